@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/graphics/Graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// The editor control's parser interface: the control hands a parser one line at a time
+// with the state in which the previous line ended, and asks it for the look of each style.
+namespace memo {
+
+class TMemoParser;
+
+// Told after every style resolution; the control then parses all lines again from the
+// first line, starting with state 0.
+class TMemoParserListener {
+public:
+    virtual void ParserStylesChanged(TMemoParser* parser) = 0;
+
+protected:
+    ~TMemoParserListener() = default;
+};
+
+class TMemoParser {
+public:
+    virtual ~TMemoParser() = default;
+
+    // The index of the line about to be parsed.
+    virtual void SetLinePos(int32_t line) { FLinePos = line; }
+    int32_t LinePos() const { return FLinePos; }
+
+    // Cuts text[0..length) into tokens, writes one style identifier into every byte of
+    // colours[0..length) and answers the state in which the line ends. The result
+    // depends only on the text, the start state and the parser's tables.
+    virtual uint32_t ParseLine(const char* text, int32_t length, uint32_t startState,
+                               uint8_t* colours) = 0;
+
+    // The effective font and background of a style; an identifier below 0 or without a
+    // style gives the whitespace style's.
+    virtual graphics::TFont GetStyleFont(int32_t styleId) const = 0;
+    virtual bool GetStyleBackground(int32_t styleId, graphics::TColor& colour) const = 0;
+
+    void AddListener(TMemoParserListener* listener)
+    {
+        if (std::find(FListeners.begin(), FListeners.end(), listener) == FListeners.end())
+            FListeners.push_back(listener);
+    }
+    void RemoveListener(TMemoParserListener* listener)
+    {
+        FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), listener), FListeners.end());
+    }
+
+protected:
+    void NotifyListeners()
+    {
+        const std::vector<TMemoParserListener*> listeners = FListeners;  // a listener may detach
+        for (TMemoParserListener* listener : listeners)
+            listener->ParserStylesChanged(this);
+    }
+
+private:
+    int32_t FLinePos = 0;
+    std::vector<TMemoParserListener*> FListeners;
+};
+
+} // namespace memo
