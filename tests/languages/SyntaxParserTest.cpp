@@ -562,11 +562,12 @@ TEST(SyntaxParser, StylesInheritFromTheNearestTextStyle)
 
 TEST(SyntaxParser, DefaultStyleAndGlobalOptions)
 {
+    Listener listener;
+    GlobalStyles global;
     TSyntaxParser parser;
     EXPECT_EQ(parser.GetStyleFont(0).Name, "Courier New");  // the whitespace style
     EXPECT_EQ(parser.GetStyleFont(0).Size(), 10);
 
-    Listener listener;
     parser.AddListener(&listener);
     TFont font = parser.DefaultAttr().Font;
     parser.SetDefaultFont(font);  // unchanged: nothing to resolve
@@ -579,7 +580,6 @@ TEST(SyntaxParser, DefaultStyleAndGlobalOptions)
     parser.UpdateTables();
     EXPECT_EQ(listener.changes, 3);
 
-    GlobalStyles global;
     parser.SetGlobalTextStyles(&global);
     EXPECT_EQ(parser.GetStyleFont(12).Color, graphics::clGreen);  // the control's "Url" colour
     EXPECT_EQ(parser.GetStyleFont(12).Name, "Mono");
@@ -600,8 +600,8 @@ TEST(SyntaxParser, DefaultStyleAndGlobalOptions)
     parser.GlobalOptionsChanged();
     EXPECT_EQ(listener.changes, before + 1);
     parser.RemoveListener(&listener);
-    parser.AddListener(&listener);
     parser.SetGlobalTextStyles(nullptr);
+    EXPECT_EQ(listener.changes, before + 1);
 }
 
 TEST(SyntaxParser, ListenersLearnOfTheParsersEnd)
