@@ -1,0 +1,14 @@
+#include "host_runtime/HostClient.h"
+#include "host_runtime/UnitLifecycle.h"
+
+// The module library's units with start-up or shut-down work, in start-up order.
+namespace {
+
+constexpr rt::TUnitLifecycle ModuleUnits[] = {
+    {"host client binding", rt::StartUpHostClient, rt::ShutDownHostClient},
+};
+
+// The library's one static initialiser with side effects.
+const rt::TUnitSequence ModuleUnitSequence(ModuleUnits);
+
+} // namespace
