@@ -1,11 +1,13 @@
 #include "host_runtime/HostClient.h"
 #include "host_runtime/UnitLifecycle.h"
+#include "host_runtime/VirtualFileSystem.h"
 
 // The module library's units with start-up or shut-down work, in start-up order.
 namespace {
 
 constexpr rt::TUnitLifecycle ModuleUnits[] = {
     {"host client binding", rt::StartUpHostClient, rt::ShutDownHostClient},
+    {"virtual file system binding", rt::StartUpVirtualFileSystem, rt::ShutDownVirtualFileSystem},
 };
 
 // The library's one static initialiser with side effects.
