@@ -1,4 +1,5 @@
 #include "host_runtime/HostClient.h"
+#include "host_runtime/Rt_forms.h"
 #include "host_runtime/UnitLifecycle.h"
 
 // The module library's units with start-up or shut-down work, in start-up order.
@@ -6,6 +7,7 @@ namespace {
 
 constexpr rt::TUnitLifecycle ModuleUnits[] = {
     {"host client binding", rt::StartUpHostClient, rt::ShutDownHostClient},
+    {"dialog placement and theming", rt::InstallFormsFilter, rt::RemoveFormsFilter},
 };
 
 // The library's one static initialiser with side effects.
