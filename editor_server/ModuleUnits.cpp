@@ -1,11 +1,13 @@
 #include "host_runtime/HostClient.h"
 #include "host_runtime/UnitLifecycle.h"
+#include "preferences/EditorPreferences.h"
 
 // The module library's units with start-up or shut-down work, in start-up order.
 namespace {
 
 constexpr rt::TUnitLifecycle ModuleUnits[] = {
     {"host client binding", rt::StartUpHostClient, rt::ShutDownHostClient},
+    {"preferences storage", preferences::CreateSharedPreferences, preferences::FreeSharedPreferences},
 };
 
 // The library's one static initialiser with side effects.
