@@ -1,11 +1,15 @@
 #include "preferences/PreferencesStorage.h"
 
+#include "host_runtime/HostProcesses.h"
+#include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/PrivateProfile.h"
 #include "preferences/EditorPreferences.h"
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -279,6 +283,28 @@ bool WriteProfileByte(std::string_view section, std::string_view key, uint8_t va
 bool WriteProfileReal(std::string_view section, std::string_view key, double value)
 {
     return WriteProfileString(section, key, rt::FloatToText(value));
+}
+
+bool RunColorDialog(graphics::TColor& colour)
+{
+    constexpr int32_t BufferSize = 4048;
+    const auto buffer = std::make_unique<char[]>(BufferSize);
+    const std::string request = "Dialog = Color | Color = " + std::to_string(colour);
+    std::copy(request.begin(), request.end(), buffer.get());
+    buffer[request.size()] = '\0';
+    rt::RunHostProcess("CLient:RunCommonDialog", buffer.get(), BufferSize, nullptr);
+
+    std::string result, chosen;
+    if (!rt::GetParameterValue(buffer.get(), "Result", result)
+        || !rt::SameTextIgnoringCase(result, "TRUE")
+        || !rt::GetParameterValue(buffer.get(), "Color", chosen))
+        return false;
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(chosen.data(), chosen.data() + chosen.size(), number);
+    if (error != std::errc() || end != chosen.data() + chosen.size())
+        return false;
+    colour = graphics::TColor(uint64_t(number));
+    return true;
 }
 
 } // namespace preferences

@@ -34,6 +34,10 @@ void ReadPreferences();
 // the file on disk holds them.
 bool WritePreferences();
 
+// The host's colour dialog, started with the colour; true, and the colour changed, when
+// the user chose one.
+bool RunColorDialog(graphics::TColor& colour);
+
 // The profile primitives on the settings file. A read treats a missing or empty value as
 // absent and answers the default; a write answers whether the value reached the disk.
 std::string ReadProfileString(std::string_view section, std::string_view key,
