@@ -1,6 +1,6 @@
 #include "languages/Syntax.h"
 
-#include "host_runtime/HostClient.h"
+#include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "languages/LanguageSettingsFile.h"
 #include "platform/os/FileStamp.h"
@@ -21,7 +21,7 @@ bool SameName(std::string_view a, std::string_view b) { return rt::SameTextIgnor
 std::string ProgramDirectory()
 {
     std::string directory =
-        rt::ClientExtractFileDirFromPath(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+        rt::HostExtractFileDir(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     if (!directory.empty() && directory.back() != '/')
         directory += '/';
     return directory;
@@ -79,14 +79,14 @@ void TLanguageManager::RefreshLanguages()
     const std::string syntaxDirectory = program + FSyntaxDirectory;
     for (const QString& entry : FilesWithExtension(syntaxDirectory, FSyntaxFileExtension)) {
         const std::string file = QFile::encodeName(entry).toStdString();
-        const std::string name = rt::ClientExtractFileNameFromPath(file);
+        const std::string name = rt::HostExtractFileName(file);
         AddLanguage(name);
         SetSchemeFile(name, syntaxDirectory + file);
     }
     const std::string templateDirectory = program + FTemplateDirectory;
     for (const QString& entry : FilesWithExtension(templateDirectory, FTemplateFileExtension)) {
         const std::string file = QFile::encodeName(entry).toStdString();
-        SetTemplateFile(rt::ClientExtractFileNameFromPath(file), templateDirectory + file);
+        SetTemplateFile(rt::HostExtractFileName(file), templateDirectory + file);
     }
     for (const auto& [extension, language] : ReadFileAssociations(settingsFile))
         SetAssociation(extension, language);
@@ -246,7 +246,7 @@ std::string TLanguageManager::FileNameFor(std::string_view name, const std::stri
     const std::string program = ProgramDirectory();
     if (program.empty() || !IsValidLanguageName(name))
         return {};
-    return rt::ClientForceFileNameExtension(program + directory + std::string(name), extension);
+    return rt::HostForceFileExtension(program + directory + std::string(name), extension);
 }
 
 std::string TLanguageManager::SchemeFileNameFor(std::string_view name) const
