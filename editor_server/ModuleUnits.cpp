@@ -1,4 +1,5 @@
 #include "host_runtime/HostClient.h"
+#include "host_runtime/Rt_forms.h"
 #include "host_runtime/UnitLifecycle.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "preferences/EditorPreferences.h"
@@ -10,6 +11,7 @@ constexpr rt::TUnitLifecycle ModuleUnits[] = {
     {"host client binding", rt::StartUpHostClient, rt::ShutDownHostClient},
     {"virtual file system binding", rt::StartUpVirtualFileSystem, rt::ShutDownVirtualFileSystem},
     {"preferences storage", preferences::CreateSharedPreferences, preferences::FreeSharedPreferences},
+    {"dialog placement and theming", rt::InstallFormsFilter, rt::RemoveFormsFilter},
 };
 
 // The library's one static initialiser with side effects.
