@@ -1,11 +1,12 @@
 #include "host_runtime/InterfacedObject.h"
 #include "host_runtime/StreamAdapter.h"
 
+#include "tests/support/StreamErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -58,16 +59,6 @@ public:
     }
 };
 
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const streaming::EStreamError& error) {
-        return error.what();
-    }
-    return "(none)";
-}
-
 } // namespace
 
 TEST(StreamAdapter, ReadsWritesAndMovesThroughTheStream)
@@ -106,12 +97,12 @@ TEST(StreamAdapter, FailuresRaiseTheirErrors)
     stream->RefuseSetSize = true;
     stream->FailRead = true;
     const auto adapter = rt::CreateStreamAdapter(stream.get());
-    EXPECT_EQ(ErrorOf([&] { adapter->Seek(0, streaming::TSeekOrigin(3)); }), "Unknown seek origin");
-    EXPECT_EQ(ErrorOf([&] { adapter->SetSize(1); }), "Error setting stream size");
+    EXPECT_EQ(StreamErrorOf([&] { adapter->Seek(0, streaming::TSeekOrigin(3)); }), "Unknown seek origin");
+    EXPECT_EQ(StreamErrorOf([&] { adapter->SetSize(1); }), "Error setting stream size");
     EXPECT_EQ(stream->Bytes, "abc");
     char byte;
     EXPECT_EQ(adapter->Read(&byte, 1), -1);
-    EXPECT_EQ(ErrorOf([&] { adapter->ReadToEnd(); }), "Stream read error");
+    EXPECT_EQ(StreamErrorOf([&] { adapter->ReadToEnd(); }), "Stream read error");
 }
 
 TEST(StreamAdapter, HoldsAReferenceToTheStream)

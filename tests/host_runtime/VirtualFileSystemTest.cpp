@@ -1,22 +1,13 @@
 #include "host_runtime/VirtualFileSystem.h"
 
+#include "tests/support/StreamErrors.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string_view>
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const streaming::EStreamError& error) {
-        return error.what();
-    }
-    return "(none)";
-}
 
 // The test program exports no "VFSAPI_" function: the binding finds none.
 class VirtualFileSystemWithoutHost : public ::testing::Test {
@@ -54,8 +45,8 @@ TEST_F(VirtualFileSystemWithoutHost, StreamReadsAndWritesNothing)
     EXPECT_EQ(stream.Read(buffer, sizeof buffer), -1);
     EXPECT_EQ(stream.Write(buffer, sizeof buffer), -1);
     EXPECT_EQ(stream.Seek(0, streaming::soEnd), -1);
-    EXPECT_EQ(ErrorOf([&] { stream.ReadToEnd(); }), "Stream read error");
-    EXPECT_EQ(ErrorOf([&] { stream.WriteBuffer("text"); }), "Stream write error");
+    EXPECT_EQ(StreamErrorOf([&] { stream.ReadToEnd(); }), "Stream read error");
+    EXPECT_EQ(StreamErrorOf([&] { stream.WriteBuffer("text"); }), "Stream write error");
 }
 
 TEST(VirtualFileSystemBinding, TableHoldsEveryNameOnceAndShutDownEmptiesIt)
