@@ -461,11 +461,17 @@ const TFields<TAttrItem>& StyleFields()
         FontField("Font.Charset", &TFont::Charset, AsCharset, CharsetValue),
         FontField("Font.Color", &TFont::Color, AsColor, ColorValue),
         FontField("Font.Height", &TFont::Height, AsInteger, TValue::OfInteger),
-        FontField("Font.Name", &TFont::Name, AsString, [](const std::string& name) -> std::optional<TValue> {
-            if (name.empty())
-                return std::nullopt;
-            return TValue::OfString(name);
-        }),
+        // An empty font name is passed over, as the font itself would pass it over.
+        FontField("Font.Name", &TFont::Name,
+                  [](const TValue& value) {
+                      auto name = AsString(value);
+                      return name && name->empty() ? std::nullopt : name;
+                  },
+                  [](const std::string& name) -> std::optional<TValue> {
+                      if (name.empty())
+                          return std::nullopt;
+                      return TValue::OfString(name);
+                  }),
         FontField("Font.Pitch", &TFont::Pitch,
                   [](const TValue& value) -> std::optional<uint32_t> {
                       if (value.Kind != TValue::TKind::Identifier)

@@ -407,6 +407,7 @@ TEST(SyntaxFile, LinesWithUnknownPropertiesOrWrongValuesAreSkipped)
         "      Font.Style = [fsBold, fsWide]\r\n"
         "      Font.Pitch = fpWide\r\n"
         "      Font.Height = 1.5\r\n"
+        "      Font.Name = ''\r\n"
         "      BackColor = $00FF00\r\n"
         "      UseDefBack = False\r\n"
         "    end\r\n"
