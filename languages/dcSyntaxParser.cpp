@@ -1192,6 +1192,8 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         FTokenState == tsDirective || FTokenState == tsNone;
     if (!valid)
         FTokenState = tsNone;
+    // A line that continues a directive has seen it: a comment in it returns to the directive.
+    FDirectiveSeen = FTokenState == tsDirective;
 
     const bool mayNest =
         FScheme.Blocks.size() > 1 || !B->OuterEntries.empty() || !B->InnerEntries.empty();

@@ -99,15 +99,28 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// Copies of the text, cut at a line end near the size.
-std::string Concatenated(const std::string& text, size_t size)
+// A 1 MB sample of the text: ten pieces from evenly spaced places, each cut at line ends,
+// so that every megabyte of the copies below holds the same mix of the text.
+std::string Sample(const std::string& text)
+{
+    const size_t pieces = 10, pieceSize = 100000;
+    std::string sample;
+    for (size_t i = 0; i < pieces; ++i) {
+        size_t start = text.size() / pieces * i;
+        start = start == 0 ? 0 : text.find('\n', start) + 1;
+        size_t end = text.find('\n', start + pieceSize);
+        end = end == std::string::npos ? text.size() : end + 1;
+        sample.append(text, start, end - start);
+    }
+    return sample;
+}
+
+std::string Copies(const std::string& unit, size_t count)
 {
     std::string out;
-    out.reserve(size + text.size());
-    while (out.size() < size)
-        out += text;
-    const size_t cut = out.find('\n', size);
-    out.resize(cut == std::string::npos ? out.size() : cut + 1);
+    out.reserve(unit.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        out += unit;
     return out;
 }
 
@@ -185,21 +198,22 @@ int main(int argc, char** argv)
                 double(workingMemory + lineStates.size() * sizeof(uint32_t)) / double(text.size()),
                 lines.size());
 
-    // Growth with the size of the text.
-    std::printf("\ngrowth (concatenated copies)\n");
+    // Growth with the size of the text: copies of one 1 MB sample.
+    std::printf("\ngrowth (copies of a 1 MB sample of the text)\n");
+    const std::string unit = Sample(text);
     double firstRate = 0;
-    for (size_t megabytes : {1, 10, 100}) {
-        const std::string big = Concatenated(text, megabytes * 1000000);
+    for (size_t count : {1, 10, 100}) {
+        const std::string big = Copies(unit, count);
         const std::vector<highlight::TTextLine> bigLines = highlight::SplitLines(big);
         std::vector<uint8_t> bigColours(big.size());
-        const double seconds = MedianSeconds(megabytes == 100 ? 3 : 5, [&] {
+        const double seconds = MedianSeconds(count == 100 ? 3 : 5, [&] {
             highlight::HighlightLines(parser, big, bigLines, bigColours.data());
         });
         const double secondsPerMb = seconds / Mb(big.size());
         if (firstRate == 0)
             firstRate = secondsPerMb;
-        std::printf("  %7.2f MB  %8.4f s  %8.1f MB/s  time per MB x%.2f of 1 MB\n", Mb(big.size()),
-                    seconds, Mb(big.size()) / seconds, secondsPerMb / firstRate);
+        std::printf("  %7.2f MB  %8.4f s  %8.1f MB/s  time per MB x%.2f of the first\n",
+                    Mb(big.size()), seconds, Mb(big.size()) / seconds, secondsPerMb / firstRate);
     }
 
     // Class agreement: of the bytes that the lexer puts in a class, the share that the C
