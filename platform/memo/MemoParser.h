@@ -17,7 +17,7 @@ class TMemoParser;
 class TMemoParserListener {
 public:
     virtual void ParserStylesChanged(TMemoParser* parser) = 0;
-    // Told by the parser's destructor; the listener drops the parser.
+    // The parser is being destroyed; it must not be used any more.
     virtual void ParserDestroyed(TMemoParser* parser) {}
 
 protected:

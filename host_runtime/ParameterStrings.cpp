@@ -1,0 +1,139 @@
+#include "host_runtime/ParameterStrings.h"
+
+#include "host_runtime/TextUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace rt {
+namespace {
+
+constexpr char EntrySeparator = '|';
+constexpr char NameValueSeparator = '=';
+
+// The last text that GetParameterValue parsed, kept with its parameters.
+struct TParsedTextCache {
+    std::string Text;
+    TParameterList List;
+};
+
+TParsedTextCache& LastParsedText()
+{
+    static TParsedTextCache cache;
+    return cache;
+}
+
+bool Holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+
+// A name or value that would read back as other entries than the one written.
+bool SplitsText(std::string_view text) { return Holds(text, EntrySeparator) || Holds(text, '\0'); }
+
+bool IsWritableName(std::string_view trimmedName)
+{
+    return !trimmedName.empty() && trimmedName.size() <= MaxParameterNameLength
+        && !SplitsText(trimmedName) && !Holds(trimmedName, NameValueSeparator);
+}
+
+} // namespace
+
+void ParseParameters(TParameterList& list, std::string_view text)
+{
+    list.clear();
+    text = text.substr(0, text.find('\0'));
+    for (;;) {
+        const std::size_t entryEnd = text.find(EntrySeparator);
+        const std::string_view entry = text.substr(0, entryEnd);
+        const std::size_t separator = entry.find(NameValueSeparator);
+        if (separator != std::string_view::npos) {
+            const std::string_view name = entry.substr(0, std::min(separator, MaxParameterNameLength));
+            AddParameter(list, name, entry.substr(separator + 1));
+        }
+        if (entryEnd == std::string_view::npos)
+            return;
+        text.remove_prefix(entryEnd + 1);
+    }
+}
+
+std::string BuildParameters(const TParameterList& list)
+{
+    std::string text;
+    for (const TParameter& parameter : list) {
+        if (!text.empty())
+            text += EntrySeparator;
+        text += parameter.Name;
+        text += NameValueSeparator;
+        text += parameter.Value ? *parameter.Value : std::string(" ");
+    }
+    return text;
+}
+
+bool BuildParameters(const TParameterList& list, char* buffer, std::size_t size)
+{
+    const std::string text = BuildParameters(list);
+    if (!buffer || text.size() >= size)
+        return false;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}
+
+const TParameter* FindParameter(const TParameterList& list, std::string_view name)
+{
+    const std::string_view wanted = TrimBlanks(name);
+    const auto found = std::ranges::find_if(list, [wanted](const TParameter& parameter) {
+        return SameTextIgnoringCase(TrimBlanks(parameter.Name), wanted);
+    });
+    return found == list.end() ? nullptr : &*found;
+}
+
+TParameter* FindParameter(TParameterList& list, std::string_view name)
+{
+    return const_cast<TParameter*>(FindParameter(std::as_const(list), name));
+}
+
+void AddParameter(TParameterList& list, std::string_view name,
+                  std::optional<std::string_view> value)
+{
+    const std::string_view trimmed = TrimBlanks(name).substr(0, MaxParameterNameLength);
+    if (trimmed.empty())
+        return;
+    list.push_back({std::string(trimmed),
+                    value ? std::optional<std::string>(*value) : std::nullopt});
+}
+
+bool GetParameterValue(const char* text, std::string_view name, std::string& value)
+{
+    value.clear();
+    if (!text || !*text)
+        return false;
+    TParsedTextCache& cache = LastParsedText();
+    if (cache.Text != text) {
+        cache.Text = text;
+        ParseParameters(cache.List, cache.Text);
+    }
+    const TParameter* parameter = FindParameter(cache.List, name);
+    if (!parameter)
+        return false;
+    if (parameter->Value)
+        value = TrimBlanks(std::string_view(*parameter->Value).substr(0, MaxParameterValueLength));
+    return true;
+}
+
+bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
+                       std::string_view value)
+{
+    const std::string_view trimmedName = TrimBlanks(name);
+    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
+        return false;
+    TParameterList list;
+    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
+    const std::string_view written =
+        TrimBlanks(TrimBlanks(value).substr(0, MaxParameterValueLength));
+    if (TParameter* existing = FindParameter(list, trimmedName))
+        existing->Value = std::string(written);
+    else
+        AddParameter(list, trimmedName, written);
+    return BuildParameters(list, buffer, size);
+}
+
+} // namespace rt

@@ -1,0 +1,292 @@
+#include "platform/os/PrivateProfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace os {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool IsQuoted(std::string_view value)
+{
+    return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+std::string_view Unquoted(std::string_view value)
+{
+    return IsQuoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+bool HoldsLineBreakOrZero(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+QString PathName(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+} // namespace
+
+TPrivateProfile::TLine TPrivateProfile::ParseLine(std::string text)
+{
+    TLine line;
+    line.Text = std::move(text);
+    std::string_view content = Trim(line.Text);
+    if (content.starts_with(Utf8Mark))
+        content = Trim(content.substr(Utf8Mark.size()));
+    if (content.empty() || content.front() == ';')
+        return line;
+    if (content.front() == '[') {
+        const std::size_t close = content.rfind(']');
+        if (close != std::string_view::npos) {
+            line.Kind = TLineKind::Section;
+            line.Name = Trim(content.substr(1, close - 1));
+        }
+        return line;
+    }
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos)
+        return line;
+    const std::string_view key = Trim(content.substr(0, equals));
+    if (key.empty())
+        return line;
+    line.Kind = TLineKind::Key;
+    line.Name = key;
+    line.RawValue = Trim(content.substr(equals + 1));
+    return line;
+}
+
+TPrivateProfile TPrivateProfile::Parse(std::string_view text)
+{
+    TPrivateProfile profile;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            profile.FLines.push_back(ParseLine(std::string(text)));
+            break;
+        }
+        profile.FLines.push_back(ParseLine(std::string(text.substr(0, end))));
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crLf ? 2 : 1));
+    }
+    return profile;
+}
+
+TPrivateProfile TPrivateProfile::Load(const std::string& path)
+{
+    const std::optional<std::string> text = ReadProfileFile(path);
+    if (text)
+        return Parse(*text);
+    TPrivateProfile unreadable;
+    unreadable.FReadable = false;
+    return unreadable;
+}
+
+std::optional<std::string> ReadProfileFile(const std::string& path)
+{
+    QFile file(PathName(path));
+    if (!file.exists())
+        return std::string();
+    if (file.size() > TPrivateProfile::MaxFileSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.read(TPrivateProfile::MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || content.size() > TPrivateProfile::MaxFileSize)
+        return std::nullopt;
+    return content.toStdString();
+}
+
+std::size_t TPrivateProfile::FindSection(std::string_view section) const
+{
+    section = Trim(section);
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+        if (FLines[i].Kind == TLineKind::Section && SameName(FLines[i].Name, section))
+            return i;
+    return std::string::npos;
+}
+
+std::size_t TPrivateProfile::SectionEnd(std::size_t header) const
+{
+    std::size_t end = header + 1;
+    while (end < FLines.size() && FLines[end].Kind != TLineKind::Section)
+        ++end;
+    return end;
+}
+
+std::size_t TPrivateProfile::FindKey(std::size_t header, std::string_view key) const
+{
+    key = Trim(key);
+    const std::size_t end = SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (FLines[i].Kind == TLineKind::Key && SameName(FLines[i].Name, key))
+            return i;
+    return std::string::npos;
+}
+
+bool TPrivateProfile::HasSection(std::string_view section) const
+{
+    return FindSection(section) != std::string::npos;
+}
+
+std::optional<std::string> TPrivateProfile::Value(std::string_view section,
+                                                  std::string_view key) const
+{
+    const std::size_t header = FindSection(section);
+    if (header == std::string::npos)
+        return std::nullopt;
+    const std::size_t line = FindKey(header, key);
+    if (line == std::string::npos)
+        return std::nullopt;
+    return std::string(Unquoted(FLines[line].RawValue));
+}
+
+std::vector<std::string> TPrivateProfile::Keys(std::string_view section) const
+{
+    std::vector<std::string> keys;
+    const std::size_t header = FindSection(section);
+    if (header == std::string::npos)
+        return keys;
+    const std::size_t end = SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (FLines[i].Kind != TLineKind::Key)
+            continue;
+        const std::string& key = FLines[i].Name;
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const std::string& known) { return SameName(known, key); }))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+bool TPrivateProfile::SetValue(std::string_view section, std::string_view key,
+                               std::string_view value)
+{
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || key.empty() || HoldsLineBreakOrZero(section)
+        || HoldsLineBreakOrZero(key) || HoldsLineBreakOrZero(value)
+        || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
+        return false;
+
+    const bool needsQuotes = !value.empty()
+        && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
+    const std::string stored = needsQuotes ? '"' + std::string(value) + '"' : std::string(value);
+
+    std::size_t header = FindSection(section);
+    if (header == std::string::npos) {
+        FLines.push_back(ParseLine('[' + std::string(section) + ']'));
+        header = FLines.size() - 1;
+    }
+    const std::size_t existing = FindKey(header, key);
+    if (existing != std::string::npos) {
+        TLine& line = FLines[existing];
+        line = ParseLine(line.Name + '=' + stored);
+        return true;
+    }
+    std::size_t insertAt = SectionEnd(header);
+    while (insertAt > header + 1 && Trim(FLines[insertAt - 1].Text).empty())
+        --insertAt;
+    FLines.insert(FLines.begin() + std::ptrdiff_t(insertAt),
+                  ParseLine(std::string(key) + '=' + stored));
+    return true;
+}
+
+void TPrivateProfile::EraseSection(std::string_view section)
+{
+    for (std::size_t header; (header = FindSection(section)) != std::string::npos;)
+        FLines.erase(FLines.begin() + std::ptrdiff_t(header),
+                     FLines.begin() + std::ptrdiff_t(SectionEnd(header)));
+}
+
+std::string TPrivateProfile::Text() const
+{
+    std::string text;
+    for (const TLine& line : FLines) {
+        text += line.Text;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool TPrivateProfile::Save(const std::string& path) const
+{
+    if (!FReadable)
+        return false;
+    QSaveFile file(PathName(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string text = Text();
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize,
+                                    const std::string& file)
+{
+    if (bufferSize == 0)
+        return {};
+    std::optional<std::string> value = TPrivateProfile::Load(file).Value(section, key);
+    if (!value) {
+        while (!defaultValue.empty() && IsBlank(defaultValue.back()))
+            defaultValue.remove_suffix(1);
+        value = std::string(defaultValue);
+    }
+    if (value->size() > bufferSize - 1)
+        value->resize(bufferSize - 1);
+    return *value;
+}
+
+std::vector<std::string> GetPrivateProfileKeys(std::string_view section, const std::string& file)
+{
+    return TPrivateProfile::Load(file).Keys(section);
+}
+
+bool PrivateProfileHasSection(std::string_view section, const std::string& file)
+{
+    return TPrivateProfile::Load(file).HasSection(section);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& file)
+{
+    TPrivateProfile profile = TPrivateProfile::Load(file);
+    return profile.SetValue(section, key, value) && profile.Save(file);
+}
+
+bool ErasePrivateProfileSection(std::string_view section, const std::string& file)
+{
+    TPrivateProfile profile = TPrivateProfile::Load(file);
+    if (!profile.HasSection(section))
+        return profile.IsReadable();
+    profile.EraseSection(section);
+    return profile.Save(file);
+}
+
+} // namespace os
