@@ -3,7 +3,6 @@
 #include "host/core/Host.h"
 #include "host_runtime/HostClient.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -16,7 +15,7 @@ void WritePath(std::string_view Answer, char* Buffer)
         return;
     if (Answer.size() >= rt::ClientPathBufferSize)
         Answer = {};
-    std::memcpy(Buffer, Answer.data(), Answer.size());
+    Answer.copy(Buffer, Answer.size());
     Buffer[Answer.size()] = '\0';
 }
 
