@@ -1,6 +1,8 @@
 #include "host_runtime/RuntimeUtils.h"
 
+#include "host_runtime/HostClient.h"
 #include "platform/graphics/QtGraphics.h"
+#include "platform/os/DynamicLibrary.h"
 
 #include <QCursor>
 #include <QDate>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTime>
 
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,6 +37,12 @@ bool WaitCursorShown = false;
 } // namespace
 
 bool IsWindowsXPOrLater() { return true; }
+
+uintptr_t GetMainProgramHandle()
+{
+    // The program headers are part of the main program's image.
+    return os::LibraryBaseOf(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
+}
 
 std::string GetSpecialFolderPath(int32_t folder)
 {
@@ -125,6 +134,15 @@ void FillGradient(QPainter& painter, const QRect& rect, graphics::TColor top, gr
         painter.fillRect(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), colour);
         bandTop = bandBottom;
     }
+}
+
+std::string HostExtractFileDir(const std::string& path) { return ClientExtractFileDirFromPath(path); }
+
+std::string HostExtractFileName(const std::string& path) { return ClientExtractFileNameFromPath(path); }
+
+std::string HostForceFileExtension(const std::string& path, const std::string& extension)
+{
+    return ClientForceFileNameExtension(path, extension);
 }
 
 } // namespace rt

@@ -23,6 +23,9 @@ constexpr int32_t ShellFolderLocalAppData = 28; // the XDG data home
 // Qt draws every widget through a style, so the visual-style interface is always there.
 bool IsWindowsXPOrLater();
 
+// The handle of the process's main program (the host): its load address.
+uintptr_t GetMainProgramHandle();
+
 // The folder of a shell folder number; empty for a number without a counterpart.
 std::string GetSpecialFolderPath(int32_t folder);
 
@@ -52,5 +55,10 @@ void ShowArrowCursor();
 // Fills the rectangle with 256 horizontal bands that run from the top colour to the bottom
 // colour.
 void FillGradient(QPainter& painter, const QRect& rect, graphics::TColor top, graphics::TColor bottom);
+
+// The host's path operations; empty texts when the host does not offer them.
+std::string HostExtractFileDir(const std::string& path);
+std::string HostExtractFileName(const std::string& path);
+std::string HostForceFileExtension(const std::string& path, const std::string& extension);
 
 } // namespace rt

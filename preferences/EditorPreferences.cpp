@@ -56,7 +56,7 @@ void TTextEditorPreferences::Assign(const TTextEditorPreferences& Source)
 }
 
 namespace {
-std::unique_ptr<TTextEditorPreferences> Shared;
+constinit std::unique_ptr<TTextEditorPreferences> Shared;
 }
 
 TTextEditorPreferences& SharedPreferences()

@@ -1,4 +1,5 @@
 #include "host_runtime/RuntimeUtils.h"
+#include "platform/os/DynamicLibrary.h"
 
 #include <QCursor>
 #include <QDir>
@@ -141,4 +142,18 @@ TEST(RuntimeUtilsCursor, WaitCursorIsShownOnceAndLeavesOtherCursorsAlone)
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
     QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+void FunctionOfTheTestProgram() {}
+} // namespace
+
+TEST(RuntimeUtilsHost, MainProgramAndMissingPathFunctions)
+{
+    EXPECT_NE(GetMainProgramHandle(), 0u);
+    EXPECT_EQ(GetMainProgramHandle(), os::LibraryBaseOf(reinterpret_cast<const void*>(&FunctionOfTheTestProgram)));
+    // The test program exports none of the host's path functions.
+    EXPECT_EQ(HostExtractFileDir("/home/user/a.txt"), "");
+    EXPECT_EQ(HostExtractFileName("/home/user/a.txt"), "");
+    EXPECT_EQ(HostForceFileExtension("/home/user/a.txt", ".cpp"), "");
 }

@@ -1,0 +1,268 @@
+#include "preferences/EditorPreferencesDialog.h"
+
+#include "host_runtime/EDAClientMessageBox.h"
+#include "host_runtime/TextUtils.h"
+#include "platform/graphics/QtGraphics.h"
+#include "preferences/EditorPreferences.h"
+#include "preferences/PreferencesStorage.h"
+#include "ui_EditorPreferencesDialog.h"
+
+#include <QFontDialog>
+
+namespace preferences {
+
+namespace {
+
+struct TCheckField {
+    const char* Control;
+    bool TTextEditorPreferences::*Field;
+};
+
+constexpr TCheckField CheckFields[] = {
+    {"InsertModeCheck", &TTextEditorPreferences::InsertMode},
+    {"AutoIndentCheck", &TTextEditorPreferences::AutoIndentMode},
+    {"SmartTabCheck", &TTextEditorPreferences::SmartTab},
+    {"BackspaceUnindentsCheck", &TTextEditorPreferences::BackspaceUnindents},
+    {"ShowLineNumbersCheck", &TTextEditorPreferences::ShowLineNumbers},
+    {"GroupUndoCheck", &TTextEditorPreferences::GroupUndo},
+    {"CursorBeyondEOFCheck", &TTextEditorPreferences::CursorBeyondEOF},
+    {"CursorBeyondEOLCheck", &TTextEditorPreferences::CursorBeyondEOL},
+    {"PersistentBlocksCheck", &TTextEditorPreferences::PersistentBlocks},
+    {"OverwriteBlocksCheck", &TTextEditorPreferences::OverwriteBlocks},
+    {"DoubleClickLineCheck", &TTextEditorPreferences::DoubleClickLine},
+    {"FindTextAtCursorCheck", &TTextEditorPreferences::FindTextAtCursor},
+    {"UseSyntaxHighlightCheck", &TTextEditorPreferences::UseSyntaxHighlighting},
+    {"OverwriteCursorCheck", &TTextEditorPreferences::OverwriteCursorAsBlock},
+    {"UseTabCheck", &TTextEditorPreferences::UseTabCharacter},
+    {"CursorOnTabsCheck", &TTextEditorPreferences::CursorOnTabs},
+    {"OptimalFillCheck", &TTextEditorPreferences::OptimalFill},
+    {"DisableDraggingCheck", &TTextEditorPreferences::DisableDragging},
+    {"UseSpecialSymbolsCheck", &TTextEditorPreferences::UseSpecialSymbols},
+    {"WrapCheck", &TTextEditorPreferences::WordWrap},
+    {"VisibleMarginCheck", &TTextEditorPreferences::VisibleMargin},
+};
+
+bool IsBlank(char c)
+{
+    return c > 0 && uint8_t(c) <= ' ';
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool ToInteger(const QString& text, int32_t& value)
+{
+    const std::string bytes = Utf8(text);
+    return rt::TextToInteger(bytes, value);
+}
+
+std::string ShortText(std::string text)
+{
+    if (text.size() > ShortTextLength)
+        text.resize(ShortTextLength);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> CommaTextItems(std::string_view text)
+{
+    std::vector<std::string> items;
+    size_t p = 0;
+    const auto skipBlanks = [&] {
+        while (p < text.size() && IsBlank(text[p]))
+            ++p;
+    };
+    skipBlanks();
+    while (p < text.size() && text[p] != '\0') {
+        std::string item;
+        if (text[p] == '"') {
+            for (++p; p < text.size(); ++p) {
+                if (text[p] == '"') {
+                    if (p + 1 < text.size() && text[p + 1] == '"') {
+                        item += '"';
+                        ++p;
+                    } else {
+                        ++p;
+                        break;
+                    }
+                } else {
+                    item += text[p];
+                }
+            }
+        } else {
+            const size_t start = p;
+            while (p < text.size() && uint8_t(text[p]) > ' ' && text[p] != ',')
+                ++p;
+            item.assign(text.substr(start, p - start));
+        }
+        items.push_back(std::move(item));
+        skipBlanks();
+        if (p < text.size() && text[p] == ',') {
+            if (p + 1 == text.size())
+                items.emplace_back();
+            ++p;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+TPreferencesDialog::TPreferencesDialog(QObject* owner, TTextEditorPreferences& preferences)
+    : TServerDialog(owner), ui(std::make_unique<Ui::PreferencesDialog>()), FPreferences(preferences)
+{
+    ui->setupUi(this);
+    connect(ui->OK, &QPushButton::clicked, this, &TPreferencesDialog::OKClick);
+    connect(ui->Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->Default, &QPushButton::clicked, this, &TPreferencesDialog::DefaultClick);
+    connect(ui->ChangeFont, &QPushButton::clicked, this, &TPreferencesDialog::ChangeFontClick);
+    connect(ui->ChangeBackButton, &QPushButton::clicked, this,
+            &TPreferencesDialog::ChangeBackButtonClick);
+    connect(ui->WrapCheck, &QCheckBox::toggled, this, &TPreferencesDialog::UpdateWrapRadios);
+    Loaded();
+    ui->Default->setFocus();
+}
+
+TPreferencesDialog::~TPreferencesDialog() = default;
+
+void TPreferencesDialog::LoadControls()
+{
+    for (const TCheckField& check : CheckFields)
+        findChild<QCheckBox*>(check.Control)->setChecked(FPreferences.*check.Field);
+    ui->MarginWrapRadio->setChecked(FPreferences.WrapAtMargin);
+    ui->WindowWrapRadio->setChecked(!FPreferences.WrapAtMargin);
+    ui->MarginEdit->setText(QString::number(FPreferences.MarginWidth));
+    ui->BlockIndentEdit->setText(QString::number(FPreferences.BlockIndent));
+    ui->TabStopEdit->setText(QString::fromStdString(FPreferences.TabStops));
+    FWorkingFont = FPreferences.Font;
+    SetBackgroundColor(FPreferences.WindowColor);
+    ShowWorkingFont();
+    ui->cbKeyMapping->setCurrentIndex(
+        ui->cbKeyMapping->findText(QString::fromStdString(FPreferences.KeyMapping)));
+    UpdateWrapRadios();
+}
+
+void TPreferencesDialog::StoreControls()
+{
+    for (const TCheckField& check : CheckFields)
+        FPreferences.*check.Field = findChild<QCheckBox*>(check.Control)->isChecked();
+    FPreferences.WrapAtMargin = ui->MarginWrapRadio->isChecked();
+    const auto storeInteger = [](const QLineEdit* edit, int32_t& field) {
+        int32_t value = 0;
+        if (!edit->text().trimmed().isEmpty() && ToInteger(edit->text(), value))
+            field = value;
+    };
+    storeInteger(ui->MarginEdit, FPreferences.MarginWidth);
+    storeInteger(ui->BlockIndentEdit, FPreferences.BlockIndent);
+    const QString tabStops = ui->TabStopEdit->text().trimmed();
+    if (!tabStops.isEmpty())
+        FPreferences.TabStops = ShortText(Utf8(tabStops));
+    FPreferences.Font = FWorkingFont;
+    FPreferences.WindowColor = FBackgroundColor;
+    FPreferences.KeyMapping = ShortText(Utf8(ui->cbKeyMapping->currentText()));
+}
+
+QString TPreferencesDialog::Validate(QLineEdit*& box)
+{
+    int32_t value = 0;
+    if (!ToInteger(ui->BlockIndentEdit->text(), value)) {
+        box = ui->BlockIndentEdit;
+        return "Please enter an integer block indent.";
+    }
+    if (!ToInteger(ui->MarginEdit->text(), value) || value <= 1) {
+        box = ui->MarginEdit;
+        return "Please enter an integer margin greater than or equal to 2.";
+    }
+    box = ui->TabStopEdit;
+    int32_t previous = 0;
+    bool first = true;
+    for (const std::string& item : CommaTextItems(Utf8(ui->TabStopEdit->text()))) {
+        if (!rt::TextToInteger(item, value))
+            return "Please enter some integer tab stops seperated by commas.";
+        if (!first && value <= previous)
+            return "Tab stops must be in ascending order.";
+        previous = value;
+        first = false;
+    }
+    return {};
+}
+
+void TPreferencesDialog::OKClick()
+{
+    QLineEdit* box = nullptr;
+    const QString message = Validate(box);
+    if (message.isEmpty()) {
+        accept();
+        return;
+    }
+    rt::ShowErrorMessage(message);
+    // The box may lie on the page that is not shown.
+    ui->PageControl1->setCurrentWidget(ui->GeneralPage);
+    box->setFocus();
+}
+
+void TPreferencesDialog::DefaultClick()
+{
+    TTextEditorPreferences kept;
+    kept.Assign(FPreferences);
+    FPreferences.SetDefaults();
+    LoadControls();
+    FPreferences.Assign(kept);
+}
+
+void TPreferencesDialog::ChangeFontClick()
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, graphics::ToQFont(FWorkingFont), this);
+    if (!chosen)
+        return;
+    graphics::AssignQFont(FWorkingFont, font);
+    ShowWorkingFont();
+}
+
+void TPreferencesDialog::ChangeBackButtonClick()
+{
+    setEnabled(false);
+    graphics::TColor color = FBackgroundColor;
+    if (RunColorDialog(color))
+        SetBackgroundColor(color);
+    setEnabled(true);
+    activateWindow();
+    setFocus();
+}
+
+void TPreferencesDialog::UpdateWrapRadios()
+{
+    const bool wrap = ui->WrapCheck->isChecked();
+    ui->MarginWrapRadio->setEnabled(wrap);
+    ui->WindowWrapRadio->setEnabled(wrap);
+}
+
+void TPreferencesDialog::ShowWorkingFont()
+{
+    ui->txtCurrentFont->setText(QString::fromStdString(FWorkingFont.Name) + ", "
+                                + QString::number(FWorkingFont.Size()) + " pt");
+}
+
+void TPreferencesDialog::SetBackgroundColor(graphics::TColor color)
+{
+    FBackgroundColor = color;
+    QPalette palette = ui->BackgroundPaintBox->palette();
+    palette.setColor(QPalette::Window, graphics::ToQColor(color));
+    ui->BackgroundPaintBox->setPalette(palette);
+    ui->BackgroundPaintBox->update();
+}
+
+bool RunPreferencesDialog(QObject* Owner, TTextEditorPreferences& Preferences)
+{
+    TPreferencesDialog dialog(Owner, Preferences);
+    dialog.LoadControls();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.StoreControls();
+    return true;
+}
+
+} // namespace preferences

@@ -1,0 +1,270 @@
+#include "PreferencesFixtures.h"
+#include "preferences/EditorPreferencesDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using preferences::TPreferencesDialog;
+using preferences::TTextEditorPreferences;
+
+namespace {
+
+void WhenModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+}
+
+template <typename T>
+T* Control(QWidget* dialog, const char* name)
+{
+    T* control = dialog->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+QLineEdit* Edit(QWidget* dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
+
+// Presses OK; answers the error message shown, empty when the dialog closed.
+QString PressOK(TPreferencesDialog& dialog)
+{
+    QString message;
+    WhenModal([&](QWidget* box) {
+        if (!box)
+            return;
+        message = box->findChild<QLabel*>("Message")->text();
+        box->findChild<QPushButton*>("OK")->click();
+    });
+    dialog.show();
+    Control<QPushButton>(&dialog, "OK")->click();
+    QCoreApplication::processEvents();  // a closed dialog leaves no message to answer
+    return message;
+}
+
+const QString IndentMessage = "Please enter an integer block indent.";
+const QString MarginMessage = "Please enter an integer margin greater than or equal to 2.";
+const QString IntegerTabsMessage = "Please enter some integer tab stops seperated by commas.";
+const QString AscendingMessage = "Tab stops must be in ascending order.";
+
+} // namespace
+
+TEST(PreferencesDialog, OkChecksBlockIndentMarginAndTabStops)
+{
+    struct TCase {
+        const char* BlockIndent;
+        const char* Margin;
+        const char* TabStops;
+        QString Message;
+        const char* Focus;
+    } cases[] = {
+        {"1", "2", "4,7", "", nullptr},
+        {"1", "1", "4,7", MarginMessage, "MarginEdit"},
+        {"1", "80", "4,8,12", "", nullptr},
+        {"1", "80", "8,4", AscendingMessage, "TabStopEdit"},
+        {"1", "80", "4,4", AscendingMessage, "TabStopEdit"},
+        {"1", "80", "4,x", IntegerTabsMessage, "TabStopEdit"},
+        {"1", "80", "x,4,4", IntegerTabsMessage, "TabStopEdit"},   // only the first failure
+        {"1", "80", "", "", nullptr},
+        {"1", "80", "4 8 \"12\"", "", nullptr},                    // blanks separate too
+        {"1", "80", "4,,8", AscendingMessage, "TabStopEdit"},      // an empty item is 0
+        {"1", "80", "4,", AscendingMessage, "TabStopEdit"},
+        {"1", "80", "4,99999999999", IntegerTabsMessage, "TabStopEdit"},
+        {"", "80", "4,7", "", nullptr},                            // empty counts as 0
+        {"abc", "80", "4,7", IndentMessage, "BlockIndentEdit"},
+        {"99999999999", "80", "4,7", IndentMessage, "BlockIndentEdit"},
+        {"-3", "80", "4,7", "", nullptr},                          // no range check
+        {"abc", "1", "x", IndentMessage, "BlockIndentEdit"},       // the first check wins
+        {"1", "", "4,7", MarginMessage, "MarginEdit"},
+        {"1", "abc", "4,7", MarginMessage, "MarginEdit"},
+        {"1", "99999999999", "4,7", MarginMessage, "MarginEdit"},
+        {"1", "-5", "4,7", MarginMessage, "MarginEdit"},
+    };
+    for (const TCase& c : cases) {
+        TTextEditorPreferences edited;
+        TPreferencesDialog dialog(nullptr, edited);
+        dialog.LoadControls();
+        Edit(&dialog, "BlockIndentEdit")->setText(c.BlockIndent);
+        Edit(&dialog, "MarginEdit")->setText(c.Margin);
+        Edit(&dialog, "TabStopEdit")->setText(c.TabStops);
+        const QString message = PressOK(dialog);
+        const std::string label = std::string(c.BlockIndent) + "|" + c.Margin + "|" + c.TabStops;
+        EXPECT_EQ(message, c.Message) << label;
+        EXPECT_EQ(dialog.isVisible(), !c.Message.isEmpty()) << label;
+        if (c.Focus)
+            EXPECT_EQ(dialog.focusWidget(), Edit(&dialog, c.Focus)) << label;
+        else
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << label;
+        EXPECT_TRUE(edited == TTextEditorPreferences()) << "nothing is stored before " << label;
+    }
+}
+
+TEST(PreferencesDialog, StoreKeepsValuesOfEmptyBoxes)
+{
+    TTextEditorPreferences edited;
+    ChangeEveryField(edited);
+    TTextEditorPreferences before;
+    before.Assign(edited);
+    TPreferencesDialog dialog(nullptr, edited);
+    dialog.LoadControls();
+    dialog.StoreControls();
+    before.KeyMapping = "";  // the box offers no names: the typed text is taken
+    EXPECT_TRUE(edited == before);
+
+    Edit(&dialog, "BlockIndentEdit")->setText("  ");
+    Edit(&dialog, "TabStopEdit")->setText("   ");
+    Edit(&dialog, "MarginEdit")->setText(" 100");
+    Control<QComboBox>(&dialog, "cbKeyMapping")->setEditText(QString(300, 'k'));
+    dialog.StoreControls();
+    EXPECT_EQ(edited.BlockIndent, before.BlockIndent);
+    EXPECT_EQ(edited.TabStops, before.TabStops);
+    EXPECT_EQ(edited.MarginWidth, 100);
+    EXPECT_EQ(edited.KeyMapping, std::string(255, 'k'));
+
+    Edit(&dialog, "TabStopEdit")->setText("  3,6  ");
+    dialog.StoreControls();
+    EXPECT_EQ(edited.TabStops, "3,6");
+}
+
+TEST(PreferencesDialog, DefaultThenCancelOrOk)
+{
+    TTextEditorPreferences edited;
+    ChangeEveryField(edited);
+    TTextEditorPreferences before;
+    before.Assign(edited);
+
+    WhenModal([](QWidget* dialog) {
+        Control<QPushButton>(dialog, "Default")->click();
+        EXPECT_EQ(Control<QLabel>(dialog, "txtCurrentFont")->text(), "Courier New, 10 pt");
+        EXPECT_EQ(Edit(dialog, "TabStopEdit")->text(), "4,7");
+        Control<QPushButton>(dialog, "Cancel")->click();
+    });
+    EXPECT_FALSE(preferences::RunPreferencesDialog(nullptr, edited));
+    EXPECT_TRUE(edited == before);
+
+    WhenModal([](QWidget* dialog) {
+        Control<QPushButton>(dialog, "Default")->click();
+        Control<QPushButton>(dialog, "OK")->click();
+    });
+    EXPECT_TRUE(preferences::RunPreferencesDialog(nullptr, edited));
+    TTextEditorPreferences defaults;
+    defaults.KeyMapping = "";
+    // The print options are not the dialog's.
+    defaults.PrintHeader = edited.PrintHeader;
+    defaults.PrintLineNumbers = edited.PrintLineNumbers;
+    defaults.PrintSyntax = edited.PrintSyntax;
+    defaults.PrintInColour = edited.PrintInColour;
+    defaults.ShowPrintProgress = edited.ShowPrintProgress;
+    defaults.WrapLinesForPrinting = edited.WrapLinesForPrinting;
+    defaults.PrintIndent = edited.PrintIndent;
+    EXPECT_TRUE(edited == defaults);
+}
+
+TEST(PreferencesDialog, WrapRadiosFollowWordWrapAndAreStoredAnyway)
+{
+    TTextEditorPreferences edited;
+    edited.WrapAtMargin = true;
+    TPreferencesDialog dialog(nullptr, edited);
+    dialog.LoadControls();
+    auto* wrap = Control<QCheckBox>(&dialog, "WrapCheck");
+    auto* margin = Control<QRadioButton>(&dialog, "MarginWrapRadio");
+    auto* window = Control<QRadioButton>(&dialog, "WindowWrapRadio");
+    EXPECT_FALSE(wrap->isChecked());
+    EXPECT_FALSE(margin->isEnabled());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(margin->isChecked());
+    wrap->click();
+    EXPECT_TRUE(margin->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    window->click();
+    wrap->click();
+    EXPECT_FALSE(window->isEnabled());
+    dialog.StoreControls();
+    EXPECT_FALSE(edited.WrapAtMargin);
+    EXPECT_FALSE(edited.WordWrap);
+}
+
+TEST(PreferencesDialog, FontChooserChangesTheWorkingFontOnly)
+{
+    TTextEditorPreferences edited;
+    TPreferencesDialog dialog(nullptr, edited);
+    dialog.LoadControls();
+    QFont chosen("DejaVu Sans");
+    chosen.setPointSize(14);
+    chosen.setBold(true);
+    WhenModal([&](QWidget* fontDialog) {
+        auto* chooser = qobject_cast<QFontDialog*>(fontDialog);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setCurrentFont(chosen);
+        chooser->accept();
+    });
+    Control<QPushButton>(&dialog, "ChangeFont")->click();
+    EXPECT_EQ(dialog.WorkingFont().Size(), 14);
+    EXPECT_TRUE(dialog.WorkingFont().Style & graphics::fsBold);
+    EXPECT_EQ(dialog.WorkingFont().Color, graphics::clWindowText);
+    EXPECT_EQ(Control<QLabel>(&dialog, "txtCurrentFont")->text(),
+              QString::fromStdString(dialog.WorkingFont().Name) + ", 14 pt");
+    EXPECT_EQ(edited.Font.Size(), 10);
+
+    WhenModal([](QWidget* fontDialog) { qobject_cast<QDialog*>(fontDialog)->reject(); });
+    Control<QPushButton>(&dialog, "ChangeFont")->click();
+    EXPECT_EQ(dialog.WorkingFont().Size(), 14);
+    dialog.StoreControls();
+    EXPECT_EQ(edited.Font.Size(), 14);
+}
+
+TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)
+{
+    TTextEditorPreferences edited;
+    TPreferencesDialog dialog(nullptr, edited);
+    dialog.LoadControls();
+    EXPECT_EQ(Control<QWidget>(&dialog, "BackgroundPaintBox")->palette().color(QPalette::Window),
+              QColor(255, 255, 232));
+    Control<QPushButton>(&dialog, "ChangeBackButton")->click();
+    EXPECT_EQ(dialog.BackgroundColor(), edited.WindowColor);
+    EXPECT_TRUE(dialog.isEnabled());
+}
+
+TEST(PreferencesDialog, FormTabsCaptionsAndFocus)
+{
+    TTextEditorPreferences edited;
+    TPreferencesDialog dialog(nullptr, edited);
+    EXPECT_EQ(dialog.windowTitle(), "Preferences");
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Options");
+    EXPECT_EQ(tabs->tabText(1), "General");
+    EXPECT_EQ(dialog.focusWidget(), Control<QPushButton>(&dialog, "Default"));
+    const std::pair<const char*, const char*> captions[] = {
+        {"AutoIndentCheck", "&Auto indent mode"}, {"InsertModeCheck", "&Insert mode"},
+        {"SmartTabCheck", "S&mart tab"}, {"BackspaceUnindentsCheck", "Backspace &unindents"},
+        {"UseTabCheck", "Use ta&b character"}, {"OptimalFillCheck", "Optimal fill"},
+        {"PersistentBlocksCheck", "&Persistent blocks"}, {"OverwriteBlocksCheck", "Over&write blocks"},
+        {"CursorOnTabsCheck", "Cursor through tabs"}, {"UseSyntaxHighlightCheck", "Use &syntax highlighting"},
+        {"VisibleMarginCheck", "&Visible right margin"}, {"UseSpecialSymbolsCheck", "Use special s&ymbols"},
+        {"CursorBeyondEOLCheck", "Cursor beyond EOL"}, {"CursorBeyondEOFCheck", "Cursor beyond &EOF"},
+        {"GroupUndoCheck", "&Group undo"}, {"OverwriteCursorCheck", "Overwrite cursor as block"},
+        {"DoubleClickLineCheck", "&Double click line"}, {"FindTextAtCursorCheck", "Find te&xt at cursor"},
+        {"ShowLineNumbersCheck", "Show &line numbers"}, {"DisableDraggingCheck", "Disable dragging"},
+        {"WrapCheck", "Wo&rd wrap"}, {"MarginWrapRadio", "Wrap at margin"}, {"WindowWrapRadio", "Wrap at window"},
+        {"Default", "Default"}, {"OK", "OK"}, {"Cancel", "Cancel"},
+        {"ChangeBackButton", "Change..."}, {"ChangeFont", "Change..."},
+    };
+    for (const auto& [name, caption] : captions) {
+        auto* button = dialog.findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text(), caption);
+    }
+    EXPECT_TRUE(Control<QComboBox>(&dialog, "cbKeyMapping")->isEditable());
+    EXPECT_EQ(Control<QComboBox>(&dialog, "cbKeyMapping")->count(), 0);
+}
