@@ -17,6 +17,8 @@ class TMemoParser;
 class TMemoParserListener {
 public:
     virtual void ParserStylesChanged(TMemoParser* parser) = 0;
+    // The parser is being destroyed; it must not be used any more.
+    virtual void ParserDestroyed(TMemoParser* parser) {}
 
 protected:
     ~TMemoParserListener() = default;
@@ -24,7 +26,12 @@ protected:
 
 class TMemoParser {
 public:
-    virtual ~TMemoParser() = default;
+    virtual ~TMemoParser()
+    {
+        const std::vector<TMemoParserListener*> listeners = FListeners;
+        for (TMemoParserListener* listener : listeners)
+            listener->ParserDestroyed(this);
+    }
 
     // The index of the line about to be parsed.
     virtual void SetLinePos(int32_t line) { FLinePos = line; }

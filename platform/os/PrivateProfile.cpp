@@ -98,17 +98,25 @@ TPrivateProfile TPrivateProfile::Parse(std::string_view text)
 
 TPrivateProfile TPrivateProfile::Load(const std::string& path)
 {
-    QFile file(PathName(path));
-    if (!file.exists())
-        return {};
+    const std::optional<std::string> text = ReadProfileFile(path);
+    if (text)
+        return Parse(*text);
     TPrivateProfile unreadable;
     unreadable.FReadable = false;
-    if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
-        return unreadable;
-    const QByteArray content = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || content.size() > MaxFileSize)
-        return unreadable;
-    return Parse(std::string_view(content.constData(), std::size_t(content.size())));
+    return unreadable;
+}
+
+std::optional<std::string> ReadProfileFile(const std::string& path)
+{
+    QFile file(PathName(path));
+    if (!file.exists())
+        return std::string();
+    if (file.size() > TPrivateProfile::MaxFileSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.read(TPrivateProfile::MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || content.size() > TPrivateProfile::MaxFileSize)
+        return std::nullopt;
+    return content.toStdString();
 }
 
 std::size_t TPrivateProfile::FindSection(std::string_view section) const

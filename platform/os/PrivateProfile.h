@@ -77,6 +77,10 @@ private:
     bool FReadable = true;
 };
 
+// The whole text of a file of at most TPrivateProfile::MaxFileSize bytes; an empty text
+// when it does not exist, none when it exists but cannot be read.
+std::optional<std::string> ReadProfileFile(const std::string& path);
+
 // The Windows calls, each opening and closing the file given by its full path.
 
 // The key's value cut to bufferSize - 1 characters; when the file, section or key is

@@ -1,6 +1,11 @@
 #include "dialogs/SrchGoto.h"
 
+#include "platform/os/HelpViewer.h"
+
 #include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QWhatsThis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,4 +76,29 @@ TEST(GoToLine, FormCaptionSizeAndControls)
     EXPECT_EQ(dialog.findChild<QPushButton*>("OK")->text(), "OK");
     EXPECT_EQ(dialog.findChild<QPushButton*>("Cancel")->text(), "Cancel");
     EXPECT_TRUE(dialog.findChild<QPushButton*>("OK")->isDefault());
+}
+
+TEST(GoToLine, HelpFromTheShippedHelpFiles)
+{
+    TSearchgotoLineNumber dialog;
+    const QString folder = QCoreApplication::applicationDirPath() + "/Help/";
+    dialog.ModuleHelpFilePath = folder + "Norvik.hlp";
+    dialog.ControlHelpFilePath = folder + "Norvikwth.hlp";
+    auto* edit = dialog.findChild<QLineEdit*>("LineNumberEdit");
+
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(edit, &f1);
+    const os::THelpRequest& help = os::THelpViewer::Instance().LastRequest();
+    EXPECT_EQ(help.Kind, os::THelpRequestKind::Context);
+    EXPECT_EQ(help.HelpFile, dialog.ModuleHelpFilePath);
+    EXPECT_EQ(help.Context, 130);
+    EXPECT_FALSE(os::THelpViewer::TopicText(help.HelpFile, help.Context).isEmpty());
+
+    QCoreApplication::processEvents();
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(1, 1), QPoint(2, 2));
+    QApplication::sendEvent(edit, &whatsThis);
+    EXPECT_EQ(help.Kind, os::THelpRequestKind::Popup);
+    EXPECT_EQ(help.Context, 250);
+    EXPECT_FALSE(os::THelpViewer::TopicText(help.HelpFile, help.Context).isEmpty());
+    QWhatsThis::hideText();
 }

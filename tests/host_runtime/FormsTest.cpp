@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -325,6 +326,15 @@ TEST(Placement, DialogsAndToolkitMessageBoxesCentreOnTheActiveMonitor)
     box.show();
     EXPECT_EQ(box.pos(), MonitorPlacement(monitor, box.size(), 2));
     box.hide();
+
+    // File dialogs sit at a third of the monitor's height.
+    QFileDialog files(nullptr, "Open");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.resize(500, 300);
+    files.show();
+    EXPECT_EQ(files.pos(), MonitorPlacement(monitor, files.size(), 3));
+    EXPECT_EQ(files.size(), QSize(500, 300));
+    files.hide();
 }
 
 TEST(ServerDialog, SkinnedThemedAndOwnedByTheHostsDialogParent)

@@ -1,0 +1,1330 @@
+#include "languages/dcSyntaxParser.h"
+
+#include <cstring>
+
+namespace dcsyntax {
+
+TLineState TLineState::Unpack(uint32_t state)
+{
+    TLineState s;
+    s.StackEntry = state >> 24;
+    s.PartOfBlock = (state >> 23) & 1;
+    s.CaseSensitive = (state >> 22) & 1;
+    s.DelimiterIndex = (state >> 16) & 0x3F;
+    s.TokenState = (state >> 8) & 0xFF;
+    s.Item = state & 0xFF;
+    return s;
+}
+
+uint32_t TLineState::Pack() const
+{
+    return (StackEntry & 0xFF) << 24 | uint32_t(PartOfBlock) << 23 | uint32_t(CaseSensitive) << 22 |
+           (DelimiterIndex & 0x3F) << 16 | (TokenState & 0xFF) << 8 | (Item & 0xFF);
+}
+
+namespace {
+
+// Character classes of a compiled block, and the tests that may start at a character.
+enum : uint16_t {
+    cFirst = 1 << 0,      // FirstIdentChars
+    cOther = 1 << 1,      // OtherIdentChars
+    cDigit = 1 << 2,
+    cHex = 1 << 3,
+    cPunct = 1 << 4,
+    cBlank = 1 << 5,      // codes 1..32
+    cUnclaimed = 1 << 6,  // a punctuation character that no rule of the scheme uses
+    sComment = 1 << 7,    // a switched-on comment delimiter may start here
+    sString = 1 << 8,
+    sNumber = 1 << 9,
+    sDirective = 1 << 10,
+    sIdent = 1 << 11,
+};
+
+constexpr std::array<uint8_t, 256> MakeLowerTable()
+{
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return t;
+}
+constexpr std::array<uint8_t, 256> LowerTable = MakeLowerTable();
+
+bool IsPunctuation(unsigned c)
+{
+    return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 94) || c == 96 ||
+           (c >= 123 && c <= 127);
+}
+
+// A compiled rule: its delimiters and the colour byte of its tokens.
+struct TRule {
+    std::string Left;
+    std::string Right;
+    uint8_t Style = 0;
+};
+
+// A way into a child block from the block that holds the list.
+struct TChildEntry {
+    std::string Delimiter;
+    int32_t Block = 0;
+    int32_t DelimiterIndex = 0;
+};
+
+// Keywords of a block: every keyword with the number of the first switched-on set that
+// holds it, hashed. Blocks whose keywords or identifiers may hold a comma search the
+// comma-framed strings per first character instead, which is what decides there.
+struct TKeywords {
+    struct TSlot {
+        uint32_t Hash = 0;
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+        int32_t Set = -1;
+    };
+    std::vector<TSlot> Slots;  // a power of two in size; empty when there is no keyword
+    std::string Pool;
+    bool BySearch = false;
+    std::vector<std::array<std::string, 256>> Strings;  // per set, when BySearch
+    std::vector<uint8_t> SetStyles;
+};
+
+struct TBlockTables {
+    std::array<uint16_t, 256> Class{};
+    bool CaseBlind = true;
+    bool CaseSensitive = false;
+    bool UseMetaSymbol = false, UseMetaToWrapLines = false;
+    uint8_t MetaSymbol = 0;
+    bool UseLineDirectives = false, UseComments = false, UseSingleLineComments = false,
+         UseMultiLineComments = false, UseFullLineComments = false, UseStrings = false,
+         UseSingleLineStrings = false, UseMultiLineStrings = false, UseNumbers = false,
+         UsePrefixedNumbers = false, UseSuffixedNumbers = false, UseMultipleNumSuffixes = false,
+         UsePrefixedSuffixedNumbers = false, UsePSNumComposition = false,
+         UsePrefixedIdentifiers = false, UseSuffixedIdentifiers = false,
+         UsePrefixedSuffixedIdentifiers = false, UseKeywords = false;
+    std::string DirectivePrefix;
+    std::vector<TRule> SingleLineComments, MultiLineComments, FullLineComments,
+        SingleLineStrings, MultiLineStrings, NumPrefixes, NumSuffixes, NumPairs,
+        IdentPrefixes, IdentSuffixes, IdentPairs;
+    TKeywords Keywords;
+    std::vector<TChildEntry> OuterEntries;  // delimiters drawn by this block
+    std::vector<TChildEntry> InnerEntries;  // delimiters drawn by the child
+    std::vector<TDelimiters> Delimiters;    // this block's own BlockDelimiters
+    std::array<uint8_t, 13> KindStyle{};
+};
+
+} // namespace
+
+struct TCompiledScheme {
+    std::vector<TBlockTables> Blocks;
+    TCharSet Unclaimed;
+    bool RootCaseBlind = true;
+};
+
+namespace {
+
+uint8_t StyleByte(int32_t fontId, int32_t textId)
+{
+    const uint8_t style = uint8_t(fontId);
+    return style == 255 ? uint8_t(textId) : style;
+}
+
+uint32_t HashByte(uint32_t hash, uint8_t c) { return (hash ^ c) * 0x01000193u; }
+constexpr uint32_t HashSeed = 0x811C9DC5u;
+
+// ---- Compiling ----------------------------------------------------------------------
+
+void Claim(TCharSet& used, const std::string& text)
+{
+    for (unsigned char c : text)
+        used.set(c);
+}
+
+template <typename List> void ClaimRules(TCharSet& used, const List& rules, bool both)
+{
+    for (const auto& rule : rules) {
+        if (!rule.UseToken)
+            continue;
+        Claim(used, rule.LeftDelimiter);
+        if constexpr (requires { rule.RightDelimiter; })
+            if (both)
+                Claim(used, rule.RightDelimiter);
+    }
+}
+
+TCharSet UsedCharacters(const TSyntaxScheme& scheme)
+{
+    TCharSet used;
+    for (const TSyntaxBlock& b : scheme.SyntaxBlocks) {
+        used |= b.FirstIdentChars | b.OtherIdentChars;
+        if (b.UseMetaSymbol)
+            used.set(static_cast<unsigned char>(b.MetaSymbol));
+        for (const TDelimiters& d : b.BlockDelimiters)
+            if (d.UseToken) {
+                Claim(used, d.LeftDelimiter);
+                Claim(used, d.RightDelimiter);
+            }
+        if (b.UseComments) {
+            if (b.UseSingleLineComments)
+                ClaimRules(used, b.SingleLineCommentDelimiters, false);
+            if (b.UseMultiLineComments)
+                ClaimRules(used, b.MultiLineCommentDelimiters, true);
+            if (b.UseFullLineComments)
+                ClaimRules(used, b.FullLineCommentDelimiters, false);
+        }
+        if (b.UseStrings) {
+            if (b.UseSingleLineStrings)
+                ClaimRules(used, b.SingleLineStringDelimiters, true);
+            if (b.UseMultiLineStrings)
+                ClaimRules(used, b.MultiLineStringDelimiters, true);
+        }
+        if (b.UseNumbers) {
+            if (b.UsePrefixedNumbers)
+                ClaimRules(used, b.NumPrefixes, false);
+            if (b.UseSuffixedNumbers)
+                ClaimRules(used, b.NumSuffixes, false);
+            if (b.UsePrefixedSuffixedNumbers)
+                ClaimRules(used, b.NumPrefixesSuffixes, true);
+        }
+        if (b.UsePrefixedIdentifiers)
+            ClaimRules(used, b.IdentPrefixes, false);
+        if (b.UseSuffixedIdentifiers)
+            ClaimRules(used, b.IdentSuffixes, false);
+        if (b.UsePrefixedSuffixedIdentifiers)
+            ClaimRules(used, b.IdentPrefixesSuffixes, true);
+        if (b.UseLineDirectives)
+            Claim(used, b.LineDirectivePrefix);
+    }
+    return used;
+}
+
+// The colour byte of a token: its style, or its kind when the parser colours by kind.
+struct TStyler {
+    int32_t Text = -1;
+    bool ByKind = false;
+    uint8_t operator()(int32_t fontId, uint8_t kind) const
+    {
+        return ByKind ? kind : StyleByte(fontId, Text);
+    }
+};
+
+// The switched-on rules of a list (every rule with allRules), at most MaxRulesPerList.
+template <typename List>
+std::vector<TRule> CompileRules(const List& rules, const TStyler& style, uint8_t kind,
+                                bool allRules = false)
+{
+    std::vector<TRule> compiled;
+    for (const auto& rule : rules) {
+        if (!rule.UseToken && !allRules)
+            continue;
+        if (compiled.size() == TSyntaxParser::MaxRulesPerList)
+            break;
+        TRule& r = compiled.emplace_back();
+        r.Left = rule.LeftDelimiter;
+        if constexpr (requires { rule.RightDelimiter; })
+            r.Right = rule.RightDelimiter;
+        r.Style = style(rule.FontID, kind);
+    }
+    return compiled;
+}
+
+void MarkStarts(TBlockTables& t, uint16_t bit, const std::vector<TRule>& rules)
+{
+    for (const TRule& rule : rules) {
+        if (rule.Left.empty())
+            continue;
+        const uint8_t c = uint8_t(rule.Left[0]);
+        t.Class[c] |= bit;
+        if (t.CaseBlind) {
+            t.Class[LowerTable[c]] |= bit;
+            t.Class[c >= 'a' && c <= 'z' ? c - 32 : c] |= bit;
+        }
+    }
+}
+
+bool HoldsComma(const std::vector<TRule>& rules)
+{
+    for (const TRule& rule : rules)
+        if (rule.Left.find(',') != std::string::npos || rule.Right.find(',') != std::string::npos)
+            return true;
+    return false;
+}
+
+void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& style)
+{
+    TKeywords& k = t.Keywords;
+    std::vector<std::vector<std::string>> sets;
+    for (const TKeywordSet& set : b.KeywordSets) {
+        if (!set.UseToken)
+            continue;
+        if (sets.size() == TSyntaxParser::MaxRulesPerList)
+            break;
+        std::string text = set.Keywords;
+        if (!b.CaseSensitive)
+            for (char& c : text)
+                c = char(LowerTable[uint8_t(c)]);
+        sets.push_back(SplitCommaText(text));
+        k.SetStyles.push_back(style(set.FontID, tkKeyword));
+    }
+
+    bool commaInKeyword = false;
+    size_t count = 0;
+    for (const auto& words : sets)
+        for (const std::string& word : words) {
+            commaInKeyword = commaInKeyword || word.find(',') != std::string::npos;
+            ++count;
+        }
+    const bool commaInIdentifier = b.FirstIdentChars.test(',') || b.OtherIdentChars.test(',') ||
+        HoldsComma(t.IdentPrefixes) || HoldsComma(t.IdentSuffixes) || HoldsComma(t.IdentPairs);
+    k.BySearch = commaInKeyword || commaInIdentifier;
+
+    if (k.BySearch) {
+        for (const auto& words : sets) {
+            auto& strings = k.Strings.emplace_back();
+            for (const std::string& word : words) {
+                std::string& s = strings[uint8_t(word[0])];
+                if (s.empty())
+                    s = ",";
+                s += word;
+                s += ',';
+            }
+        }
+        return;
+    }
+    if (count == 0)
+        return;
+    size_t capacity = 16;
+    while (capacity < count * 2)
+        capacity *= 2;
+    k.Slots.assign(capacity, {});
+    for (size_t set = 0; set < sets.size(); ++set)
+        for (const std::string& word : sets[set]) {
+            uint32_t hash = HashSeed;
+            for (unsigned char c : word)
+                hash = HashByte(hash, c);
+            size_t i = hash & (capacity - 1);
+            bool known = false;
+            while (k.Slots[i].Set >= 0) {
+                const TKeywords::TSlot& slot = k.Slots[i];
+                if (slot.Hash == hash && slot.Length == word.size() &&
+                    k.Pool.compare(slot.Offset, slot.Length, word) == 0) {
+                    known = true;  // an earlier set holds it already
+                    break;
+                }
+                i = (i + 1) & (capacity - 1);
+            }
+            if (known)
+                continue;
+            k.Slots[i] = {hash, uint32_t(k.Pool.size()), uint32_t(word.size()), int32_t(set)};
+            k.Pool += word;
+        }
+}
+
+TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TCharSet& unclaimed,
+                          bool byKind)
+{
+    const TSyntaxBlock& b = scheme.SyntaxBlocks[index];
+    TBlockTables t;
+    t.CaseSensitive = b.CaseSensitive;
+    t.CaseBlind = !b.CaseSensitive;
+    t.UseMetaSymbol = b.UseMetaSymbol;
+    t.UseMetaToWrapLines = b.UseMetaToWrapLines;
+    t.MetaSymbol = uint8_t(b.MetaSymbol);
+    t.UseLineDirectives = b.UseLineDirectives;
+    t.UseComments = b.UseComments;
+    t.UseSingleLineComments = b.UseSingleLineComments;
+    t.UseMultiLineComments = b.UseMultiLineComments;
+    t.UseFullLineComments = b.UseFullLineComments;
+    t.UseStrings = b.UseStrings;
+    t.UseSingleLineStrings = b.UseSingleLineStrings;
+    t.UseMultiLineStrings = b.UseMultiLineStrings;
+    t.UseNumbers = b.UseNumbers;
+    t.UsePrefixedNumbers = b.UsePrefixedNumbers;
+    t.UseSuffixedNumbers = b.UseSuffixedNumbers;
+    t.UseMultipleNumSuffixes = b.UseMultipleNumSuffixes;
+    t.UsePrefixedSuffixedNumbers = b.UsePrefixedSuffixedNumbers;
+    t.UsePSNumComposition = b.UsePSNumComposition;
+    t.UsePrefixedIdentifiers = b.UsePrefixedIdentifiers;
+    t.UseSuffixedIdentifiers = b.UseSuffixedIdentifiers;
+    t.UsePrefixedSuffixedIdentifiers = b.UsePrefixedSuffixedIdentifiers;
+    t.UseKeywords = b.UseKeywords;
+    t.DirectivePrefix = b.LineDirectivePrefix;
+    t.Delimiters = b.BlockDelimiters;
+
+    const int32_t text = b.FIText;
+    const TStyler style{text, byKind};
+    // Prefixes, suffixes and pairs colour nothing themselves: their tokens take kind styles.
+    t.SingleLineComments = CompileRules(b.SingleLineCommentDelimiters, style, tkSingleLineComment);
+    t.MultiLineComments = CompileRules(b.MultiLineCommentDelimiters, style, tkMultiLineComment);
+    t.FullLineComments = CompileRules(b.FullLineCommentDelimiters, style, tkFullLineComment);
+    t.SingleLineStrings = CompileRules(b.SingleLineStringDelimiters, style, tkSingleLineString);
+    t.MultiLineStrings = CompileRules(b.MultiLineStringDelimiters, style, tkMultiLineString);
+    t.NumPrefixes = CompileRules(b.NumPrefixes, style, tkText);
+    t.NumSuffixes = CompileRules(b.NumSuffixes, style, tkText);
+    t.NumPairs = CompileRules(b.NumPrefixesSuffixes, style, tkText, true);
+    t.IdentPrefixes = CompileRules(b.IdentPrefixes, style, tkText);
+    t.IdentSuffixes = CompileRules(b.IdentSuffixes, style, tkText);
+    t.IdentPairs = CompileRules(b.IdentPrefixesSuffixes, style, tkText, true);
+    CompileKeywords(t, b, style);
+
+    for (const TSyntaxBlock& child : scheme.SyntaxBlocks) {
+        if (child.ParentID != b.ID)
+            continue;
+        const int32_t childIndex = int32_t(&child - scheme.SyntaxBlocks.data());
+        for (size_t d = 0; d < child.BlockDelimiters.size(); ++d) {
+            const TDelimiters& delimiters = child.BlockDelimiters[d];
+            if (!delimiters.UseToken)
+                continue;
+            auto& list = delimiters.DelimitersArePartOfBlock ? t.InnerEntries : t.OuterEntries;
+            list.push_back({delimiters.LeftDelimiter, childIndex, int32_t(d)});
+        }
+    }
+
+    t.KindStyle[tkText] = style(text, tkText);
+    t.KindStyle[tkDirective] = style(b.UseLineDirectives ? b.FIDirective : text, tkDirective);
+    t.KindStyle[tkInteger] = style(b.UseNumbers ? b.FIIntNum : text, tkInteger);
+    t.KindStyle[tkFloat] = style(b.UseNumbers ? b.FIFloatNum : text, tkFloat);
+    t.KindStyle[tkHex] = style(b.UseNumbers ? b.FIHexNum : text, tkHex);
+    t.KindStyle[tkIdentifier] = style(b.UseIdentifiers ? b.FIIdentifier : text, tkIdentifier);
+    t.KindStyle[tkSymbol] = style(b.UseSymbols ? b.FISymbol : text, tkSymbol);
+
+    for (unsigned c = 0; c < 256; ++c) {
+        uint16_t& cls = t.Class[c];
+        if (b.FirstIdentChars.test(c))
+            cls |= cFirst | sIdent;
+        if (b.OtherIdentChars.test(c))
+            cls |= cOther;
+        if (c >= '0' && c <= '9')
+            cls |= cDigit | cHex | sNumber;
+        if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
+            cls |= cHex;
+        if (IsPunctuation(c))
+            cls |= cPunct;
+        if (c >= 1 && c <= 32)
+            cls |= cBlank;
+        if (unclaimed.test(c))
+            cls |= cUnclaimed;
+    }
+    if (b.UseComments) {
+        if (b.UseMultiLineComments)
+            MarkStarts(t, sComment, t.MultiLineComments);
+        if (b.UseFullLineComments)
+            MarkStarts(t, sComment, t.FullLineComments);
+        if (b.UseSingleLineComments)
+            MarkStarts(t, sComment, t.SingleLineComments);
+    }
+    if (b.UseStrings) {
+        if (b.UseMultiLineStrings)
+            MarkStarts(t, sString, t.MultiLineStrings);
+        if (b.UseSingleLineStrings)
+            MarkStarts(t, sString, t.SingleLineStrings);
+    }
+    if (b.UseNumbers) {
+        if (b.UsePrefixedNumbers || (b.UsePrefixedSuffixedNumbers && b.UsePSNumComposition))
+            MarkStarts(t, sNumber, t.NumPrefixes);
+        if (b.UsePrefixedSuffixedNumbers && !b.UsePSNumComposition)
+            MarkStarts(t, sNumber, t.NumPairs);
+    }
+    if (b.UseLineDirectives && !b.LineDirectivePrefix.empty())
+        MarkStarts(t, sDirective, {TRule{b.LineDirectivePrefix, {}, 0}});
+    if (b.UsePrefixedIdentifiers)
+        MarkStarts(t, sIdent, t.IdentPrefixes);
+    if (b.UsePrefixedSuffixedIdentifiers)
+        MarkStarts(t, sIdent, t.IdentPairs);
+    return t;
+}
+
+// ---- Parsing one line -------------------------------------------------------------
+
+class TLineScanner {
+public:
+    TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
+                 const uint8_t* text, size_t length, uint8_t* colours)
+        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours)
+    {
+    }
+
+    uint32_t Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText);
+
+private:
+    // Block nesting
+    void Select(uint32_t entry);
+    bool Push(const TChildEntry& entry);
+    void Pop() { Select(uint32_t(std::max(FStack[FEntry].Outer, 0))); }
+    bool EndTest();
+    void Transitions();
+
+    // Tokens
+    void ReadToken();
+    void ReadMultiLineComment();
+    void ReadString(const std::vector<TRule>& rules, uint8_t kind);
+    void ReadDirectiveChars();
+    bool CommentTest();
+    bool StringTest();
+    bool NumberTest();
+    bool PrefixedSuffixedNumber();
+    bool PrefixedNumber();
+    bool Suffix();
+    bool DirectiveTest();
+    bool IdentifierTest();
+    bool IsKeyword(size_t start, size_t end);
+
+    // Comparisons
+    bool Matches(size_t pos, const std::string& d, bool caseBlind) const
+    {
+        const size_t len = d.size();
+        if (len == 0 || len > n - pos)
+            return false;
+        const uint8_t* p = s + pos;
+        const uint8_t* q = reinterpret_cast<const uint8_t*>(d.data());
+        if (p[0] != q[0] && (!caseBlind || LowerTable[p[0]] != LowerTable[q[0]]))
+            return false;
+        if (!caseBlind)
+            return std::memcmp(p + 1, q + 1, len - 1) == 0;
+        for (size_t i = 1; i < len; ++i)
+            if (LowerTable[p[i]] != LowerTable[q[i]])
+                return false;
+        return true;
+    }
+    bool Matches(size_t pos, const std::string& d) const { return Matches(pos, d, B->CaseBlind); }
+    bool Is(size_t pos, uint16_t cls) const { return pos < n && (B->Class[s[pos]] & cls); }
+    bool Before(size_t pos, uint16_t cls) const { return pos > 0 && (B->Class[s[pos - 1]] & cls); }
+    bool StartsWord(const std::string& d) const { return B->Class[uint8_t(d[0])] & cFirst; }
+    // The word test of a delimiter that ends at end.
+    bool WordEnds(const std::string& d, size_t end) const { return !StartsWord(d) || !Is(end, cOther); }
+    size_t Span(size_t pos, uint16_t cls) const
+    {
+        while (pos < n && (B->Class[s[pos]] & cls))
+            ++pos;
+        return pos;
+    }
+    bool PlainNumber(size_t pos, size_t& end, uint8_t& kind) const;
+    size_t FindExact(const std::string& d) const;
+    void Take(size_t end, uint8_t kind, uint8_t style)
+    {
+        FPos = end;
+        FKind = kind;
+        FStyle = style;
+    }
+    void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
+
+    const TCompiledScheme& FScheme;
+    std::vector<TBlockInfo>& FStack;
+    const uint8_t* const s;
+    const size_t n;
+    uint8_t* const FColours;
+
+    const TBlockTables* B = nullptr;
+    uint32_t FBlockIndex = 0;
+    uint32_t FEntry = 0;
+    int32_t FDelimiter = 0;
+    bool FPartOfBlock = false;
+    bool FCaseSensitive = false;
+    uint32_t FTokenState = 0;
+    uint32_t FItem = 0;
+    uint8_t FKind = 0;
+    uint8_t FStyle = 0;
+    size_t FPos = 0;
+    bool FRepeat = false;
+    bool FDirectiveAllowed = true;
+    bool FFullLineAllowed = true;
+    bool FDirectiveSeen = false;
+    bool FCloseString = false;
+};
+
+void TLineScanner::Select(uint32_t entry)
+{
+    if (entry >= FStack.size())
+        entry = 0;
+    const TBlockInfo& info = FStack[entry];
+    FEntry = entry;
+    FBlockIndex = uint32_t(info.BlockIndex);
+    B = &FScheme.Blocks[FBlockIndex];
+    FTokenState = tsNone;
+    FDelimiter = info.DelimiterIndex;
+    FCaseSensitive = B->CaseSensitive;
+    if (FBlockIndex != 0)
+        FPartOfBlock = B->Delimiters[size_t(FDelimiter)].DelimitersArePartOfBlock;
+}
+
+bool TLineScanner::Push(const TChildEntry& entry)
+{
+    const int32_t outer = int32_t(FEntry);
+    for (size_t i = 0; i < FStack.size(); ++i) {
+        const TBlockInfo& info = FStack[i];
+        if (info.Outer == outer && info.BlockIndex == entry.Block &&
+            info.DelimiterIndex == entry.DelimiterIndex) {
+            Select(uint32_t(i));
+            return true;
+        }
+    }
+    if (FStack.size() >= TSyntaxParser::MaxStackEntries)
+        return false;
+    FStack.push_back({entry.Block, entry.DelimiterIndex, outer});
+    Select(uint32_t(FStack.size() - 1));
+    return true;
+}
+
+bool TLineScanner::EndTest()
+{
+    if (FRepeat || FBlockIndex == 0)
+        return false;
+    const std::string& right = B->Delimiters[size_t(FDelimiter)].RightDelimiter;
+    if (right.empty())
+        return false;
+    if (FPartOfBlock) {
+        if (FPos < right.size())
+            return false;
+        const size_t start = FPos - right.size();
+        if (!Matches(start, right) || (StartsWord(right) && Before(start, cOther)))
+            return false;
+    } else {
+        if (!Matches(FPos, right, FScheme.RootCaseBlind) ||
+            (StartsWord(right) && Is(FPos + right.size(), cOther)))
+            return false;
+    }
+    Pop();
+    return true;
+}
+
+void TLineScanner::Transitions()
+{
+    FRepeat = false;
+    do {
+        const TBlockTables& b0 = *B;
+        if (FRepeat)
+            FRepeat = false;
+        else
+            FRepeat = EndTest();
+
+        bool enteredOuter = false, endedAtOnce = false, enteredInner = false;
+        for (const TChildEntry& entry : b0.OuterEntries) {
+            const std::string& d = entry.Delimiter;
+            if (d.empty() || d.size() > FPos)
+                continue;
+            const size_t start = FPos - d.size();
+            if (!Matches(start, d, b0.CaseBlind))
+                continue;
+            if ((b0.Class[uint8_t(d[0])] & cFirst) && start > 0 && (b0.Class[s[start - 1]] & cOther))
+                continue;
+            if (!Push(entry))
+                continue;
+            enteredOuter = true;
+            endedAtOnce = EndTest();
+            break;
+        }
+        if (!enteredOuter)
+            for (const TChildEntry& entry : b0.InnerEntries) {
+                const std::string& d = entry.Delimiter;
+                if (!Matches(FPos, d, !FCaseSensitive))
+                    continue;
+                const size_t end = FPos + d.size();
+                if ((b0.Class[uint8_t(d[0])] & cFirst) && end < n && (b0.Class[s[end]] & cOther))
+                    continue;
+                if (!Push(entry))
+                    continue;
+                enteredInner = true;
+                break;
+            }
+
+        if (enteredOuter && !endedAtOnce)
+            FRepeat = true;
+        else if (enteredOuter || enteredInner)
+            FRepeat = false;
+        else
+            FRepeat = EndTest();
+    } while (FRepeat);
+}
+
+size_t TLineScanner::FindExact(const std::string& d) const
+{
+    if (d.empty() || d.size() > n - FPos)
+        return std::string::npos;
+    const void* hit = d.size() == 1 ? std::memchr(s + FPos, d[0], n - FPos)
+                                    : memmem(s + FPos, n - FPos, d.data(), d.size());
+    return hit ? size_t(static_cast<const uint8_t*>(hit) - s) : std::string::npos;
+}
+
+void TLineScanner::ReadMultiLineComment()
+{
+    const TRule& rule = B->MultiLineComments[FItem];
+    const std::string& right = rule.Right;
+    const size_t found = FindExact(right);
+    if (found != std::string::npos &&
+        !(StartsWord(right) && (Is(found + right.size(), cOther) || Before(found, cOther)))) {
+        const size_t end = found + right.size();
+        FTokenState = FDirectiveSeen && end < n ? tsDirective : tsNone;
+        Take(end, tkMultiLineComment, rule.Style);
+    } else {
+        Take(n, tkMultiLineComment, rule.Style);
+    }
+}
+
+void TLineScanner::ReadString(const std::vector<TRule>& rules, uint8_t kind)
+{
+    const TRule& rule = rules[FItem];
+    const std::string& right = rule.Right;
+    const size_t found = FindExact(right);
+    if (found == std::string::npos ||
+        (StartsWord(right) && (Is(found + right.size(), cOther) || Before(found, cOther)))) {
+        if (FTokenState == tsSingleLineString &&
+            !(B->UseMetaSymbol && B->UseMetaToWrapLines && s[n - 1] == B->MetaSymbol))
+            FCloseString = true;
+        Take(n, kind, rule.Style);
+        return;
+    }
+    if (B->UseMetaSymbol && found > FPos && s[found - 1] == B->MetaSymbol) {
+        size_t metas = 0;
+        for (size_t q = found; q > FPos && s[q - 1] == B->MetaSymbol; --q)
+            ++metas;
+        if (metas % 2 == 1) {
+            const size_t end = found + 1;
+            if (FTokenState == tsSingleLineString && end >= n)
+                FTokenState = tsNone;
+            Take(end, kind, rule.Style);
+            return;
+        }
+    }
+    FTokenState = tsNone;
+    Take(found + right.size(), kind, rule.Style);
+}
+
+void TLineScanner::ReadDirectiveChars()
+{
+    // Characters that cannot start a comment are one directive token each; taking their
+    // run at once gives the same colours, flags and token texts.
+    size_t end = FPos + 1;
+    if (B->UseComments)
+        while (end < n && !(B->Class[s[end]] & sComment))
+            ++end;
+    else
+        end = n;
+    if (end == n && !(B->UseMetaSymbol && B->UseMetaToWrapLines && s[n - 1] == B->MetaSymbol))
+        FTokenState = tsNone;
+    TakeKind(end, tkDirective);
+}
+
+bool TLineScanner::CommentTest()
+{
+    const TBlockTables& b = *B;
+    if (b.UseMultiLineComments)
+        for (size_t i = 0; i < b.MultiLineComments.size(); ++i) {
+            const TRule& rule = b.MultiLineComments[i];
+            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
+                FTokenState = tsMultiLineComment;
+                FItem = uint32_t(i);
+                Take(FPos + rule.Left.size(), tkMultiLineComment, rule.Style);
+                return true;
+            }
+        }
+    if (b.UseFullLineComments && FFullLineAllowed)
+        for (size_t i = 0; i < b.FullLineComments.size(); ++i) {
+            const TRule& rule = b.FullLineComments[i];
+            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
+                FTokenState = tsNone;
+                FItem = uint32_t(i);
+                Take(n, tkFullLineComment, rule.Style);
+                return true;
+            }
+        }
+    if (b.UseSingleLineComments)
+        for (size_t i = 0; i < b.SingleLineComments.size(); ++i) {
+            const TRule& rule = b.SingleLineComments[i];
+            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
+                FTokenState = tsNone;
+                FItem = uint32_t(i);
+                Take(n, tkSingleLineComment, rule.Style);
+                return true;
+            }
+        }
+    return false;
+}
+
+bool TLineScanner::StringTest()
+{
+    const TBlockTables& b = *B;
+    if (b.UseMultiLineStrings)
+        for (size_t i = 0; i < b.MultiLineStrings.size(); ++i) {
+            const TRule& rule = b.MultiLineStrings[i];
+            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
+                FTokenState = tsMultiLineString;
+                FItem = uint32_t(i);
+                Take(FPos + rule.Left.size(), tkMultiLineString, rule.Style);
+                return true;
+            }
+        }
+    if (b.UseSingleLineStrings)
+        for (size_t i = 0; i < b.SingleLineStrings.size(); ++i) {
+            const TRule& rule = b.SingleLineStrings[i];
+            if (!Matches(FPos, rule.Left))
+                continue;
+            const size_t end = FPos + rule.Left.size();
+            if (StartsWord(rule.Left) && (b.Class[uint8_t(rule.Left.back())] & cOther) && Is(end, cOther))
+                continue;
+            FTokenState = end < n ? tsSingleLineString : tsNone;
+            FItem = uint32_t(i);
+            Take(end, tkSingleLineString, rule.Style);
+            return true;
+        }
+    return false;
+}
+
+bool TLineScanner::PlainNumber(size_t pos, size_t& end, uint8_t& kind) const
+{
+    size_t p = Span(pos, cDigit);
+    if (p == pos)
+        return false;
+    kind = tkInteger;
+    if (p < n && s[p] == '.') {
+        p = Span(p + 1, cDigit);
+        kind = tkFloat;
+    }
+    if (p < n && (s[p] == 'e' || s[p] == 'E')) {
+        size_t q = p + 1;
+        if (q < n && (s[q] == '+' || s[q] == '-'))
+            ++q;
+        const size_t digits = Span(q, cDigit);
+        if (digits > q) {
+            p = digits;
+            kind = tkFloat;
+        }
+    }
+    end = p;
+    return true;
+}
+
+bool TLineScanner::PrefixedNumber()
+{
+    const std::vector<TRule>& prefixes = B->NumPrefixes;
+    for (size_t i = 0; i < prefixes.size(); ++i) {
+        if (!Matches(FPos, prefixes[i].Left))
+            continue;
+        const size_t start = FPos + prefixes[i].Left.size();
+        size_t end = start;
+        uint8_t kind = tkHex;
+        if (PlainNumber(start, end, kind)) {
+            if (kind == tkInteger) {
+                const size_t hex = Span(end, cHex);
+                if (hex > end) {
+                    end = hex;
+                    kind = tkHex;
+                }
+            }
+        } else {
+            end = Span(start, cHex);
+        }
+        if (end > start) {
+            FTokenState = tsNone;
+            FItem = uint32_t(i);
+            TakeKind(end, kind);
+        } else {
+            TakeKind(start, tkSymbol);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TLineScanner::Suffix()
+{
+    const std::vector<TRule>& suffixes = B->NumSuffixes;
+    for (size_t i = 0; i < suffixes.size(); ++i)
+        if (Matches(FPos, suffixes[i].Left)) {
+            FPos += suffixes[i].Left.size();
+            FTokenState = tsNone;
+            FItem = uint32_t(i);
+            return true;
+        }
+    return false;
+}
+
+bool TLineScanner::PrefixedSuffixedNumber()
+{
+    const TBlockTables& b = *B;
+    const bool composed = b.UsePrefixedSuffixedNumbers && b.UsePSNumComposition;
+    if (composed) {
+        if (PrefixedNumber()) {
+            if (Suffix())
+                while (b.UseMultipleNumSuffixes && Suffix()) {
+                }
+            return true;
+        }
+    } else if (b.UsePrefixedSuffixedNumbers) {
+        for (size_t i = 0; i < b.NumPairs.size(); ++i) {
+            const TRule& pair = b.NumPairs[i];
+            if (pair.Right.empty() || !Matches(FPos, pair.Left))
+                continue;
+            const size_t digits = FPos + pair.Left.size();
+            const size_t end = Span(digits, cHex);
+            if (end > digits && Matches(end, pair.Right)) {
+                FTokenState = tsNone;
+                FItem = uint32_t(i);
+                TakeKind(end + pair.Right.size(), tkHex);
+                return true;
+            }
+        }
+    }
+    if (b.UsePrefixedNumbers && !composed && PrefixedNumber())
+        return true;
+    if (b.UseSuffixedNumbers && Is(FPos, cDigit)) {
+        const size_t start = FPos;
+        size_t end = start;
+        uint8_t kind = tkInteger;
+        PlainNumber(start, end, kind);
+        FPos = end;
+        if (Suffix()) {
+            while (b.UseMultipleNumSuffixes && Suffix()) {
+            }
+            TakeKind(FPos, kind);
+            return true;
+        }
+        FPos = start;
+    }
+    return false;
+}
+
+bool TLineScanner::NumberTest()
+{
+    if (!B->UseNumbers) {
+        if (!Is(FPos, cDigit))
+            return false;
+        TakeKind(Span(FPos, cDigit), tkInteger);
+        return true;
+    }
+    if (PrefixedSuffixedNumber())
+        return true;
+    size_t end = FPos;
+    uint8_t kind = tkInteger;
+    if (!PlainNumber(FPos, end, kind))
+        return false;
+    TakeKind(end, kind);
+    return true;
+}
+
+bool TLineScanner::DirectiveTest()
+{
+    if (!Matches(FPos, B->DirectivePrefix))
+        return false;
+    FDirectiveSeen = true;
+    const size_t end = FPos + B->DirectivePrefix.size();
+    if (end < n)
+        FTokenState = tsDirective;
+    TakeKind(end, tkDirective);
+    return true;
+}
+
+bool TLineScanner::IsKeyword(size_t start, size_t end)
+{
+    const TKeywords& k = B->Keywords;
+    const bool blind = !B->CaseSensitive;
+    if (!k.BySearch) {
+        if (k.Slots.empty())
+            return false;
+        uint32_t hash = HashSeed;
+        for (size_t i = start; i < end; ++i)
+            hash = HashByte(hash, blind ? LowerTable[s[i]] : s[i]);
+        const size_t mask = k.Slots.size() - 1;
+        const size_t length = end - start;
+        for (size_t i = hash & mask; k.Slots[i].Set >= 0; i = (i + 1) & mask) {
+            const TKeywords::TSlot& slot = k.Slots[i];
+            if (slot.Hash != hash || slot.Length != length)
+                continue;
+            const uint8_t* word = reinterpret_cast<const uint8_t*>(k.Pool.data()) + slot.Offset;
+            size_t j = 0;
+            while (j < length && (blind ? LowerTable[s[start + j]] : s[start + j]) == word[j])
+                ++j;
+            if (j == length) {
+                FItem = uint32_t(slot.Set);
+                FStyle = k.SetStyles[size_t(slot.Set)];
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string framed = ",";
+    for (size_t i = start; i < end; ++i)
+        framed += char(blind ? LowerTable[s[i]] : s[i]);
+    framed += ',';
+    for (size_t set = 0; set < k.Strings.size(); ++set)
+        if (k.Strings[set][uint8_t(framed[1])].find(framed) != std::string::npos) {
+            FItem = uint32_t(set);
+            FStyle = k.SetStyles[set];
+            return true;
+        }
+    return false;
+}
+
+bool TLineScanner::IdentifierTest()
+{
+    const TBlockTables& b = *B;
+    const size_t start = FPos;
+    size_t pos = start;
+    bool found = false;
+    const auto identifierRun = [&](size_t at) { return Is(at, cFirst) ? Span(at + 1, cOther) : at; };
+
+    if (b.UsePrefixedSuffixedIdentifiers)
+        for (size_t i = 0; i < b.IdentPairs.size() && !found; ++i) {
+            const TRule& pair = b.IdentPairs[i];
+            if (pair.Right.empty() || !Matches(start, pair.Left) ||
+                !WordEnds(pair.Left, start + pair.Left.size()))
+                continue;
+            const size_t runStart = start + pair.Left.size();
+            const size_t runEnd = identifierRun(runStart);
+            if (runEnd > runStart && Matches(runEnd, pair.Right) &&
+                WordEnds(pair.Right, runEnd + pair.Right.size())) {
+                pos = runEnd + pair.Right.size();
+                FItem = uint32_t(i);
+                found = true;
+            }
+        }
+    if (!found && b.UsePrefixedIdentifiers)
+        for (size_t i = 0; i < b.IdentPrefixes.size() && !found; ++i) {
+            const TRule& prefix = b.IdentPrefixes[i];
+            if (!Matches(pos, prefix.Left) || !WordEnds(prefix.Left, pos + prefix.Left.size()))
+                continue;
+            pos += prefix.Left.size();
+            const size_t runEnd = identifierRun(pos);
+            if (runEnd > pos) {
+                pos = runEnd;
+                FItem = uint32_t(i);
+                found = true;
+            } else {
+                FKind = tkSymbol;
+            }
+        }
+    if (!found) {
+        const size_t runEnd = identifierRun(pos);
+        if (runEnd > pos) {
+            pos = runEnd;
+            found = true;
+            if (b.UseSuffixedIdentifiers)
+                for (size_t i = 0; i < b.IdentSuffixes.size(); ++i) {
+                    const TRule& suffix = b.IdentSuffixes[i];
+                    if (Matches(pos, suffix.Left) && WordEnds(suffix.Left, pos + suffix.Left.size())) {
+                        pos += suffix.Left.size();
+                        FItem = uint32_t(i);
+                        break;
+                    }
+                }
+        }
+    }
+    if (!found)
+        return false;
+    FTokenState = tsNone;
+    FPos = pos;
+    if (b.UseKeywords && IsKeyword(start, pos))
+        FKind = tkKeyword;
+    else
+        TakeKind(pos, tkIdentifier);
+    return true;
+}
+
+void TLineScanner::ReadToken()
+{
+    switch (FTokenState) {
+    case tsMultiLineComment:
+        ReadMultiLineComment();
+        return;
+    case tsSingleLineString:
+        ReadString(B->SingleLineStrings, tkSingleLineString);
+        return;
+    case tsMultiLineString:
+        ReadString(B->MultiLineStrings, tkMultiLineString);
+        return;
+    case tsDirective:
+        if (B->UseComments && (B->Class[s[FPos]] & sComment) && CommentTest())
+            return;
+        ReadDirectiveChars();
+        return;
+    default:
+        break;
+    }
+    const uint16_t cls = B->Class[s[FPos]];
+    if (cls & cBlank) {
+        TakeKind(Span(FPos + 1, cBlank), tkText);
+        return;
+    }
+    if (cls & cUnclaimed) {
+        TakeKind(Span(FPos + 1, cUnclaimed), tkSymbol);
+        return;
+    }
+    if ((cls & sComment) && CommentTest())
+        return;
+    if ((cls & sString) && StringTest())
+        return;
+    if ((cls & sNumber) && NumberTest())
+        return;
+    if ((cls & sDirective) && FDirectiveAllowed && DirectiveTest())
+        return;
+    if ((cls & sIdent) && IdentifierTest())
+        return;
+    TakeKind(FPos + 1, (cls & cPunct) ? uint8_t(tkSymbol) : FKind);
+}
+
+uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText)
+{
+    const TLineState state = TLineState::Unpack(startState);
+    Select(state.StackEntry);
+    FPartOfBlock = state.PartOfBlock;
+    FCaseSensitive = state.CaseSensitive;
+    // The root's delimiter index is carried by the state alone; any other block's is the
+    // stack entry's, which also holds indices beyond the state's six bits.
+    if (FBlockIndex == 0)
+        FDelimiter = int32_t(state.DelimiterIndex);
+    FTokenState = state.TokenState;
+    FItem = state.Item;
+    // A state that names no rule of this block starts outside any token.
+    const bool valid = (FTokenState == tsMultiLineComment && FItem < B->MultiLineComments.size()) ||
+        (FTokenState == tsSingleLineString && FItem < B->SingleLineStrings.size()) ||
+        (FTokenState == tsMultiLineString && FItem < B->MultiLineStrings.size()) ||
+        FTokenState == tsDirective || FTokenState == tsNone;
+    if (!valid)
+        FTokenState = tsNone;
+
+    const bool mayNest =
+        FScheme.Blocks.size() > 1 || !B->OuterEntries.empty() || !B->InnerEntries.empty();
+    for (;;) {
+        if (FPos < n)
+            FKind = tkText;
+        if (FTokenState == tsNone && mayNest)
+            Transitions();
+        if (FCloseString) {
+            FCloseString = false;
+            FTokenState = tsNone;
+        }
+        if (FPos >= n)
+            break;
+        const size_t start = FPos;
+        const uint32_t stateBefore = FTokenState;
+        ReadToken();
+        FDirectiveAllowed = FDirectiveAllowed && FKind <= tkDirective;
+        FFullLineAllowed = FFullLineAllowed && FKind == tkText;
+        std::memset(FColours + start, FStyle, FPos - start);
+        if (tokenSink) {
+            const char* token = reinterpret_cast<const char*>(s + start);
+            if (stateBefore == tsNone)
+                tokenText.assign(token, FPos - start);
+            else
+                tokenText.append(token, FPos - start);
+            if (FTokenState == tsNone)
+                tokenSink->OnGetToken(*tokenSink, FKind, tokenText);
+        }
+    }
+
+    TLineState end;
+    end.StackEntry = FEntry;
+    end.PartOfBlock = FPartOfBlock;
+    end.CaseSensitive = FCaseSensitive;
+    end.DelimiterIndex = uint32_t(FDelimiter);
+    end.TokenState = FTokenState;
+    end.Item = FItem;
+    return end.Pack();
+}
+
+} // namespace
+
+// ---- The parser ---------------------------------------------------------------------
+
+TSyntaxParser::TSyntaxParser()
+{
+    FScheme.SetCompiler(this);
+    FStyleTable.fill(-1);
+    UpdateTables();
+}
+
+TSyntaxParser::~TSyntaxParser() = default;
+
+void TSyntaxParser::SetSyntaxScheme(const TSyntaxScheme& scheme)
+{
+    if (&scheme == &FScheme)
+        return;
+    FScheme.ClearScheme();
+    FScheme.Assign(scheme);
+}
+
+void TSyntaxParser::SetDefaultAttr(const TDefAttrItem& attr)
+{
+    FDefaultAttr = attr;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetDefaultFont(const TFont& font)
+{
+    if (font == FDefaultAttr.Font)
+        return;
+    FDefaultAttr.Font = font;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetDefaultBackColor(TColor color)
+{
+    if (color == FDefaultAttr.BackColor)
+        return;
+    FDefaultAttr.BackColor = color;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetUseGlobalOptions(bool use)
+{
+    if (use == FScheme.UseGlobalOptions)
+        return;
+    FScheme.UseGlobalOptions = use;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetGlobalTextStyles(const TGlobalTextStyles* styles)
+{
+    FGlobalStyles = styles;
+    UpdateStyles();
+}
+
+void TSyntaxParser::GlobalOptionsChanged()
+{
+    if (FScheme.UseGlobalOptions)
+        UpdateStyles();
+}
+
+const TCharSet& TSyntaxParser::UnclaimedSymbols() const { return FCompiled->Unclaimed; }
+
+void TSyntaxParser::SetColourByKind(bool byKind)
+{
+    if (byKind == FColourByKind)
+        return;
+    FColourByKind = byKind;
+    UpdateTables();
+}
+
+void TSyntaxParser::UpdateTables()
+{
+    FScheme.UpgradeSchemeVersion();
+    FStack.assign(1, TBlockInfo{});
+
+    // A scheme without blocks parses as a new scheme's bare root.
+    const TSyntaxScheme bare;
+    const TSyntaxScheme& source = FScheme.SyntaxBlocks.empty() ? bare : FScheme;
+    auto compiled = std::make_unique<TCompiledScheme>();
+    TCharSet punctuation;
+    for (unsigned c = 0; c < 256; ++c)
+        punctuation.set(c, IsPunctuation(c));
+    compiled->Unclaimed = punctuation & ~UsedCharacters(source);
+    compiled->RootCaseBlind = !source.SyntaxBlocks.front().CaseSensitive;
+    compiled->Blocks.reserve(source.SyntaxBlocks.size());
+    for (size_t i = 0; i < source.SyntaxBlocks.size(); ++i)
+        compiled->Blocks.push_back(CompileBlock(source, i, compiled->Unclaimed, FColourByKind));
+    FCompiled = std::move(compiled);
+    UpdateStyles();
+}
+
+uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t startState,
+                                  uint8_t* colours)
+{
+    if (length <= 0 || !text || !colours)
+        return startState;
+    const void* nul = std::memchr(text, 0, size_t(length));
+    const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
+    std::memset(colours + end, 0, size_t(length) - end);
+    TLineScanner scanner(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, colours);
+    return scanner.Run(startState, OnGetToken ? this : nullptr, FTokenText);
+}
+
+// ---- Styles -------------------------------------------------------------------------
+
+void TSyntaxParser::UpdateStyles()
+{
+    const bool global = FScheme.UseGlobalOptions && FGlobalStyles;
+    const auto globalStyle = [&](const std::string& name) -> std::optional<TGlobalTextStyle> {
+        if (!FGlobalStyles || name.empty())
+            return std::nullopt;
+        return FGlobalStyles->FindTextStyle(name);
+    };
+
+    TFont base = FDefaultAttr.Font;
+    TColor baseBack = FDefaultAttr.BackColor;
+    if (global) {
+        const TFont editorFont = FGlobalStyles->EditorFont();
+        base.Name = editorFont.Name;
+        base.Height = editorFont.Height;
+        if (const auto whitespace = globalStyle("Whitespace")) {
+            base.Color = whitespace->Color;
+            baseBack = whitespace->BackColor;
+        }
+    }
+
+    FLooks.clear();
+    FStyleTable.fill(-1);
+
+    TStyleLook whitespace;
+    whitespace.Font = base;
+    whitespace.Font.Style = 0;
+    whitespace.Background = baseBack;
+    FLooks.push_back(whitespace);
+
+    TStyleLook url = whitespace;
+    if (const auto urlStyle = globalStyle(FScheme.UrlStyle.GlobalAttrID))
+        url.Font.Color = urlStyle->Color;
+    url.Font.Style = graphics::fsUnderline;
+    FLooks.push_back(url);
+    FStyleTable[UrlStyleId] = 1;
+
+    const TSyntaxBlockList& blocks = FScheme.SyntaxBlocks;
+    const auto blockWithId = [&](int32_t id) -> const TSyntaxBlock* {
+        for (const TSyntaxBlock& block : blocks)
+            if (block.ID == id)
+                return &block;
+        return nullptr;
+    };
+    // The nearest text style, from the style's block outwards, that has its own font (or
+    // background). A cycle of parents ends after as many steps as there are blocks.
+    const auto nearestTextStyle = [&](int32_t blockId, bool forFont) -> const TAttrItem* {
+        const TSyntaxBlock* block = blockWithId(blockId);
+        for (size_t steps = 0; block && steps < blocks.size(); ++steps) {
+            if (const TAttrItem* text = FindStyle(FScheme.FontTable, block->FIText))
+                if (!(forFont ? text->UseDefFont : text->UseDefBack))
+                    return text;
+            block = blockWithId(block->ParentID);
+        }
+        return nullptr;
+    };
+
+    for (const TAttrItem& style : FScheme.FontTable) {
+        if (style.FontID < 0 || style.FontID > 255)
+            continue;
+        TStyleLook look;
+        look.Font = style.Font;
+        if (style.UseDefFont) {
+            const TAttrItem* text = nearestTextStyle(style.BlockID, true);
+            look.Font.Name = text ? text->Font.Name : base.Name;
+            look.Font.Height = text ? text->Font.Height : base.Height;
+        }
+        if (style.UseDefBack) {
+            const TAttrItem* text = nearestTextStyle(style.BlockID, false);
+            look.Background = text ? text->BackColor : baseBack;
+        } else {
+            look.Background = style.BackColor;
+        }
+        if (global)
+            if (const auto overriding = globalStyle(style.GlobalAttrID)) {
+                look.Font.Color = overriding->Color;
+                look.Font.Style = overriding->Style;
+            }
+        FStyleTable[size_t(style.FontID)] = int16_t(FLooks.size());
+        FLooks.push_back(look);
+    }
+    if (FScheme.FontTable.Empty())
+        FStyleTable[0] = 0;
+    NotifyListeners();
+}
+
+const TStyleLook& TSyntaxParser::Look(int32_t styleId) const
+{
+    if (styleId < 0 || styleId > 255 || FStyleTable[size_t(styleId)] < 0)
+        return FLooks[0];
+    return FLooks[size_t(FStyleTable[size_t(styleId)])];
+}
+
+TFont TSyntaxParser::GetStyleFont(int32_t styleId) const { return Look(styleId).Font; }
+
+bool TSyntaxParser::GetStyleBackground(int32_t styleId, TColor& colour) const
+{
+    colour = Look(styleId).Background;
+    return true;
+}
+
+} // namespace dcsyntax

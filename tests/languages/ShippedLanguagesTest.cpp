@@ -1,0 +1,98 @@
+#include "tests/languages/ShippedSchemes.h"
+#include "tests/support/TestSupport.h"
+
+#include "languages/dcSyntaxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace dcsyntax;
+
+namespace {
+
+QString ShippedFolder() { return sourceDir() + "/data/System/Languages"; }
+
+std::string ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+// The associations of Languages.ini: extension and language, in file order.
+std::vector<std::pair<std::string, std::string>> Associations()
+{
+    std::vector<std::pair<std::string, std::string>> associations;
+    bool inSection = false;
+    for (const QString& line : QString::fromStdString(ReadBytes(ShippedFolder() + "/Languages.ini")).split("\r\n")) {
+        if (line.startsWith('['))
+            inSection = line.compare("[FileAssociations]", Qt::CaseInsensitive) == 0;
+        else if (inSection && line.contains('='))
+            associations.emplace_back(line.section('=', 0, 0).toStdString(), line.section('=', 1).toStdString());
+    }
+    return associations;
+}
+
+} // namespace
+
+// The .syn files are written from the definitions in ShippedSchemes.cpp. After changing a
+// definition, write the files again with NORVIK_WRITE_LANGUAGES=1 set for this test.
+TEST(ShippedLanguages, FilesAreWhatTheDefinitionsWrite)
+{
+    const bool write = qEnvironmentVariableIsSet("NORVIK_WRITE_LANGUAGES");
+    for (const shipped::TShippedLanguage& language : shipped::ShippedLanguages()) {
+        const std::unique_ptr<TSyntaxScheme> scheme = language.Build();
+        const QString path = ShippedFolder() + "/" + QString::fromStdString(language.Name) + ".syn";
+        if (write)
+            SaveSchemeFile(*scheme, path.toStdString());
+        EXPECT_EQ(ReadBytes(path), SchemeToText(*scheme)) << language.Name;
+    }
+    QStringList files = QDir(ShippedFolder()).entryList({"*.syn"}, QDir::Files);
+    EXPECT_EQ(size_t(files.size()), shipped::ShippedLanguages().size()) << files.join(' ').toStdString();
+}
+
+TEST(ShippedLanguages, EachLoadsAndSavesToTheSameBytesAndIsNormal)
+{
+    for (const shipped::TShippedLanguage& language : shipped::ShippedLanguages()) {
+        const std::string path = (hostProgramDir() + "/System/Languages/").toStdString() + language.Name + ".syn";
+        TSyntaxScheme scheme;
+        LoadSchemeFile(scheme, path);
+        EXPECT_EQ(scheme.Name, language.Name);
+        EXPECT_EQ(SchemeToText(scheme), ReadBytes(QString::fromStdString(path))) << language.Name;
+
+        // The scheme editor's OK leaves the first block as it is (and the styles of a scheme
+        // of one block); every delimiter fits the line state.
+        const std::unique_ptr<TSyntaxScheme> normal = CreateEmptyScheme();
+        normal->Assign(scheme);
+        NormaliseScheme(*normal);
+        EXPECT_EQ(normal->SyntaxBlocks, scheme.SyntaxBlocks) << language.Name;
+        if (scheme.SyntaxBlocks.size() == 1)
+            EXPECT_EQ(normal->FontTable, scheme.FontTable) << language.Name;
+        for (const TAttrItem& style : scheme.FontTable)
+            EXPECT_NE(style.FontID, UrlStyleId) << language.Name;
+        for (const TSyntaxBlock& block : scheme.SyntaxBlocks)
+            EXPECT_LT(block.BlockDelimiters.size(), 64u) << language.Name << " " << block.Name;
+    }
+}
+
+TEST(ShippedLanguages, AssociationsNameShippedLanguages)
+{
+    const auto associations = Associations();
+    std::set<std::string> languages;
+    for (const auto& [extension, language] : associations) {
+        EXPECT_TRUE(QFile::exists(ShippedFolder() + "/" + QString::fromStdString(language) + ".syn")) << language;
+        EXPECT_EQ(extension, QString::fromStdString(extension).toLower().toStdString());
+        languages.insert(language);
+    }
+    EXPECT_EQ(languages.size(), shipped::ShippedLanguages().size() );
+    std::set<std::string> extensions;
+    for (const auto& association : associations)
+        EXPECT_TRUE(extensions.insert(association.first).second) << association.first;
+    const std::string ini = ReadBytes(ShippedFolder() + "/Languages.ini");
+    EXPECT_EQ(QString::fromStdString(ini).count('\n'), QString::fromStdString(ini).count("\r\n"));
+}
