@@ -16,7 +16,7 @@
 namespace preferences {
 namespace {
 
-constinit std::string FileName;
+std::string FileName;
 
 // Profile values are read through a buffer of 257 bytes.
 constexpr std::size_t ReadBufferSize = 257;
