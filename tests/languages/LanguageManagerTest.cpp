@@ -242,3 +242,21 @@ TEST_F(LanguageTable, WithoutTheHostsPathServiceNoFileIsTouched)
     EXPECT_FALSE(FManager.SaveLanguages());
     EXPECT_EQ(FManager.SchemeFileNameFor("C"), "");
 }
+
+TEST(ShippedLanguageTable, HostProgramFolderHoldsTheShippedLanguages)
+{
+    rt::StartUpHostClient();
+    TLanguageManager manager;
+    manager.SetSyntaxDirectory("System/Languages/");
+    manager.SetTemplateDirectory("System/Languages/");
+    manager.SetSyntaxFileExtension("syn");
+    manager.SetTemplateFileExtension("tpl");
+    manager.SetIniFileName("Languages.ini");
+    manager.RefreshLanguages();
+    const std::string folder =
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/System/Languages/";
+    EXPECT_EQ(manager.LanguageOfExtension("CPP"), "C++");
+    EXPECT_EQ(manager.SchemeFileOf("C"), folder + "C.syn");
+    EXPECT_EQ(manager.SchemeFileNameFor("C++"), folder + "C++.syn");
+    rt::ShutDownHostClient();
+}
