@@ -1192,7 +1192,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         FTokenState == tsDirective || FTokenState == tsNone;
     if (!valid)
         FTokenState = tsNone;
-    // A line that continues a directive has seen it: a comment in it returns to the directive.
+    // A directive continued from the line before goes on after a comment in it.
     FDirectiveSeen = FTokenState == tsDirective;
 
     const bool mayNest =

@@ -1,0 +1,712 @@
+#include "platform/memo/DCMemo.h"
+
+#include "platform/graphics/QtGraphics.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace memo {
+
+using Sci = QsciScintillaBase;
+
+namespace {
+
+constexpr int GutterMargin = 1, LineNumberMargin = 0;
+constexpr int MaxGutterImages = 16, MaxTextStyles = 9;
+constexpr int FirstLineStyleMarker = 16, FirstLineStyleIndicator = 8;
+constexpr int UserListTemplates = 1;
+
+struct TInsertModeState {
+    bool Insert = true;
+    std::vector<TDCMemo*> Views;
+};
+TInsertModeState& InsertState()
+{
+    static TInsertModeState state;
+    return state;
+}
+
+// The picture of bookmark `number`: its last digit on a blue tag.
+QImage BookmarkPicture(int number)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(20, 60, 140));
+    painter.setBrush(QColor(60, 120, 220));
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(number % 10));
+    return image;
+}
+
+// A picture from a file; the colour of its bottom-left pixel is transparent, as usual for
+// bitmaps without an alpha channel.
+QImage LoadPicture(const std::string& fileName)
+{
+    QImage image(QString::fromStdString(fileName));
+    if (image.isNull())
+        throw std::runtime_error("Cannot load the picture \"" + fileName + "\".");
+    if (image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] == key)
+                row[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
+}
+
+bool IsPrintable(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; });
+}
+
+} // namespace
+
+// The Scintilla editor inside the view; hands keys, double clicks and drags to the view.
+class TMemoEditor : public QsciScintillaBase {
+public:
+    explicit TMemoEditor(TDCMemo* view) : QsciScintillaBase(view), FView(view) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!FView->RunKey(event))
+            QsciScintillaBase::keyPressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (FView->HasOption(moDblClickLine) && event->button() == Qt::LeftButton)
+            FView->MemoSource()->SelectLine();
+        else
+            QsciScintillaBase::mouseDoubleClickEvent(event);
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        return FView->WantTabs() ? false : QWidget::focusNextPrevChild(next);
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (FView->HasOption(moDisableDrag))
+            event->ignore();
+        else
+            QsciScintillaBase::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (FView->HasOption(moDisableDrag))
+            event->ignore();
+        else
+            QsciScintillaBase::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (FView->HasOption(moDisableDrag))
+            event->ignore();
+        else
+            QsciScintillaBase::dropEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QsciScintillaBase::resizeEvent(event);
+        FView->ApplyWrap();
+    }
+
+private:
+    TDCMemo* FView;
+};
+
+// ---- construction ---------------------------------------------------------------------
+
+TDCMemo::TDCMemo(QWidget* parent)
+    : QWidget(parent), FEditor(new TMemoEditor(this)), FOwnSource(std::make_unique<TMemoSource>())
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FEditor);
+    setFocusProxy(FEditor);
+    FEditor->SendScintilla(Sci::SCI_CLEARALLCMDKEYS);
+    FEditor->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0);
+    FEditor->SendScintilla(Sci::SCI_SETMARGINTYPEN, LineNumberMargin, Sci::SC_MARGIN_NUMBER);
+    FEditor->SendScintilla(Sci::SCI_SETMARGINTYPEN, GutterMargin, Sci::SC_MARGIN_COLOUR);
+    FEditor->SendScintilla(Sci::SCI_SETMARGINMASKN, GutterMargin, 0xFFFF);
+    FEditor->SendScintilla(Sci::SCI_SETMARGINMASKN, LineNumberMargin, 0l);
+    FEditor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, 2, 0l);
+    FEditor->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, '\n');
+    FEditor->SendScintilla(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_PERFORMSORT);
+    FEditor->SendScintilla(Sci::SCI_SETMULTIPLESELECTION, 0);
+    FEditor->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { ReportState(); });
+    QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
+                     [this](const char* text, int id) {
+                         if (id != UserListTemplates)
+                             return;
+                         const TMemoCodeTemplates& templates = FSource->CodeTemplates();
+                         const std::string chosen(text);
+                         for (int32_t i = 0; i < templates.Count(); ++i)
+                             if (templates[i].Name + " - " + templates[i].Description == chosen) {
+                                 FSource->InsertCodeTemplate(templates[i]);
+                                 break;
+                             }
+                     });
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        FGutterImages.push_back({"Bookmark" + std::to_string(number), BookmarkPicture(number), number});
+    FGutterImages.push_back({"BreakPoint", QImage(), -1});
+    FTextStyles.push_back({"BreakPoint", graphics::clWindow, graphics::RGB(255, 0, 0), 0, false, false});
+    FTextStyles.push_back({"Error line", graphics::clWindow, graphics::RGB(128, 0, 0), 0, false, false});
+    FTextStyles.push_back({"Disabled breakpoint", graphics::RGB(255, 0, 0), graphics::RGB(0, 255, 0), 0, false, false});
+    InsertState().Views.push_back(this);
+    SetMemoSource(nullptr);
+    for (int32_t i = 0; i < GutterImageCount(); ++i)
+        ApplyGutterImage(i);
+    for (int32_t i = 0; i < TextStyleCount(); ++i)
+        ApplyTextStyle(i);
+    SetOptions(FOptions);
+    SetScrollBars(FScrollBars);
+    SetBorderStyle(FBorderStyle);
+    SetSelColor(FSelColor);
+    SetSelBackColor(FSelBackColor);
+}
+
+TDCMemo::~TDCMemo()
+{
+    auto& views = InsertState().Views;
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    if (FSource)
+        FSource->DetachView(this);
+}
+
+QsciScintillaBase* TDCMemo::Editor() const { return FEditor; }
+
+void TDCMemo::SetMemoSource(TMemoSource* source)
+{
+    TMemoSource* next = source ? source : FOwnSource.get();
+    if (next == FSource)
+        return;
+    if (FSource)
+        FSource->DetachView(this);
+    FSource = next;
+    FEditor->SendScintilla(Sci::SCI_SETDOCPOINTER, 0, FSource->Document());
+    FSource->AttachView(this);
+    FSource->SetTabStops(FSource->TabStops());
+    ApplyStringsOptions();
+    ApplyStyles();
+    ApplyMargins();
+    ApplyCaret();
+    FLastCaret = {-1, -1};
+    ReportState();
+}
+
+void TDCMemo::SourceDestroyed(TMemoSource* source)
+{
+    if (FSource == source) {
+        FSource = nullptr;
+        SetMemoSource(nullptr);
+    }
+}
+
+// ---- properties -----------------------------------------------------------------------
+
+void TDCMemo::SetOptions(TMemoOptions options)
+{
+    FOptions = options;
+    FEditor->verticalScrollBar()->setTracking(HasOption(moThumbTracking));
+    FEditor->horizontalScrollBar()->setTracking(HasOption(moThumbTracking));
+    FEditor->SendScintilla(Sci::SCI_SETVIEWWS, HasOption(moDrawSpecialSymbols) ? Sci::SCWS_VISIBLEALWAYS : Sci::SCWS_INVISIBLE);
+    FEditor->SendScintilla(Sci::SCI_SETVIEWEOL, HasOption(moDrawSpecialSymbols));
+    FEditor->SendScintilla(Sci::SCI_SETEDGEMODE, HasOption(moDrawMargin) ? Sci::EDGE_LINE : Sci::EDGE_NONE);
+    FEditor->SendScintilla(Sci::SCI_SETEDGECOLUMN, FMarginPos);
+    ApplyStyles();
+    ApplyMargins();
+    ApplyWrap();
+    ApplyCaret();
+}
+
+void TDCMemo::SetTabStops(const std::string& stops) { FSource->SetTabStops(stops); }
+
+void TDCMemo::SetFont(const graphics::TFont& font)
+{
+    FFont = font;
+    ApplyStyles();
+    ApplyMargins();
+    ApplyWrap();
+}
+
+void TDCMemo::SetColor(graphics::TColor color)
+{
+    FColor = color;
+    ApplyStyles();
+}
+
+void TDCMemo::SetSelColor(graphics::TColor color)
+{
+    FSelColor = color;
+    FEditor->SendScintilla(Sci::SCI_SETSELFORE, 1, graphics::ToQColor(color));
+}
+
+void TDCMemo::SetSelBackColor(graphics::TColor color)
+{
+    FSelBackColor = color;
+    FEditor->SendScintilla(Sci::SCI_SETSELBACK, 1, graphics::ToQColor(color));
+}
+
+void TDCMemo::SetWordWrap(bool wrap)
+{
+    FWordWrap = wrap;
+    ApplyWrap();
+}
+
+void TDCMemo::SetMarginPos(int32_t column)
+{
+    FMarginPos = std::max(1, column);
+    FEditor->SendScintilla(Sci::SCI_SETEDGECOLUMN, FMarginPos);
+    ApplyWrap();
+}
+
+void TDCMemo::SetScrollBars(TScrollStyle bars)
+{
+    FScrollBars = bars;
+    FEditor->SendScintilla(Sci::SCI_SETHSCROLLBAR, bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth);
+    FEditor->SendScintilla(Sci::SCI_SETVSCROLLBAR, bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth);
+}
+
+void TDCMemo::SetBorderStyle(TBorderStyle style)
+{
+    FBorderStyle = style;
+    FEditor->setFrameShape(style == TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TDCMemo::SetUseMonoFont(bool mono)
+{
+    FUseMonoFont = mono;
+    ApplyStyles();
+}
+
+void TDCMemo::SetKeyMapping(const std::string& name) { FKeyMapping = name; }
+
+void TDCMemo::SetBlockOption(TBlockOption option)
+{
+    FBlockOption = option;
+    FEditor->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH,
+                           option == TBlockOption::bkBoth || option == TBlockOption::bkColumn);
+    if ((FSource->IsColumnSelection() && option != TBlockOption::bkBoth && option != TBlockOption::bkColumn)
+        || option == TBlockOption::bkNone)
+        FSource->ClearSelection();
+}
+
+std::string TDCMemo::InsertModeText() const { return InsertModeState() ? "Insert" : "Overwrite"; }
+
+// ---- insert mode ----------------------------------------------------------------------
+
+bool TDCMemo::InsertModeState() { return InsertState().Insert; }
+
+void TDCMemo::SetInsertModeState(bool insert)
+{
+    TInsertModeState& state = InsertState();
+    if (state.Insert == insert)
+        return;
+    state.Insert = insert;
+    for (TDCMemo* view : std::vector<TDCMemo*>(state.Views)) {
+        view->ApplyCaret();
+        view->EmitState(msInsertModeChanged);
+    }
+}
+
+void TDCMemo::ApplyCaret()
+{
+    const bool overwrite = !InsertModeState();
+    FEditor->SendScintilla(Sci::SCI_SETOVERTYPE, overwrite);
+    FEditor->SendScintilla(Sci::SCI_SETCARETSTYLE,
+                           overwrite && HasOption(moOverwriteCaret) ? Sci::CARETSTYLE_BLOCK : Sci::CARETSTYLE_LINE);
+}
+
+// ---- look -----------------------------------------------------------------------------
+
+static void SetStyleFont(QsciScintillaBase* editor, int style, const graphics::TFont& font)
+{
+    editor->SendScintilla(Sci::SCI_STYLESETFONT, uintptr_t(style), font.Name.c_str());
+    editor->SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, style, std::max(1, font.Size()) * 100);
+    editor->SendScintilla(Sci::SCI_STYLESETBOLD, style, (font.Style & graphics::fsBold) != 0);
+    editor->SendScintilla(Sci::SCI_STYLESETITALIC, style, (font.Style & graphics::fsItalic) != 0);
+    editor->SendScintilla(Sci::SCI_STYLESETUNDERLINE, style, (font.Style & graphics::fsUnderline) != 0);
+    editor->SendScintilla(Sci::SCI_STYLESETFORE, style, graphics::ToQColor(font.Color));
+}
+
+void TDCMemo::ApplyStyles()
+{
+    if (!FSource)
+        return;
+    SetStyleFont(FEditor, Sci::STYLE_DEFAULT, FFont);
+    FEditor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, graphics::ToQColor(FColor));
+    FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, Sci::STYLE_DEFAULT, 0l);
+    FEditor->SendScintilla(Sci::SCI_STYLECLEARALL);
+    const QColor gutter = graphics::ToQColor(graphics::clBtnFace);
+    FEditor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER,
+                           HasOption(moLineNumbersOnGutter) ? gutter : graphics::ToQColor(FColor));
+    FEditor->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, graphics::ToQColor(graphics::clGrayText));
+    FEditor->SendScintilla(Sci::SCI_SETMARGINBACKN, GutterMargin, gutter);
+    FEditor->SendScintilla(Sci::SCI_SETCARETFORE, graphics::ToQColor(FFont.Color));
+    TMemoParser* parser = FSource->SyntaxParser();
+    if (!parser || !HasOption(moColorSyntax))
+        return;
+    const std::array<int16_t, 256>& styleOfSlot = FSource->StyleOfSlot();
+    for (int slot = 0; slot < 256; ++slot) {
+        if (styleOfSlot[size_t(slot)] < 0 || (slot >= Sci::STYLE_DEFAULT && slot <= Sci::STYLE_LASTPREDEFINED))
+            continue;
+        const int32_t id = styleOfSlot[size_t(slot)];
+        graphics::TFont font = parser->GetStyleFont(id);
+        if (FUseMonoFont) {
+            font.Name = FFont.Name;
+            font.Height = FFont.Height;
+        }
+        graphics::TColor back = FColor;
+        const bool hasBack = parser->GetStyleBackground(id, back);
+        SetStyleFont(FEditor, slot, font);
+        FEditor->SendScintilla(Sci::SCI_STYLESETBACK, slot, graphics::ToQColor(hasBack ? back : FColor));
+        FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, slot, hasBack);
+    }
+}
+
+void TDCMemo::ApplyMargins()
+{
+    const int32_t lines = FSource ? FSource->LineCount() : 1;
+    FLineNumberDigits = std::max(3, int32_t(std::to_string(lines).size()));
+    const std::string sample = "_" + std::string(size_t(FLineNumberDigits), '9');
+    const long numberWidth = FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, sample.c_str());
+    FEditor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, LineNumberMargin, HasOption(moLineNumbers) ? numberWidth : 0);
+    FEditor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, GutterMargin, HasOption(moDrawGutter) ? 20 : 0);
+}
+
+void TDCMemo::ApplyWrap()
+{
+    FEditor->SendScintilla(Sci::SCI_SETWRAPMODE, FWordWrap ? Sci::SC_WRAP_WORD : Sci::SC_WRAP_NONE);
+    long right = 0;
+    if (FWordWrap && HasOption(moBreakWordAtMargin)) {
+        long margins = 0;
+        for (int margin = 0; margin < 3; ++margin)
+            margins += FEditor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, margin);
+        const long charWidth = FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, "n");
+        right = std::max(0l, FEditor->viewport()->width() - margins - FMarginPos * charWidth
+                                 - FEditor->SendScintilla(Sci::SCI_GETMARGINLEFT));
+    }
+    FEditor->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0, right);
+}
+
+void TDCMemo::ApplyStringsOptions()
+{
+    const bool limitEOL = FSource->HasOption(soLimitEOL);
+    FEditor->SendScintilla(Sci::SCI_SETVIRTUALSPACEOPTIONS,
+                           Sci::SCVS_RECTANGULARSELECTION | (limitEOL ? 0 : Sci::SCVS_USERACCESSIBLE));
+    FEditor->SendScintilla(Sci::SCI_SETENDATLASTLINE, !FSource->HasOption(soBeyondFileEnd));
+}
+
+// ---- gutter pictures and text styles --------------------------------------------------
+
+int32_t TDCMemo::IndexOfGutterImage(const std::string& name) const
+{
+    for (int32_t i = 0; i < GutterImageCount(); ++i)
+        if (FGutterImages[size_t(i)].Name == name)
+            return i;
+    return -1;
+}
+
+int32_t TDCMemo::AddGutterImage(const std::string& name, const std::string& pictureFile, int32_t bookmarkIndex)
+{
+    if (GutterImageCount() >= MaxGutterImages)
+        return -1;
+    QImage picture = pictureFile.empty() ? QImage() : LoadPicture(pictureFile);
+    FGutterImages.push_back({name, std::move(picture), bookmarkIndex});
+    ApplyGutterImage(GutterImageCount() - 1);
+    return GutterImageCount() - 1;
+}
+
+void TDCMemo::LoadGutterPicture(int32_t index, const std::string& pictureFile)
+{
+    FGutterImages.at(size_t(index)).Picture = LoadPicture(pictureFile);
+    ApplyGutterImage(index);
+}
+
+void TDCMemo::ApplyGutterImage(int32_t index)
+{
+    const QImage& picture = FGutterImages[size_t(index)].Picture;
+    if (picture.isNull()) {
+        FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, index, Sci::SC_MARK_EMPTY);
+        return;
+    }
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    FEditor->SendScintilla(Sci::SCI_RGBAIMAGESETWIDTH, image.width());
+    FEditor->SendScintilla(Sci::SCI_RGBAIMAGESETHEIGHT, image.height());
+    FEditor->SendScintilla(Sci::SCI_MARKERDEFINERGBAIMAGE, index, image);
+}
+
+int32_t TDCMemo::IndexOfTextStyle(const std::string& name) const
+{
+    for (int32_t i = 0; i < TextStyleCount(); ++i)
+        if (FTextStyles[size_t(i)].Name == name)
+            return i;
+    return -1;
+}
+
+int32_t TDCMemo::SetTextStyle(const TTextStyle& style)
+{
+    int32_t index = IndexOfTextStyle(style.Name);
+    if (index < 0) {
+        if (TextStyleCount() >= MaxTextStyles)
+            return -1;
+        FTextStyles.push_back(style);
+        index = TextStyleCount() - 1;
+    } else {
+        FTextStyles[size_t(index)] = style;
+    }
+    ApplyTextStyle(index);
+    return index;
+}
+
+void TDCMemo::ApplyTextStyle(int32_t index)
+{
+    const TTextStyle& style = FTextStyles[size_t(index)];
+    const int marker = FirstLineStyleMarker + index, indicator = FirstLineStyleIndicator + index;
+    if (style.UseMemoColor) {
+        FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_EMPTY);
+        FEditor->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, Sci::INDIC_HIDDEN);
+        return;
+    }
+    FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_BACKGROUND);
+    FEditor->SendScintilla(Sci::SCI_MARKERSETBACK, marker, graphics::ToQColor(style.BackColor));
+    FEditor->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, Sci::INDIC_TEXTFORE);
+    FEditor->SendScintilla(Sci::SCI_INDICSETFORE, indicator, graphics::ToQColor(style.FontColor));
+}
+
+// ---- bookmarks ------------------------------------------------------------------------
+
+int32_t TDCMemo::BookmarkMarker(int32_t number) const
+{
+    for (int32_t i = 0; i < GutterImageCount(); ++i)
+        if (FGutterImages[size_t(i)].BookmarkIndex == number)
+            return i;
+    return -1;
+}
+
+void TDCMemo::SetBookmark(int32_t number, TPoint position)
+{
+    const int32_t marker = BookmarkMarker(number);
+    if (marker < 0 || position.Y < 0 || position.Y >= FSource->LineCount())
+        return;
+    FEditor->SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
+    FEditor->SendScintilla(Sci::SCI_MARKERADD, position.Y, marker);
+    FBookmarkColumns[size_t(number)] = position.X;
+}
+
+bool TDCMemo::BookmarkPos(int32_t number, TPoint& position) const
+{
+    const int32_t marker = BookmarkMarker(number);
+    if (marker < 0)
+        return false;
+    const long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, 0, long(1u << marker));
+    if (line < 0)
+        return false;
+    position = {FBookmarkColumns[size_t(number)], int32_t(line)};
+    return true;
+}
+
+bool TDCMemo::GotoBookmark(int32_t number)
+{
+    TPoint position;
+    if (!BookmarkPos(number, position))
+        return false;
+    FSource->SetCaretPos(position);
+    return true;
+}
+
+void TDCMemo::RemoveBookmark(int32_t number)
+{
+    if (const int32_t marker = BookmarkMarker(number); marker >= 0)
+        FEditor->SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
+}
+
+// ---- code templates -------------------------------------------------------------------
+
+void TDCMemo::ExpandCodeTemplate()
+{
+    const TMemoCodeTemplates& templates = FSource->CodeTemplates();
+    QString selected = QString::fromStdString(FSource->SelectedText()).trimmed();
+    if (!selected.isEmpty() && !selected.contains(u'\n') && !selected.contains(u'\r')) {
+        if (const int32_t index = templates.IndexOf(selected.toStdString()); index >= 0) {
+            FSource->InsertCodeTemplate(templates[index]);
+            return;
+        }
+    }
+    if (templates.Count() == 0)
+        return;
+    std::string items;
+    for (const TMemoCodeTemplate& item : templates.Items())
+        items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
+    FEditor->SendScintilla(Sci::SCI_USERLISTSHOW, UserListTemplates, items.c_str());
+}
+
+// ---- state ----------------------------------------------------------------------------
+
+void TDCMemo::EmitState(TMemoStates states)
+{
+    if (OnStateChange && states)
+        OnStateChange(this, states);
+}
+
+void TDCMemo::ReportState()
+{
+    if (!FSource)
+        return;
+    TMemoStates states = 0;
+    const TPoint caret = FSource->CaretPos();
+    if (!(caret == FLastCaret))
+        states |= msCaretMoved;
+    const bool selection = FSource->HasSelection(), undo = FSource->CanUndo(), redo = FSource->CanRedo(),
+               modified = FSource->Modified(), readOnly = FSource->ReadOnly();
+    if (selection != FLastSelection || undo != FLastUndo || redo != FLastRedo || modified != FLastModified
+        || readOnly != FLastReadOnly)
+        states |= msCommandsChanged;
+    FLastCaret = caret;
+    FLastSelection = selection, FLastUndo = undo, FLastRedo = redo, FLastModified = modified, FLastReadOnly = readOnly;
+    EmitState(states);
+}
+
+void TDCMemo::TextChanged()
+{
+    if (HasOption(moLineNumbers) && int32_t(std::to_string(FSource->LineCount()).size()) > FLineNumberDigits)
+        ApplyMargins();
+}
+
+// ---- keys -----------------------------------------------------------------------------
+
+namespace {
+
+struct TKeyBinding {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    std::function<void(TDCMemo&, TMemoSource&)> Run;
+};
+
+// The "Default" key mapping.
+const std::vector<TKeyBinding>& DefaultKeyMapping()
+{
+    static const std::vector<TKeyBinding> bindings = [] {
+        std::vector<TKeyBinding> list;
+        const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
+                                    alt = Qt::AltModifier;
+        auto movement = [&](int key, Qt::KeyboardModifiers modifiers, TMovement move) {
+            list.push_back({key, modifiers, [move](TDCMemo&, TMemoSource& s) { s.MoveCaret(move); }});
+            list.push_back({key, modifiers | shift, [move](TDCMemo&, TMemoSource& s) { s.SelectTo(move); }});
+            list.push_back({key, modifiers | shift | alt, [move](TDCMemo&, TMemoSource& s) { s.ColumnSelectTo(move); }});
+        };
+        movement(Qt::Key_Left, none, TMovement::Left);
+        movement(Qt::Key_Right, none, TMovement::Right);
+        movement(Qt::Key_Up, none, TMovement::Up);
+        movement(Qt::Key_Down, none, TMovement::Down);
+        movement(Qt::Key_Left, ctrl, TMovement::WordLeft);
+        movement(Qt::Key_Right, ctrl, TMovement::WordRight);
+        movement(Qt::Key_Home, none, TMovement::LineStart);
+        movement(Qt::Key_End, none, TMovement::LineEnd);
+        movement(Qt::Key_Home, ctrl, TMovement::DocumentStart);
+        movement(Qt::Key_End, ctrl, TMovement::DocumentEnd);
+        movement(Qt::Key_PageUp, none, TMovement::PageUp);
+        movement(Qt::Key_PageDown, none, TMovement::PageDown);
+        movement(Qt::Key_PageUp, ctrl, TMovement::WindowTop);
+        movement(Qt::Key_PageDown, ctrl, TMovement::WindowBottom);
+        auto bind = [&](int key, Qt::KeyboardModifiers modifiers, void (TMemoSource::*op)()) {
+            list.push_back({key, modifiers, [op](TDCMemo&, TMemoSource& s) { (s.*op)(); }});
+        };
+        list.push_back({Qt::Key_Up, ctrl, [](TDCMemo&, TMemoSource& s) { s.ScrollLines(-1); }});
+        list.push_back({Qt::Key_Down, ctrl, [](TDCMemo&, TMemoSource& s) { s.ScrollLines(1); }});
+        bind(Qt::Key_Backspace, none, &TMemoSource::DeleteCharBack);
+        bind(Qt::Key_Backspace, shift, &TMemoSource::DeleteCharBack);
+        bind(Qt::Key_Delete, none, &TMemoSource::DeleteChar);
+        bind(Qt::Key_Backspace, ctrl, &TMemoSource::DeleteWordLeft);
+        bind(Qt::Key_Delete, ctrl, &TMemoSource::DeleteWordRight);
+        bind(Qt::Key_T, ctrl, &TMemoSource::DeleteWordRight);
+        bind(Qt::Key_Y, ctrl, &TMemoSource::DeleteLine);
+        bind(Qt::Key_Y, ctrl | shift, &TMemoSource::DeleteToLineEnd);
+        bind(Qt::Key_Return, none, &TMemoSource::LineBreak);
+        bind(Qt::Key_Enter, Qt::KeypadModifier, &TMemoSource::LineBreak);
+        bind(Qt::Key_N, ctrl, &TMemoSource::BreakLine);
+        bind(Qt::Key_Tab, none, &TMemoSource::TabKey);
+        bind(Qt::Key_Backtab, shift, &TMemoSource::BackTab);
+        bind(Qt::Key_Z, ctrl, &TMemoSource::Undo);
+        bind(Qt::Key_Backspace, alt, &TMemoSource::Undo);
+        bind(Qt::Key_Z, ctrl | shift, &TMemoSource::Redo);
+        bind(Qt::Key_C, ctrl, &TMemoSource::CopyToClipboard);
+        bind(Qt::Key_Insert, ctrl, &TMemoSource::CopyToClipboard);
+        bind(Qt::Key_X, ctrl, &TMemoSource::CutToClipboard);
+        bind(Qt::Key_Delete, shift, &TMemoSource::CutToClipboard);
+        bind(Qt::Key_V, ctrl, &TMemoSource::Paste);
+        bind(Qt::Key_Insert, shift, &TMemoSource::Paste);
+        bind(Qt::Key_A, ctrl, &TMemoSource::SelectAll);
+        bind(Qt::Key_I, ctrl | shift, &TMemoSource::IndentBlock);
+        bind(Qt::Key_U, ctrl | shift, &TMemoSource::UnindentBlock);
+        bind(Qt::Key_D, ctrl, &TMemoSource::DuplicateSelection);
+        bind(Qt::Key_F, ctrl, &TMemoSource::Find);
+        bind(Qt::Key_R, ctrl, &TMemoSource::Replace);
+        bind(Qt::Key_F3, none, &TMemoSource::SearchAgain);
+        list.push_back({Qt::Key_Insert, none, [](TDCMemo&, TMemoSource&) { SetInsertMode(!InsertMode()); }});
+        list.push_back({Qt::Key_J, ctrl, [](TDCMemo& view, TMemoSource&) { view.ExpandCodeTemplate(); }});
+        for (int digit = 0; digit <= 9; ++digit) {
+            const int number = digit == 0 ? 10 : digit;
+            list.push_back({Qt::Key_0 + digit, ctrl, [number](TDCMemo& view, TMemoSource&) { view.GotoBookmark(number); }});
+            list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource& s) {
+                                TPoint at;
+                                if (view.BookmarkPos(number, at) && at.Y == s.CaretPos().Y)
+                                    view.RemoveBookmark(number);
+                                else
+                                    view.SetBookmark(number, s.CaretPos());
+                            }});
+        }
+        return list;
+    }();
+    return bindings;
+}
+
+} // namespace
+
+bool TDCMemo::RunKey(QKeyEvent* event)
+{
+    if (PreviewKey(event))
+        return true;
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    for (const TKeyBinding& binding : DefaultKeyMapping()) {
+        const bool keypadEnter = binding.Modifiers == Qt::KeypadModifier;
+        if (binding.Key != event->key() || (keypadEnter ? modifiers != binding.Modifiers : plain != binding.Modifiers))
+            continue;
+        if (binding.Key == Qt::Key_Tab && !FWantTabs)
+            return false;
+        binding.Run(*this, *FSource);
+        return true;
+    }
+    const bool command = (plain & (Qt::ControlModifier | Qt::MetaModifier))
+        && !((plain & Qt::ControlModifier) && (plain & Qt::AltModifier));
+    if (!command && IsPrintable(event->text())) {
+        const QByteArray text = event->text().toUtf8();
+        FSource->InsertChar(std::string_view(text.constData(), size_t(text.size())));
+        return true;
+    }
+    return false;
+}
+
+} // namespace memo

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "platform/graphics/Graphics.h"
+#include "platform/memo/MemoSource.h"
+#include "platform/memo/MemoTypes.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QKeyEvent;
+class QPrinter;
+class QsciScintillaBase;
+
+namespace memo {
+
+class TMemoEditor;
+
+// A named picture of the gutter; a bookmark picture names the bookmark it shows (1 to 10),
+// other pictures have -1.
+struct TGutterImage {
+    std::string Name;
+    QImage Picture;
+    int32_t BookmarkIndex = -1;
+};
+
+// A named look for whole lines.
+struct TTextStyle {
+    std::string Name;
+    graphics::TColor FontColor = graphics::clWindowText;
+    graphics::TColor BackColor = graphics::clWindow;
+    graphics::TFontStyles FontStyle = 0;
+    bool UseMemoFont = true;   // the line keeps the view's font style
+    bool UseMemoColor = true;  // the line keeps the view's colours
+    TUpdateMemoColors UpdateMemoColors = TUpdateMemoColors::mcNone;
+};
+
+// The editor view: shows and edits the text of its `MemoSource` in a Scintilla editor.
+class TDCMemo : public QWidget {
+public:
+    explicit TDCMemo(QWidget* parent = nullptr);
+    ~TDCMemo() override;
+
+    // The text; without a source of its own choosing the view edits one it owns.
+    TMemoSource* MemoSource() const { return FSource; }
+    void SetMemoSource(TMemoSource* source);
+
+    TMemoOptions Options() const { return FOptions; }
+    void SetOptions(TMemoOptions options);
+    bool HasOption(TMemoOption option) const { return (FOptions & option) != 0; }
+    // Options of the text, kept by the source.
+    TStringsOptions StringsOptions() const { return FSource->StringsOptions(); }
+    void SetStringsOptions(TStringsOptions options) { FSource->SetStringsOptions(options); }
+    const std::string& TabStops() const { return FSource->TabStops(); }
+    void SetTabStops(const std::string& stops);
+    int32_t BlockIndent() const { return FSource->BlockIndent(); }
+    void SetBlockIndent(int32_t indent) { FSource->SetBlockIndent(indent); }
+    int32_t SpacesInTab() const { return FSource->SpacesInTab(); }
+    void SetSpacesInTab(int32_t spaces) { FSource->SetSpacesInTab(spaces); }
+    int32_t UndoLimit() const { return FSource->UndoLimit(); }
+    void SetUndoLimit(int32_t limit) { FSource->SetUndoLimit(limit); }
+    bool ReadOnly() const { return FSource->ReadOnly(); }
+    void SetReadOnly(bool readOnly) { FSource->SetReadOnly(readOnly); }
+    bool Modified() const { return FSource->Modified(); }
+    void SetModified(bool modified) { FSource->SetModified(modified); }
+
+    const graphics::TFont& Font() const { return FFont; }
+    void SetFont(const graphics::TFont& font);
+    graphics::TColor Color() const { return FColor; }
+    void SetColor(graphics::TColor color);
+    graphics::TColor SelColor() const { return FSelColor; }
+    void SetSelColor(graphics::TColor color);
+    graphics::TColor SelBackColor() const { return FSelBackColor; }
+    void SetSelBackColor(graphics::TColor color);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool wrap);
+    int32_t MarginPos() const { return FMarginPos; }
+    void SetMarginPos(int32_t column);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle bars);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    bool UseMonoFont() const { return FUseMonoFont; }
+    void SetUseMonoFont(bool mono);
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool want) { FWantTabs = want; }
+    const std::string& KeyMapping() const { return FKeyMapping; }
+    void SetKeyMapping(const std::string& name);  // "Default" is the one mapping
+    TBlockOption BlockOption() const { return FBlockOption; }
+    void SetBlockOption(TBlockOption option);
+    const std::string& TemplatesType() const { return FTemplatesType; }
+    void SetTemplatesType(const std::string& type) { FTemplatesType = type; }
+    TPrintOptions PrintOptions() const { return FPrintOptions; }
+    void SetPrintOptions(TPrintOptions options) { FPrintOptions = options; }
+    int32_t PrintIndent() const { return FPrintIndent; }  // the left print margin, screen pixels
+    void SetPrintIndent(int32_t pixels) { FPrintIndent = std::max(0, pixels); }
+
+    // The state-change event: a set of `TMemoState` bits.
+    std::function<void(TDCMemo* sender, TMemoStates states)> OnStateChange;
+    // The text of the insert or overwrite mode, for a status bar.
+    std::string InsertModeText() const;
+
+    // Gutter pictures (at most 16). Loading a picture that cannot be read throws
+    // std::runtime_error.
+    int32_t GutterImageCount() const { return int32_t(FGutterImages.size()); }
+    const TGutterImage& GutterImage(int32_t index) const { return FGutterImages.at(size_t(index)); }
+    int32_t IndexOfGutterImage(const std::string& name) const;
+    int32_t AddGutterImage(const std::string& name, const std::string& pictureFile, int32_t bookmarkIndex = -1);
+    void LoadGutterPicture(int32_t index, const std::string& pictureFile);
+
+    // Text styles (at most 9); a line's style index k is style k - 1.
+    int32_t TextStyleCount() const { return int32_t(FTextStyles.size()); }
+    const TTextStyle& TextStyle(int32_t index) const { return FTextStyles.at(size_t(index)); }
+    int32_t IndexOfTextStyle(const std::string& name) const;
+    // Updates the style of that name in place, or adds it; answers its index (-1 when full).
+    int32_t SetTextStyle(const TTextStyle& style);
+
+    // Bookmarks 1 to 10: set at a position (dropping the number's earlier position), gone
+    // to, removed; shown in the gutter.
+    void SetBookmark(int32_t number, TPoint position);
+    bool BookmarkPos(int32_t number, TPoint& position) const;
+    bool GotoBookmark(int32_t number);
+    void RemoveBookmark(int32_t number);
+
+    // Expands the code template named by the selection, or shows the list of templates.
+    void ExpandCodeTemplate();
+
+    // Prints with `PrintOptions` on the current printer; the source's document name is the
+    // title. Answers false when there is nothing to print to or the user cancelled.
+    bool Print();
+    void PrintTo(QPrinter& printer);
+
+    QsciScintillaBase* Editor() const;
+
+    // The process-wide insert mode.
+    static bool InsertModeState();
+    static void SetInsertModeState(bool insert);
+
+protected:
+    // Offered every key press first; answering true consumes the key.
+    virtual bool PreviewKey(QKeyEvent* event) { return false; }
+
+private:
+    friend class TMemoSource;
+    friend class TMemoEditor;
+    bool RunKey(QKeyEvent* event);
+    void KeyPressed(QKeyEvent* event);
+    void ApplyStyles();
+    void ApplyStringsOptions();
+    void ApplyMargins();
+    void ApplyGutterImage(int32_t index);
+    void ApplyTextStyle(int32_t index);
+    void ApplyWrap();
+    void ApplyCaret();
+    void ReportState();
+    void TextChanged();
+    void SourceDestroyed(TMemoSource* source);
+    void EmitState(TMemoStates states);
+    int32_t BookmarkMarker(int32_t number) const;
+
+    TMemoEditor* FEditor;
+    std::unique_ptr<TMemoSource> FOwnSource;
+    TMemoSource* FSource = nullptr;
+    TMemoOptions FOptions = moDrawGutter | moThumbTracking | moColorSyntax;
+    graphics::TFont FFont;
+    graphics::TColor FColor = graphics::clWindow;
+    graphics::TColor FSelColor = graphics::clHighlightText;
+    graphics::TColor FSelBackColor = graphics::clHighlight;
+    bool FWordWrap = false;
+    int32_t FMarginPos = 80;
+    TScrollStyle FScrollBars = TScrollStyle::ssBoth;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    bool FUseMonoFont = false;
+    bool FWantTabs = true;
+    std::string FKeyMapping = "Default";
+    TBlockOption FBlockOption = TBlockOption::bkBoth;
+    std::string FTemplatesType = "Custom";
+    TPrintOptions FPrintOptions = poPrintHeader | poPrintSyntax | poShowProgress;
+    int32_t FPrintIndent = 0;
+    std::vector<TGutterImage> FGutterImages;
+    std::vector<TTextStyle> FTextStyles;
+    std::array<int32_t, 11> FBookmarkColumns{};
+    // What the last state report saw.
+    TPoint FLastCaret{-1, -1};
+    bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false;
+    int32_t FLineNumberDigits = 0;
+};
+
+} // namespace memo

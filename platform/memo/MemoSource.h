@@ -1,0 +1,273 @@
+#pragma once
+
+#include "platform/memo/CodeTemplates.h"
+#include "platform/memo/MemoParser.h"
+#include "platform/memo/MemoTypes.h"
+#include "platform/memo/SearchOptions.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QDialog;
+class QsciScintillaBase;
+
+namespace memo {
+
+class TDCMemo;
+
+// Where the styles of the text are known to be right: lines before StyledEnd, and the
+// lines [TailFrom, TailTo) that an edit left behind it, parsed from TailStartState.
+struct TStyledLines {
+    int32_t StyledEnd = 0;  // Scintilla's end of styling, as a line
+    int32_t TailFrom = 0, TailTo = 0;
+    uint32_t TailStartState = 0;
+    int32_t FPendingLast = 0;
+
+    void Clear() { *this = {}; }
+    // Before lines [first, last] are replaced; the lines after them keep their styles.
+    void BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState);
+    // After the edit, with the number of lines it added (negative when it removed some).
+    void AfterEdit(int32_t linesAdded);
+};
+
+// The text of an editor: its lines, undo, modified flag, line records (gutter pictures and
+// line style), the highlighting parser, the code templates and the editing operations.
+// The text lives in one Scintilla document, shared with the views attached to the source;
+// caret and selection are those of the attached view.
+class TMemoSource : public QObject, public TMemoParserListener {
+public:
+    explicit TMemoSource(QObject* owner = nullptr);
+    ~TMemoSource() override;
+
+    // Text as bytes, exact: loading clears undo, marks and the modified flag; the line
+    // breaks of the text are kept, and new lines get the first convention found in it
+    // (CR LF when it has none).
+    void LoadFromBytes(std::string_view bytes);
+    std::string SaveToBytes() const;
+    std::string_view LineBreak() const;
+    int32_t LineCount() const;
+    std::string GetLineText(int32_t line) const;     // empty outside the lines
+    void SetLineText(int32_t line, std::string_view text);  // ignored outside the lines
+    int32_t LineLength(int32_t line) const;          // bytes, without the line break
+
+    bool Modified() const;
+    void SetModified(bool modified);
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    int32_t UndoLimit() const { return FUndoLimit; }
+    void SetUndoLimit(int32_t limit);  // 0 keeps no undo steps
+
+    TStringsOptions StringsOptions() const { return FStringsOptions; }
+    void SetStringsOptions(TStringsOptions options);
+    bool HasOption(TStringsOption option) const { return (FStringsOptions & option) != 0; }
+    const std::string& TabStops() const { return FTabStopsText; }
+    void SetTabStops(const std::string& stops);   // "4,7": stops at 4 and 7, then every 3
+    int32_t NextTabStop(int32_t column) const;
+    int32_t PrevTabStop(int32_t column) const;
+    int32_t SpacesInTab() const { return FSpacesInTab; }
+    void SetSpacesInTab(int32_t spaces) { FSpacesInTab = std::max(1, spaces); }
+    int32_t BlockIndent() const { return FBlockIndent; }
+    void SetBlockIndent(int32_t indent) { FBlockIndent = std::max(0, indent); }
+    const std::string& Delimeters() const { return FDelimeters; }
+    void SetDelimeters(const std::string& delimiters);
+    bool IsWordChar(unsigned char c) const { return FWordChars[c]; }
+    const std::string& TemplatesType() const { return FTemplatesType; }
+    void SetTemplatesType(const std::string& type) { FTemplatesType = type; }
+    const std::string& DocumentName() const { return FDocumentName; }  // the print title
+    void SetDocumentName(const std::string& name) { FDocumentName = name; }
+    TMemoCodeTemplates& CodeTemplates() { return FCodeTemplates; }
+    TSearchOptions& SearchOptions() { return SharedSearchOptions(); }
+
+    // Line records: a set of gutter picture indices (bit i: picture i) and a line style
+    // index (0 none, k the view's text style k - 1); both move with the line on edits.
+    uint16_t LineImages(int32_t line) const;
+    void SetLineImages(int32_t line, uint16_t images);
+    int32_t LineStyle(int32_t line) const;
+    void SetLineStyle(int32_t line, int32_t style);
+
+    // Highlighting: the parser is asked for the lines that are shown or asked for, in
+    // order, with one 32-bit state per line.
+    TMemoParser* SyntaxParser() const { return FParser; }
+    void SetSyntaxParser(TMemoParser* parser);
+    uint32_t LineState(int32_t line);        // the state at the end of the line, parsed first
+    void ParserStylesChanged(TMemoParser* parser) override;
+    void ParserDestroyed(TMemoParser* parser) override;
+    // The identifier the parser gave the byte (after the web address marking).
+    int32_t StyleIdAt(int32_t line, int32_t byteColumn);
+    // Scintilla style slot of each style identifier, and identifiers by slot (-1: unused).
+    uint8_t SlotOfStyle(int32_t styleId) const { return FSlotOfStyle[uint8_t(styleId)]; }
+    const std::array<int16_t, 256>& StyleOfSlot() const { return FStyleOfSlot; }
+    static constexpr int32_t UrlStyle = 12;
+
+    // Caret and selection (columns count tabs by the tab stops and virtual space).
+    TPoint CaretPos() const;
+    void SetCaretPos(TPoint pos);
+    bool HasSelection() const;
+    bool IsColumnSelection() const;
+    TPoint SelStart() const;
+    TPoint SelEnd() const;
+    void SetSelection(TPoint anchor, TPoint caret, bool column = false);
+    void ClearSelection();
+    std::string SelectedText() const;
+    TPoint PositionToPoint(int64_t position) const;
+    int64_t PointToPosition(TPoint point, int32_t* virtualSpace = nullptr) const;
+    int32_t ColumnOf(int32_t line, int32_t byteColumn) const;
+
+    // Caret movements; Left runs CursorLeft.
+    void MoveCaret(TMovement movement);
+    void SelectTo(TMovement movement);
+    void ColumnSelectTo(TMovement movement);
+    void ScrollLines(int32_t lines);
+    int32_t WindowTopLine() const;
+    int32_t WindowBottomLine() const;
+    int32_t PageLines() const;
+
+    // Editing commands.
+    void DeleteSelection();
+    void DeleteChar();
+    void DeleteCharBack();
+    void DeleteLine();
+    void DeleteWordLeft();
+    void DeleteWordRight();
+    void DeleteToLineEnd();
+    void DuplicateSelection();
+    void BreakLine();
+    void BackTab();
+    void InsertText(std::string_view text);   // a stream block at the caret
+    void InsertChar(std::string_view utf8);   // typing, by the insert mode
+    void CopyToClipboard();
+    void CutToClipboard();
+    void Paste();
+    bool CanPaste() const;
+    void SelectAll();
+    void SelectLine();
+    void SelectWord();
+    void LowerCaseSelection() { ChangeSelectionCase(false); }
+    void UpperCaseSelection() { ChangeSelectionCase(true); }
+    void LowerCaseWord() { ChangeWordCase(false); }
+    void UpperCaseWord() { ChangeWordCase(true); }
+    std::string WordAtCursor() const;
+    void InsertCodeTemplate(const TMemoCodeTemplate& item);
+
+    // Operations a derived source may replace.
+    virtual std::unique_ptr<QDialog> CreateSearchDialog();
+    virtual std::unique_ptr<QDialog> CreateReplaceDialog();
+    virtual void CursorLeft();
+    virtual void QuoteBlock();
+    virtual void IndentBlock();
+    virtual void UnindentBlock();
+    virtual void TabKey();
+    virtual void LineBreak();
+
+    // Find and replace with the shared search settings.
+    void Find();
+    void Replace();
+    void SearchAgain();
+    // Finds the next match from the caret (or the scope's start on a first search with
+    // the entire scope) and selects it; answers whether one was found.
+    bool FindNext();
+    // The first match at or after the position, within the whole text; on success the
+    // position moves onto it.
+    bool FindFrom(const TSearchOptions& options, TPoint& position);
+    enum class TReplaceAnswer { Yes, No, All, Cancel };
+
+    // The attached view (the last view given this source), or null.
+    TDCMemo* View() const { return FView; }
+    QsciScintillaBase* Editor() const;
+    void* Document() const;
+
+    std::function<void()> OnChange;  // after every change of the text
+
+protected:
+    // Reports a search that found nothing; shown as a message box.
+    virtual void ShowNotFound(const std::string& text);
+    // Asks whether to replace the selected match.
+    virtual TReplaceAnswer PromptReplace(const std::string& text);
+
+private:
+    friend class TDCMemo;
+    void AttachView(TDCMemo* view);
+    void DetachView(TDCMemo* view);
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    std::string_view LineView(int32_t line) const;  // valid until the next change
+
+    void StyleNeeded(int64_t endPosition);
+    void StyleLine(int32_t line, uint32_t startState, std::string& styles, uint32_t& endState);
+    void RebuildStyleMap();
+    void RestyleAll();
+    void DocumentModified(int position, int modificationType, const char* text, int length,
+                          int linesAdded);
+    void RefreshLineStyleIndicator(int32_t line);
+    void UpdateTabStopsOfLine(int32_t line, std::string_view text);
+
+    bool DeletesSelectionFirst() const;
+    bool UsesTabCharacters() const;
+    bool AllowsBlock(bool column) const;
+    int CharClass(unsigned char c) const;
+    std::string IndentText(int32_t width) const;
+    std::string AutoIndent(int32_t line) const;
+    std::string ExpandTabs(std::string_view text) const;
+    int32_t IndentWidth(int32_t line) const;
+    int32_t IndentLine(int32_t line) const;
+    bool LineIsBlank(int32_t line) const;
+    TPoint Target(TMovement movement, TPoint from, bool column = false) const;
+    void ScrollWithPage(TMovement movement);
+    TPoint WordStartBefore(TPoint from) const;
+    TPoint WordStartAfter(TPoint from) const;
+    int32_t LineEndColumn(int32_t line) const;
+    TPoint Anchor() const;
+    void RealizeVirtualSpace();
+    void ReplaceRange(int64_t start, int64_t end, std::string_view text);
+    void InsertAt(int64_t position, std::string_view text);
+    void InsertBlock(std::string_view text, bool column);
+    void EditKeepingSelection(int64_t from, int64_t to, const std::function<void()>& edit);
+    void SelectedLines(int32_t& first, int32_t& last) const;
+    void TransformSelectedLines(const std::function<std::string(const std::string&)>& transform);
+    void IndentLinesToTabStop(bool forward);
+    void ChangeSelectionCase(bool upper);
+    void ChangeWordCase(bool upper);
+    void WordBounds(int32_t line, int32_t byteColumn, int32_t& start, int32_t& end) const;
+    int SearchFlags(const TSearchOptions& options) const;
+    bool SearchRange(const TSearchOptions& options, int64_t from, int64_t to, int64_t& matchStart,
+                     int64_t& matchEnd) const;
+    int64_t FindPlain(const TSearchOptions& options, int64_t from) const;
+    bool NextMatch(int64_t& matchStart, int64_t& matchEnd);
+    void SelectMatch(int64_t matchStart, int64_t matchEnd);
+    bool ReplaceNext();
+
+    std::unique_ptr<QsciScintillaBase> FEngine;  // holds the document
+    TDCMemo* FView = nullptr;
+    TMemoParser* FParser = nullptr;
+    TStyledLines FStyledLines;
+    std::array<uint8_t, 256> FSlotOfStyle{};
+    std::array<int16_t, 256> FStyleOfSlot{};
+    std::string FLineBreak = "\r\n";
+    int32_t FUndoLimit = 1000;
+    TStringsOptions FStringsOptions = soAutoIndent | soGroupUndo | soOverwriteBlocks | soBackUnindents;
+    std::string FTabStopsText = "4,7";
+    std::vector<int32_t> FTabStops{4, 7};
+    bool FUniformTabs = false;
+    bool FForcedModified = false;
+    std::vector<uint8_t> FIds;  // style identifiers of the line being parsed
+    int32_t FSpacesInTab = 4;
+    int32_t FBlockIndent = 1;
+    std::string FDelimeters;
+    std::array<bool, 256> FWordChars{};
+    std::string FTemplatesType = "Custom";
+    std::string FDocumentName;
+    TMemoCodeTemplates FCodeTemplates;
+    int64_t FScopeStart = 0, FScopeEnd = -1;  // the scope of a search run; -1: the text's end
+    int64_t FLastEmptyMatch = -1;              // where the last empty match lay
+};
+
+} // namespace memo

@@ -1,0 +1,119 @@
+#include "MemoTestSupport.h"
+
+using namespace memo;
+using memo_test::MemoFixture;
+using memo_test::TTinyParser;
+
+namespace {
+
+class MemoHighlight : public MemoFixture {
+protected:
+    void SetUp() override
+    {
+        MemoFixture::SetUp();
+        Source.SetSyntaxParser(&Parser);
+    }
+    void TearDown() override
+    {
+        Source.SetSyntaxParser(nullptr);
+        MemoFixture::TearDown();
+    }
+    std::vector<uint32_t> States()
+    {
+        std::vector<uint32_t> states;
+        for (int32_t line = 0; line < Source.LineCount(); ++line)
+            states.push_back(Source.LineState(line));
+        return states;
+    }
+    void Insert(TPoint at, const std::string& text)
+    {
+        Source.SetCaretPos(at);
+        Source.InsertText(text);
+    }
+
+    TTinyParser Parser;
+};
+
+TEST_F(MemoHighlight, StatesFollowAMultiLineCommentOpenedAndClosed)
+{
+    Load("int a;\r\nint b;\r\nint c;\r\nint d;\r\nint e;");
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
+    Insert({0, 1}, "/*");
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(Source.StyleIdAt(3, 0), TTinyParser::Comment);
+    Insert({6, 3}, "*/");
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 1, 1, 0, 0}));
+    EXPECT_EQ(Source.StyleIdAt(4, 0), TTinyParser::Keyword);
+    EXPECT_EQ(Source.StyleIdAt(2, 0), TTinyParser::Comment);
+    Source.Undo();
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 1, 1, 1, 1}));
+    Source.Undo();
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Source.StyleIdAt(2, 0), TTinyParser::Keyword);
+}
+
+TEST_F(MemoHighlight, AnEditThatKeepsTheStateParsesOneLine)
+{
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "int v" + std::to_string(i) + "; # a\r\n";
+    Load(text);
+    Source.LineState(49);
+    Parser.Parsed.clear();
+    Insert({0, 10}, "x");
+    Source.LineState(49);
+    EXPECT_EQ(Parser.Parsed, (std::map<int32_t, int>{{10, 1}}));
+    Parser.Parsed.clear();
+    Insert({0, 10}, "/*");
+    Source.LineState(12);
+    EXPECT_EQ(Parser.Parsed.size(), 3u);  // lines 10 to 12 only: nothing past what was asked
+    EXPECT_EQ(Parser.Parsed.begin()->first, 10);
+    EXPECT_EQ(Source.LineState(40), 1u);
+}
+
+TEST_F(MemoHighlight, ListenerCallsParseAgainFromTheFirstLine)
+{
+    Load("a\r\nb\r\nc");
+    Source.LineState(2);
+    Parser.Parsed.clear();
+    Parser.StylesChanged();
+    Source.LineState(2);
+    EXPECT_EQ(Parser.Parsed, (std::map<int32_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+}
+
+TEST_F(MemoHighlight, WebAddressesGetTheUrlStyle)
+{
+    Load("see https://example.org/x, or www.a.b. end");
+    EXPECT_EQ(Source.StyleIdAt(0, 0), TTinyParser::Text);
+    EXPECT_EQ(Source.StyleIdAt(0, 4), TMemoSource::UrlStyle);
+    EXPECT_EQ(Source.StyleIdAt(0, 24), TMemoSource::UrlStyle);
+    EXPECT_EQ(Source.StyleIdAt(0, 25), TTinyParser::Text);  // the comma ends it
+    EXPECT_EQ(Source.StyleIdAt(0, 30), TMemoSource::UrlStyle);
+    EXPECT_EQ(Source.StyleIdAt(0, 36), TMemoSource::UrlStyle);
+    EXPECT_EQ(Source.StyleIdAt(0, 37), TTinyParser::Text);  // so does a final dot
+}
+
+TEST_F(MemoHighlight, StyleIdentifiersAvoidScintillasOwnStyles)
+{
+    for (int id = 0; id < 256; ++id) {
+        const int slot = Source.SlotOfStyle(id);
+        EXPECT_FALSE(slot >= QsciScintillaBase::STYLE_DEFAULT && slot <= QsciScintillaBase::STYLE_LASTPREDEFINED) << id;
+    }
+    // alike looks share a slot, different looks do not
+    EXPECT_EQ(Source.SlotOfStyle(TTinyParser::Text), Source.SlotOfStyle(200));
+    EXPECT_NE(Source.SlotOfStyle(TTinyParser::Comment), Source.SlotOfStyle(TTinyParser::Keyword));
+}
+
+TEST_F(MemoHighlight, DestroyingTheParserDetachesIt)
+{
+    auto parser = std::make_unique<TTinyParser>();
+    Source.SetSyntaxParser(parser.get());
+    Load("/* x");
+    EXPECT_EQ(Source.LineState(0), 1u);
+    parser.reset();
+    EXPECT_EQ(Source.SyntaxParser(), nullptr);
+    Source.InsertText("y");
+    EXPECT_EQ(Source.LineState(0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "MemoTestSupport.h"
+
+#include "platform/memo/CodeTemplates.h"
+#include "platform/memo/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace memo;
+using memo_test::MemoFixture;
+
+namespace {
+
+TMemoCodeTemplates SampleTemplates()
+{
+    TMemoCodeTemplates templates;
+    templates.Add({"forb", "for statement", {"for | :=  to  do", "begin", "", "end;"}});
+    templates.Add({"odd", "lines that need escapes", {"[x]", "; not a comment", "\\back", ""}});
+    templates.Add({"empty", "", {}});
+    return templates;
+}
+
+TEST(MemoCodeTemplates, TextFormatRoundTrips)
+{
+    const TMemoCodeTemplates templates = SampleTemplates();
+    TMemoCodeTemplates read;
+    read.LoadFromText(templates.SaveToText());
+    EXPECT_EQ(read, templates);
+    EXPECT_EQ(read.IndexOf("FORB"), 0);
+    EXPECT_EQ(read.IndexOf("none"), -1);
+    read.LoadFromText("; header comment\n[a]  first \nx\n\n\n[b]\n");
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read[0].Description, "first");
+    EXPECT_EQ(read[0].Code, std::vector<std::string>{"x"});
+    EXPECT_TRUE(read[1].Code.empty());
+}
+
+TEST(MemoCodeTemplates, FilesAreWrittenAndReadBack)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("C.tpl").toStdString();
+    SampleTemplates().SaveToFile(file);
+    TMemoCodeTemplates read;
+    read.LoadFromFile(file);
+    EXPECT_EQ(read, SampleTemplates());
+    EXPECT_THROW(read.LoadFromFile(folder.filePath("missing.tpl").toStdString()), std::runtime_error);
+    EXPECT_THROW(read.SaveToFile("/proc/no/such/folder/x.tpl"), std::runtime_error);
+}
+
+TEST(MemoCodeTemplates, ShippedTemplateFilesLoad)
+{
+    for (const char* language : {"C", "C++", "Pascal", "Python", "VHDL", "Verilog"}) {
+        TMemoCodeTemplates templates;
+        templates.LoadFromFile(std::string(NORVIK_SOURCE_DIR) + "/data/System/Languages/" + language + ".tpl");
+        EXPECT_GE(templates.Count(), 5) << language;
+        for (const TMemoCodeTemplate& item : templates.Items()) {
+            EXPECT_FALSE(item.Name.empty()) << language;
+            EXPECT_FALSE(item.Code.empty()) << language << " " << item.Name;
+        }
+    }
+}
+
+class MemoTemplates : public MemoFixture {};
+
+TEST_F(MemoTemplates, TheSelectedNameExpandsWithTheCaretAtTheBar)
+{
+    Source.CodeTemplates() = SampleTemplates();
+    Load("  forb");
+    Source.SetSelection({2, 0}, {6, 0});
+    View->ExpandCodeTemplate();
+    EXPECT_EQ(Text(), "  for  :=  to  do\r\n  begin\r\n  \r\n  end;");
+    EXPECT_EQ(Source.CaretPos(), (TPoint{6, 0}));
+}
+
+TEST_F(MemoTemplates, AnUnknownNameShowsTheList)
+{
+    Source.CodeTemplates() = SampleTemplates();
+    Load("zzz");
+    Source.SetSelection({0, 0}, {3, 0});
+    View->ExpandCodeTemplate();
+    EXPECT_EQ(Text(), "zzz");
+    EXPECT_TRUE(View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+}
+
+class MemoPrint : public MemoFixture {
+protected:
+    void SetUp() override
+    {
+        MemoFixture::SetUp();
+        SetCurrentPrinterName(PdfPrinterName);
+        Pdf = Folder.filePath("out.pdf").toStdString();
+        SetPdfFileName(Pdf);
+        View->SetPrintOptions(poPrintHeader | poLineNumbers);
+        Source.SetDocumentName("Report.c");
+    }
+    void TearDown() override
+    {
+        SetPdfFileName("");
+        MemoFixture::TearDown();
+    }
+    int Pages() const
+    {
+        QProcess::execute("pdftoppm", {"-r", "10", "-png", QString::fromStdString(Pdf), Folder.filePath("page")});
+        return int(QDir(Folder.path()).entryList({"page*.png"}).size());
+    }
+    QString PdfText() const
+    {
+        QProcess process;
+        process.start("pdftotext", {"-layout", QString::fromStdString(Pdf), "-"});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QTemporaryDir Folder;
+    std::string Pdf;
+};
+
+TEST_F(MemoPrint, PrintersIncludeTheFilePrinter)
+{
+    const std::vector<std::string> names = PrinterNames();
+    EXPECT_EQ(names.back(), PdfPrinterName);
+    EXPECT_TRUE(HasPrinters());
+    EXPECT_EQ(CurrentPrinterName(), PdfPrinterName);
+    SetCurrentPrinterName("no such printer");
+    EXPECT_EQ(CurrentPrinterName(), PdfPrinterName);
+}
+
+TEST_F(MemoPrint, PagesCarryHeaderLineNumbersAndText)
+{
+    std::string text;
+    for (int i = 1; i <= 150; ++i)
+        text += "printed line " + std::to_string(i) + "\r\n";
+    Load(text);
+    ASSERT_TRUE(View->Print());
+    EXPECT_GE(Pages(), 2);
+    const QString printed = PdfText();
+    EXPECT_TRUE(printed.contains("Report.c"));
+    EXPECT_TRUE(printed.contains("Page 1"));
+    EXPECT_TRUE(printed.contains("Page 2"));
+    EXPECT_TRUE(printed.contains(QRegularExpression("\\b150\\s+printed line 150\\b")));
+}
+
+TEST_F(MemoPrint, SelectionOnlyAndWrappedLines)
+{
+    Load("first\r\nsecond " + std::string(300, 'w') + " tail\r\nthird\r\n");
+    Source.SetSelection({0, 1}, {0, 2});
+    View->SetPrintOptions(poPrintSel | poWrapLines);
+    ASSERT_TRUE(View->Print());
+    EXPECT_EQ(Pages(), 1);
+    const QString printed = PdfText();
+    EXPECT_FALSE(printed.contains("first"));
+    EXPECT_FALSE(printed.contains("third"));
+    EXPECT_TRUE(printed.contains("second"));
+    EXPECT_TRUE(printed.contains("tail")) << "the long line wraps instead of being cut";
+    EXPECT_FALSE(printed.contains("Page 1"));
+}
+
+} // namespace

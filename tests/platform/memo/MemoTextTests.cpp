@@ -1,0 +1,186 @@
+#include "MemoTestSupport.h"
+
+#include <QCoreApplication>
+
+using namespace memo;
+using memo_test::MemoFixture;
+
+namespace {
+
+class MemoText : public MemoFixture {};
+
+TEST_F(MemoText, LoadAndSaveKeepEveryByte)
+{
+    const std::string cases[] = {
+        "",
+        "one line, no break",
+        "dos\r\nlines\r\n",
+        "unix\nlines\nno final break",
+        "old mac\rlines\r",
+        "mixed\r\nbreaks\nand\rmore\n\r\n",
+        std::string("nul\0bytes\0\r\n\0", 15),
+        "not utf-8: \xff\xfe\x80 \xc3\x28 end\n",
+        "utf-8: \xc3\xa9\xe2\x82\xac\n",
+    };
+    for (const std::string& bytes : cases) {
+        Load(bytes);
+        EXPECT_EQ(Text(), bytes);
+        EXPECT_FALSE(Source.Modified());
+        EXPECT_FALSE(Source.CanUndo());
+    }
+}
+
+TEST_F(MemoText, NewLinesFollowTheTextsConvention)
+{
+    const struct {
+        std::string Text;
+        std::string Expected;
+    } cases[] = {
+        {"", "\r\n"},
+        {"a", "\r\na"},
+        {"a\nb", "\na\nb"},
+        {"a\rb", "\ra\rb"},
+        {"a\r\nb\nc", "\r\na\r\nb\nc"},
+    };
+    for (const auto& c : cases) {
+        Load(c.Text);
+        Source.SetCaretPos({0, 0});
+        Source.BreakLine();
+        EXPECT_EQ(Text(), c.Expected) << c.Text;
+    }
+}
+
+TEST_F(MemoText, LinesAreReadAndReplacedWithinRange)
+{
+    Load("zero\r\none\r\ntwo");
+    EXPECT_EQ(Source.LineCount(), 3);
+    EXPECT_EQ(Source.GetLineText(1), "one");
+    EXPECT_EQ(Source.GetLineText(3), "");
+    EXPECT_EQ(Source.GetLineText(-1), "");
+    Source.SetLineText(1, "ONE");
+    Source.SetLineText(7, "ignored");
+    EXPECT_EQ(Text(), "zero\r\nONE\r\ntwo");
+    EXPECT_TRUE(Source.Modified());
+    Source.Undo();
+    EXPECT_EQ(Text(), "zero\r\none\r\ntwo");
+}
+
+TEST_F(MemoText, ModifiedFlagAndReadOnly)
+{
+    Load("text");
+    Source.SetModified(true);
+    EXPECT_TRUE(Source.Modified());
+    Source.SetModified(false);
+    EXPECT_FALSE(Source.Modified());
+    Source.SetReadOnly(true);
+    Source.InsertText("x");
+    Source.SetCaretPos({4, 0});
+    Source.DeleteCharBack();
+    EXPECT_EQ(Text(), "text");
+    Source.SetReadOnly(false);
+    Source.InsertText("x");
+    EXPECT_EQ(Text(), "textx");
+}
+
+TEST_F(MemoText, UndoLimitZeroKeepsNoSteps)
+{
+    Load("a");
+    Source.SetUndoLimit(0);
+    Source.InsertText("b");
+    EXPECT_FALSE(Source.CanUndo());
+    Source.SetUndoLimit(100);
+    Source.InsertText("c");
+    EXPECT_TRUE(Source.CanUndo());
+}
+
+TEST_F(MemoText, MarksMoveWithTheirLines)
+{
+    Load("0\r\n1\r\n2\r\n3\r\n4\r\n");
+    Source.SetLineImages(3, 0x0802);
+    Source.SetLineStyle(3, 2);
+    Source.SetCaretPos({0, 1});
+    Source.InsertText("new\r\nlines\r\n");
+    EXPECT_EQ(Source.LineImages(3), 0);
+    EXPECT_EQ(Source.LineImages(5), 0x0802);
+    EXPECT_EQ(Source.LineStyle(5), 2);
+    EXPECT_EQ(Source.GetLineText(5), "3");
+    Source.SetCaretPos({0, 0});
+    Source.DeleteLine();
+    EXPECT_EQ(Source.LineImages(4), 0x0802);
+    EXPECT_EQ(Source.LineStyle(4), 2);
+    Source.SetLineStyle(4, 0);
+    EXPECT_EQ(Source.LineStyle(4), 0);
+    EXPECT_EQ(Source.LineImages(4), 0x0802);
+    Load("reloaded\r\n");
+    EXPECT_EQ(Source.LineImages(0), 0);
+}
+
+TEST_F(MemoText, BookmarksAreSetMovedAndRemoved)
+{
+    Load("a\r\nb\r\nc\r\nd\r\n");
+    TPoint at;
+    EXPECT_FALSE(View->BookmarkPos(3, at));
+    View->SetBookmark(3, {1, 1});
+    View->SetBookmark(3, {0, 2});  // drops the earlier position
+    ASSERT_TRUE(View->BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{0, 2}));
+    View->SetBookmark(10, {1, 0});
+    Source.SetCaretPos({0, 0});
+    Source.InsertText("x\r\n");
+    ASSERT_TRUE(View->BookmarkPos(3, at));
+    EXPECT_EQ(at.Y, 3);
+    EXPECT_TRUE(View->GotoBookmark(10));
+    EXPECT_EQ(Source.CaretPos(), (TPoint{1, 1}));
+    View->RemoveBookmark(3);
+    EXPECT_FALSE(View->GotoBookmark(3));
+    EXPECT_EQ(Source.CaretPos(), (TPoint{1, 1}));
+    EXPECT_EQ(View->GutterImage(View->IndexOfGutterImage("Bookmark3")).BookmarkIndex, 3);
+}
+
+TEST_F(MemoText, GutterPicturesAndTextStylesByName)
+{
+    EXPECT_GE(View->IndexOfGutterImage("BreakPoint"), 0);
+    EXPECT_THROW(View->LoadGutterPicture(View->IndexOfGutterImage("BreakPoint"), "/no/such/picture.bmp"),
+                 std::runtime_error);
+    const std::string picture = std::string(NORVIK_SOURCE_DIR) + "/data/System/Buttons/TextExecution.bmp";
+    const int32_t index = View->AddGutterImage("ExecutionPoint", picture);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(View->GutterImage(index).Picture.size(), QSize(16, 16));
+    EXPECT_EQ(View->GutterImage(index).BookmarkIndex, -1);
+
+    TTextStyle style{"ExecutionPoint", graphics::clWindow, graphics::RGB(0, 0, 255), 0, false, false};
+    const int32_t added = View->SetTextStyle(style);
+    EXPECT_EQ(View->IndexOfTextStyle("ExecutionPoint"), added);
+    style.BackColor = graphics::RGB(0, 0, 128);
+    EXPECT_EQ(View->SetTextStyle(style), added);  // updated in place
+    EXPECT_EQ(View->TextStyle(added).BackColor, graphics::RGB(0, 0, 128));
+    EXPECT_EQ(View->IndexOfTextStyle("no such style"), -1);
+}
+
+TEST_F(MemoText, StateChangesReportCaretInsertModeAndCommands)
+{
+    Load("abc\r\ndef");
+    std::vector<TMemoStates> seen, seenByOther;
+    View->OnStateChange = [&](TDCMemo*, TMemoStates states) { seen.push_back(states); };
+    TDCMemo other;
+    other.OnStateChange = [&](TDCMemo*, TMemoStates states) { seenByOther.push_back(states); };
+    auto any = [](const std::vector<TMemoStates>& list, TMemoStates bit) {
+        return std::any_of(list.begin(), list.end(), [bit](TMemoStates s) { return (s & bit) != 0; });
+    };
+
+    Source.SetCaretPos({2, 1});
+    View->Editor()->SendScintilla(QsciScintillaBase::SCI_SETFOCUS, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(any(seen, msCaretMoved));
+    seen.clear();
+    SetInsertMode(false);
+    EXPECT_EQ(seen, std::vector<TMemoStates>{msInsertModeChanged});
+    EXPECT_EQ(seenByOther, std::vector<TMemoStates>{msInsertModeChanged});
+    EXPECT_EQ(View->InsertModeText(), "Overwrite");
+    seen.clear();
+    Source.InsertText("x");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(any(seen, msCommandsChanged));
+}
+
+} // namespace
