@@ -60,6 +60,8 @@ int main(int argc, char** argv)
         const std::string path = QFileInfo(file).absoluteFilePath().toStdString();
         if (const TRef<IServerDocument> document = host.OpenDocument(host::DocumentKindForFile(path), path))
             host.ShowDocument(document.get());
+        else
+            std::fprintf(stderr, "orvanta-host: no loaded module opens %s\n", path.c_str());
     }
 
     if (options.isSet(screenshotOption)) {
