@@ -7,26 +7,31 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 // Reads any bytes as an expression file, in either format, and checks what the list holds.
 namespace {
-QTemporaryDir* Folder = nullptr;
+rt::TRecentExpressionList* List = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication application(*argc, *argv);
-    Folder = new QTemporaryDir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Folder->filePath("config")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder->filePath("registry"));
+    // The list saves itself into the maker's folder and the registry: both in a folder of
+    // the run's own.
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath("config")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath("registry"));
+    static rt::TRecentExpressionList list("Fuzz");
+    List = &list;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rt::TRecentExpressionList list("Fuzz");
+    rt::TRecentExpressionList& list = *List;
+    while (list.Count() > 1)
+        list.DeleteExpression(list.Count() - 1);
     list.LoadText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (list.Count() < 1 || list.Count() > rt::TRecentExpressionList::MaxCount
         || list.GetExpression(0)->Fixed != 1)

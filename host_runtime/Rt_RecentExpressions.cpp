@@ -42,23 +42,6 @@ std::optional<int32_t> ExpressionPosition(std::string_view key)
     return position;
 }
 
-// Lines of a text ended by CR LF, LF or CR.
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            lines.push_back(text);
-            break;
-        }
-        lines.push_back(text.substr(0, end));
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        text.remove_prefix(end + (crLf ? 2 : 1));
-    }
-    return lines;
-}
-
 // A description stays on its one line.
 std::string OneLine(std::string_view text)
 {
@@ -230,7 +213,7 @@ void TRecentExpressionList::LoadCurrentFormat(const os::TPrivateProfile& file)
 void TRecentExpressionList::LoadOldFormat(std::string_view text)
 {
     std::string block;
-    for (std::string_view line : Lines(text)) {
+    for (std::string_view line : os::SplitLines(text)) {
         if (!line.empty()) {
             if (!block.empty())
                 block += "\r\n";
@@ -242,8 +225,12 @@ void TRecentExpressionList::LoadOldFormat(std::string_view text)
     }
 }
 
-// Both copies are written, whatever becomes of the first.
-bool TRecentExpressionList::Save() const { return SaveToRegistry() & SaveToUserFile(); }
+bool TRecentExpressionList::Save() const
+{
+    // Both copies are written, whatever becomes of the first.
+    const bool inRegistry = SaveToRegistry();
+    return SaveToUserFile() && inRegistry;
+}
 
 bool TRecentExpressionList::SaveToRegistry() const
 {

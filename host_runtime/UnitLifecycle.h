@@ -6,8 +6,11 @@
 //
 // One ordered list in the module runs every unit's start-up once when the library is
 // loaded, and the shut-down work in reverse order when it is unloaded. No other static
-// initialiser has side effects, so state that a start-up sets lives in constant-initialised
-// variables (constinit) that no later initialiser overwrites.
+// initialiser has side effects. The order in which the library's static objects are built
+// and destroyed around the list is the link order, so the state that a start-up sets lives
+// in variables that are constant-initialised (constinit: no later initialiser overwrites
+// them) and trivially destructible (plain pointers: no static destructor frees them before
+// the shut-down does).
 namespace rt {
 
 struct TUnitLifecycle {

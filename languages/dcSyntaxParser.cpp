@@ -1077,6 +1077,8 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         FTokenState == tsDirective || FTokenState == tsNone;
     if (!valid)
         FTokenState = tsNone;
+    // A directive continued from the line before goes on after a comment in it.
+    FDirectiveSeen = FTokenState == tsDirective;
 
     const bool mayNest =
         FScheme.Blocks.size() > 1 || !B->OuterEntries.empty() || !B->InnerEntries.empty();

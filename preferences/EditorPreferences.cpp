@@ -1,7 +1,7 @@
 #include "preferences/EditorPreferences.h"
 
 #include <cassert>
-#include <memory>
+#include <utility>
 
 namespace preferences {
 
@@ -56,7 +56,8 @@ void TTextEditorPreferences::Assign(const TTextEditorPreferences& Source)
 }
 
 namespace {
-constinit std::unique_ptr<TTextEditorPreferences> Shared;
+// Trivially destructible, so that no static destructor runs before the unit's shut-down.
+constinit TTextEditorPreferences* Shared = nullptr;
 }
 
 TTextEditorPreferences& SharedPreferences()
@@ -65,8 +66,12 @@ TTextEditorPreferences& SharedPreferences()
     return *Shared;
 }
 
-void CreateSharedPreferences() { Shared = std::make_unique<TTextEditorPreferences>(); }
+void CreateSharedPreferences()
+{
+    if (!Shared)
+        Shared = new TTextEditorPreferences;
+}
 
-void FreeSharedPreferences() { Shared.reset(); }
+void FreeSharedPreferences() { delete std::exchange(Shared, nullptr); }
 
 } // namespace preferences

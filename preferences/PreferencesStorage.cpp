@@ -10,13 +10,20 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace preferences {
 namespace {
 
-constinit std::string FileName;
+// The settings file's path; set at module start, after every static initialiser.
+std::string& FileName()
+{
+    static std::string path;
+    return path;
+}
 
 // Profile values are read through a buffer of 257 bytes.
 constexpr std::size_t ReadBufferSize = 257;
@@ -25,71 +32,131 @@ std::string_view BooleanText(bool value) { return value ? "True" : "False"; }
 
 std::string ColourText(graphics::TColor colour) { return rt::IntegerToText(int32_t(colour)); }
 
-// The keys of "Text Preferences" in the order in which they are written, with their texts.
-std::vector<std::pair<const char*, std::string>> StoredValues(const TTextEditorPreferences& p)
+using T = TTextEditorPreferences;
+using TField = std::variant<bool T::*, int32_t T::*, std::string T::*, graphics::TColor T::*,
+                            double T::*>;
+struct TStoredField {
+    const char* Key;
+    TField Field;
+};
+
+// Keys 1 to 33 of "Text Preferences", in the order in which they are written and read;
+// the font's keys follow them.
+const TStoredField PreferenceFields[] = {
+    {"InsertMode", &T::InsertMode},
+    {"AutoIndentMode", &T::AutoIndentMode},
+    {"SmartTab", &T::SmartTab},
+    {"BackspaceUnindents", &T::BackspaceUnindents},
+    {"ShowLineNumbers", &T::ShowLineNumbers},
+    {"GroupUndo", &T::GroupUndo},
+    {"CursorBeyondEOF", &T::CursorBeyondEOF},
+    {"CursorBeyondEOL", &T::CursorBeyondEOL},
+    {"PersistentBlocks", &T::PersistentBlocks},
+    {"OverwriteBlocks", &T::OverwriteBlocks},
+    {"DoubleClickLine", &T::DoubleClickLine},
+    {"FindTextAtCursor", &T::FindTextAtCursor},
+    {"UnseSyntaxHighlighting", &T::UseSyntaxHighlighting},
+    {"OverwriteCursorAsBlock", &T::OverwriteCursorAsBlock},
+    {"UseTabCharacter", &T::UseTabCharacter},
+    {"CursorOnTabs", &T::CursorOnTabs},
+    {"OptimalFill", &T::OptimalFill},
+    {"DisableDragging", &T::DisableDragging},
+    {"UseSpecialSymbols", &T::UseSpecialSymbols},
+    {"WindowColor", &T::WindowColor},
+    {"BlockIndent", &T::BlockIndent},
+    {"TabStops", &T::TabStops},
+    {"WordWrap", &T::WordWrap},
+    {"WrapAtMargin", &T::WrapAtMargin},
+    {"VisibleMargin", &T::VisibleMargin},
+    {"MarginWidth", &T::MarginWidth},
+    {"PrintHeader", &T::PrintHeader},
+    {"PrintLineNumbers", &T::PrintLineNumbers},
+    {"PrintSyntax", &T::PrintSyntax},
+    {"PrintInColour", &T::PrintInColour},
+    {"ShowPrintProgress", &T::ShowPrintProgress},
+    {"WrapLinesForPrinting", &T::WrapLinesForPrinting},
+    {"PrintIndent", &T::PrintIndent},
+};
+
+// What the older section holds besides the font.
+const TStoredField LegacyFields[] = {
+    {"InsertMode", &T::InsertMode},
+    {"AutoIndentMode", &T::AutoIndentMode},
+    {"BackspaceUnindents", &T::BackspaceUnindents},
+    {"OverwriteBlocks", &T::OverwriteBlocks},
+    {"SyntaxHighlight", &T::UseSyntaxHighlighting},
+    {"GroupUndo", &T::GroupUndo},
+    {"WindowColor", &T::WindowColor},
+};
+
+constexpr std::pair<const char*, graphics::TFontStyle> FontStyleKeys[] = {
+    {"FontBold", graphics::fsBold},
+    {"FontItalic", graphics::fsItalic},
+    {"FontUnderline", graphics::fsUnderline},
+    {"FontStrikeOut", graphics::fsStrikeOut},
+};
+
+std::string FieldText(const T& p, const TField& field)
 {
-    const auto b = [](bool value) { return std::string(BooleanText(value)); };
-    const graphics::TFont& f = p.Font;
-    return {
-        {"InsertMode", b(p.InsertMode)},
-        {"AutoIndentMode", b(p.AutoIndentMode)},
-        {"SmartTab", b(p.SmartTab)},
-        {"BackspaceUnindents", b(p.BackspaceUnindents)},
-        {"ShowLineNumbers", b(p.ShowLineNumbers)},
-        {"GroupUndo", b(p.GroupUndo)},
-        {"CursorBeyondEOF", b(p.CursorBeyondEOF)},
-        {"CursorBeyondEOL", b(p.CursorBeyondEOL)},
-        {"PersistentBlocks", b(p.PersistentBlocks)},
-        {"OverwriteBlocks", b(p.OverwriteBlocks)},
-        {"DoubleClickLine", b(p.DoubleClickLine)},
-        {"FindTextAtCursor", b(p.FindTextAtCursor)},
-        {"UnseSyntaxHighlighting", b(p.UseSyntaxHighlighting)},
-        {"OverwriteCursorAsBlock", b(p.OverwriteCursorAsBlock)},
-        {"UseTabCharacter", b(p.UseTabCharacter)},
-        {"CursorOnTabs", b(p.CursorOnTabs)},
-        {"OptimalFill", b(p.OptimalFill)},
-        {"DisableDragging", b(p.DisableDragging)},
-        {"UseSpecialSymbols", b(p.UseSpecialSymbols)},
-        {"WindowColor", ColourText(p.WindowColor)},
-        {"BlockIndent", rt::IntegerToText(p.BlockIndent)},
-        {"TabStops", p.TabStops},
-        {"WordWrap", b(p.WordWrap)},
-        {"WrapAtMargin", b(p.WrapAtMargin)},
-        {"VisibleMargin", b(p.VisibleMargin)},
-        {"MarginWidth", rt::IntegerToText(p.MarginWidth)},
-        {"PrintHeader", b(p.PrintHeader)},
-        {"PrintLineNumbers", b(p.PrintLineNumbers)},
-        {"PrintSyntax", b(p.PrintSyntax)},
-        {"PrintInColour", b(p.PrintInColour)},
-        {"ShowPrintProgress", b(p.ShowPrintProgress)},
-        {"WrapLinesForPrinting", b(p.WrapLinesForPrinting)},
-        {"PrintIndent", rt::FloatToText(p.PrintIndent)},
-        {"FontColor", ColourText(f.Color)},
-        {"FontHeight", rt::IntegerToText(f.Height)},
-        {"FontName", f.Name},
-        {"FontPitch", rt::IntegerToText(int32_t(f.Pitch))},
-        {"FontSize", rt::IntegerToText(f.Size())},
-        {"FontBold", b(f.Style & graphics::fsBold)},
-        {"FontItalic", b(f.Style & graphics::fsItalic)},
-        {"FontUnderline", b(f.Style & graphics::fsUnderline)},
-        {"FontStrikeOut", b(f.Style & graphics::fsStrikeOut)},
-    };
+    return std::visit(
+        [&](auto member) -> std::string {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, bool T::*>)
+                return std::string(BooleanText(p.*member));
+            else if constexpr (std::is_same_v<M, int32_t T::*>)
+                return rt::IntegerToText(p.*member);
+            else if constexpr (std::is_same_v<M, std::string T::*>)
+                return p.*member;
+            else if constexpr (std::is_same_v<M, graphics::TColor T::*>)
+                return ColourText(p.*member);
+            else
+                return rt::FloatToText(p.*member);
+        },
+        field);
 }
 
-void ReadBoolean(const char* section, const char* key, bool& field)
+// Reads the field with its current value as the default.
+void ReadField(const char* section, const TStoredField& stored, T& p)
 {
-    field = ReadProfileBoolean(section, key, field);
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            auto& value = p.*member;
+            if constexpr (std::is_same_v<M, bool T::*>)
+                value = ReadProfileBoolean(section, stored.Key, value);
+            else if constexpr (std::is_same_v<M, int32_t T::*>)
+                value = ReadProfileInteger(section, stored.Key, value);
+            else if constexpr (std::is_same_v<M, std::string T::*>)
+                value = ReadProfileString(section, stored.Key, value);
+            else if constexpr (std::is_same_v<M, graphics::TColor T::*>)
+                value = graphics::TColor(ReadProfileInteger(section, stored.Key, int32_t(value)));
+            else
+                value = ReadProfileReal(section, stored.Key, value);
+        },
+        stored.Field);
 }
 
-void ReadColour(const char* section, const char* key, graphics::TColor& colour)
+// Keys 1 to 42 of "Text Preferences" with their texts, in the order in which they are written.
+std::vector<std::pair<const char*, std::string>> StoredValues(const T& p)
 {
-    colour = graphics::TColor(ReadProfileInteger(section, key, int32_t(colour)));
+    std::vector<std::pair<const char*, std::string>> values;
+    for (const TStoredField& stored : PreferenceFields)
+        values.emplace_back(stored.Key, FieldText(p, stored.Field));
+    const graphics::TFont& font = p.Font;
+    values.emplace_back("FontColor", ColourText(font.Color));
+    values.emplace_back("FontHeight", rt::IntegerToText(font.Height));
+    values.emplace_back("FontName", font.Name);
+    values.emplace_back("FontPitch", rt::IntegerToText(int32_t(font.Pitch)));
+    values.emplace_back("FontSize", rt::IntegerToText(font.Size()));
+    for (const auto& [key, style] : FontStyleKeys)
+        values.emplace_back(key, BooleanText(font.Style & style));
+    return values;
 }
 
 // Colour, height, name, pitch and size of the font; the size, read last, wins.
 void ReadFont(const char* section, graphics::TFont& font)
 {
-    ReadColour(section, "FontColor", font.Color);
+    font.Color = graphics::TColor(ReadProfileInteger(section, "FontColor", int32_t(font.Color)));
     font.Height = ReadProfileInteger(section, "FontHeight", font.Height);
     font.Name = ReadProfileString(section, "FontName", font.Name);
     const uint8_t pitch = ReadProfileByte(section, "FontPitch", uint8_t(font.Pitch));
@@ -103,67 +170,27 @@ void ReadFont(const char* section, graphics::TFont& font)
 // Adds the style of every style key that reads true.
 void AddFontStyles(const char* section, graphics::TFont& font)
 {
-    for (const auto& [key, style] : {std::pair{"FontBold", graphics::fsBold},
-                                     std::pair{"FontItalic", graphics::fsItalic},
-                                     std::pair{"FontUnderline", graphics::fsUnderline},
-                                     std::pair{"FontStrikeOut", graphics::fsStrikeOut}})
+    for (const auto& [key, style] : FontStyleKeys)
         if (ReadProfileBoolean(section, key, false))
             font.Style |= style;
 }
 
-void ReadCurrentPreferences(TTextEditorPreferences& p)
+void ReadCurrentPreferences(T& p)
 {
-    const char* s = PreferencesSection;
-    ReadBoolean(s, "InsertMode", p.InsertMode);
-    ReadBoolean(s, "AutoIndentMode", p.AutoIndentMode);
-    ReadBoolean(s, "SmartTab", p.SmartTab);
-    ReadBoolean(s, "BackspaceUnindents", p.BackspaceUnindents);
-    ReadBoolean(s, "ShowLineNumbers", p.ShowLineNumbers);
-    ReadBoolean(s, "GroupUndo", p.GroupUndo);
-    ReadBoolean(s, "CursorBeyondEOF", p.CursorBeyondEOF);
-    ReadBoolean(s, "CursorBeyondEOL", p.CursorBeyondEOL);
-    ReadBoolean(s, "PersistentBlocks", p.PersistentBlocks);
-    ReadBoolean(s, "OverwriteBlocks", p.OverwriteBlocks);
-    ReadBoolean(s, "DoubleClickLine", p.DoubleClickLine);
-    ReadBoolean(s, "FindTextAtCursor", p.FindTextAtCursor);
-    ReadBoolean(s, "UnseSyntaxHighlighting", p.UseSyntaxHighlighting);
-    ReadBoolean(s, "OverwriteCursorAsBlock", p.OverwriteCursorAsBlock);
-    ReadBoolean(s, "UseTabCharacter", p.UseTabCharacter);
-    ReadBoolean(s, "CursorOnTabs", p.CursorOnTabs);
-    ReadBoolean(s, "OptimalFill", p.OptimalFill);
-    ReadBoolean(s, "DisableDragging", p.DisableDragging);
-    ReadBoolean(s, "UseSpecialSymbols", p.UseSpecialSymbols);
-    ReadColour(s, "WindowColor", p.WindowColor);
-    p.BlockIndent = ReadProfileInteger(s, "BlockIndent", p.BlockIndent);
-    p.TabStops = ReadProfileString(s, "TabStops", p.TabStops);
-    ReadBoolean(s, "WordWrap", p.WordWrap);
-    ReadBoolean(s, "WrapAtMargin", p.WrapAtMargin);
-    ReadBoolean(s, "VisibleMargin", p.VisibleMargin);
-    p.MarginWidth = ReadProfileInteger(s, "MarginWidth", p.MarginWidth);
-    ReadBoolean(s, "PrintHeader", p.PrintHeader);
-    ReadBoolean(s, "PrintLineNumbers", p.PrintLineNumbers);
-    ReadBoolean(s, "PrintSyntax", p.PrintSyntax);
-    ReadBoolean(s, "PrintInColour", p.PrintInColour);
-    ReadBoolean(s, "ShowPrintProgress", p.ShowPrintProgress);
-    ReadBoolean(s, "WrapLinesForPrinting", p.WrapLinesForPrinting);
-    p.PrintIndent = ReadProfileReal(s, "PrintIndent", p.PrintIndent);
-    ReadFont(s, p.Font);
+    for (const TStoredField& stored : PreferenceFields)
+        ReadField(PreferencesSection, stored, p);
+    ReadFont(PreferencesSection, p.Font);
     p.Font.Style = 0;
-    AddFontStyles(s, p.Font);
+    AddFontStyles(PreferencesSection, p.Font);
 }
 
-void ReadLegacyPreferences(TTextEditorPreferences& p)
+// The older section sets a few fields and adds its styles to the font's.
+void ReadLegacyPreferences(T& p)
 {
-    const char* s = LegacyPreferencesSection;
-    ReadBoolean(s, "InsertMode", p.InsertMode);
-    ReadBoolean(s, "AutoIndentMode", p.AutoIndentMode);
-    ReadBoolean(s, "BackspaceUnindents", p.BackspaceUnindents);
-    ReadBoolean(s, "OverwriteBlocks", p.OverwriteBlocks);
-    ReadBoolean(s, "SyntaxHighlight", p.UseSyntaxHighlighting);
-    ReadBoolean(s, "GroupUndo", p.GroupUndo);
-    ReadColour(s, "WindowColor", p.WindowColor);
-    ReadFont(s, p.Font);
-    AddFontStyles(s, p.Font);
+    for (const TStoredField& stored : LegacyFields)
+        ReadField(LegacyPreferencesSection, stored, p);
+    ReadFont(LegacyPreferencesSection, p.Font);
+    AddFontStyles(LegacyPreferencesSection, p.Font);
 }
 
 // The value of the leading whole number of the text, 0 when it has none.
@@ -181,14 +208,14 @@ int32_t LeadingInteger(std::string_view text)
 bool SetSettingsFileName(std::string_view path)
 {
     if (path.size() > ShortTextLength) {
-        FileName.clear();
+        FileName().clear();
         return false;
     }
-    FileName = path;
+    FileName() = path;
     return true;
 }
 
-const std::string& SettingsFileName() { return FileName; }
+const std::string& SettingsFileName() { return FileName(); }
 
 bool OpenSettingsFile()
 {
@@ -201,9 +228,9 @@ bool OpenSettingsFile()
 
 void ReadPreferences()
 {
-    if (FileName.empty())
+    if (FileName().empty())
         return;
-    if (os::PrivateProfileHasSection(PreferencesSection, FileName))
+    if (os::PrivateProfileHasSection(PreferencesSection, FileName()))
         ReadCurrentPreferences(SharedPreferences());
     else
         ReadLegacyPreferences(SharedPreferences());
@@ -211,21 +238,21 @@ void ReadPreferences()
 
 bool WritePreferences()
 {
-    if (FileName.empty())
+    if (FileName().empty())
         return false;
-    os::TPrivateProfile profile = os::TPrivateProfile::Load(FileName);
+    os::TPrivateProfile profile = os::TPrivateProfile::Load(FileName());
     bool stored = true;
     for (const auto& [key, value] : StoredValues(SharedPreferences()))
         stored = profile.SetValue(PreferencesSection, key, value) && stored;
-    return profile.Save(FileName) && stored;
+    return profile.Save(FileName()) && stored;
 }
 
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view defaultValue)
 {
-    if (FileName.empty())
+    if (FileName().empty())
         return std::string(defaultValue);
-    std::string value = os::GetPrivateProfileString(section, key, "", ReadBufferSize, FileName);
+    std::string value = os::GetPrivateProfileString(section, key, "", ReadBufferSize, FileName());
     if (value.empty())
         return std::string(defaultValue);
     value.resize(std::min(value.size(), ShortTextLength));
@@ -262,7 +289,7 @@ double ReadProfileReal(std::string_view section, std::string_view key, double de
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value)
 {
-    return !FileName.empty() && os::WritePrivateProfileString(section, key, value, FileName);
+    return !FileName().empty() && os::WritePrivateProfileString(section, key, value, FileName());
 }
 
 bool WriteProfileInteger(std::string_view section, std::string_view key, int32_t value)

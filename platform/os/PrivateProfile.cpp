@@ -80,19 +80,27 @@ TPrivateProfile::TLine TPrivateProfile::ParseLine(std::string text)
     return line;
 }
 
-TPrivateProfile TPrivateProfile::Parse(std::string_view text)
+std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    TPrivateProfile profile;
+    std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of("\r\n");
         if (end == std::string_view::npos) {
-            profile.FLines.push_back(ParseLine(std::string(text)));
+            lines.push_back(text);
             break;
         }
-        profile.FLines.push_back(ParseLine(std::string(text.substr(0, end))));
+        lines.push_back(text.substr(0, end));
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         text.remove_prefix(end + (crLf ? 2 : 1));
     }
+    return lines;
+}
+
+TPrivateProfile TPrivateProfile::Parse(std::string_view text)
+{
+    TPrivateProfile profile;
+    for (std::string_view line : SplitLines(text))
+        profile.FLines.push_back(ParseLine(std::string(line)));
     return profile;
 }
 

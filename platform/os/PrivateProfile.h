@@ -77,6 +77,9 @@ private:
     bool FReadable = true;
 };
 
+// The lines of a text, each ended by CR LF, LF or CR (the last one perhaps by nothing).
+std::vector<std::string_view> SplitLines(std::string_view text);
+
 // The whole text of a file of at most TPrivateProfile::MaxFileSize bytes; an empty text
 // when it does not exist, none when it exists but cannot be read.
 std::optional<std::string> ReadProfileFile(const std::string& path);

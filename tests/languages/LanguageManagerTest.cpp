@@ -19,11 +19,11 @@ protected:
     {
         rt::StartUpHostClient();
         ASSERT_TRUE(FFolder.isValid());
-        Setup(FManager);
+        ApplySettings(FManager);
     }
     void TearDown() override { rt::ShutDownHostClient(); }
 
-    void Setup(TLanguageManager& manager) const
+    void ApplySettings(TLanguageManager& manager) const
     {
         const std::string relative =
             QDir(QCoreApplication::applicationDirPath()).relativeFilePath(FFolder.path()).toStdString();
@@ -127,7 +127,7 @@ TEST_F(LanguageTable, SavedTableReloadsTheSame)
                                 "pas=Pascal\r\nCPP=c\r\n");
 
     TLanguageManager reloaded;
-    Setup(reloaded);
+    ApplySettings(reloaded);
     reloaded.RefreshLanguages();
     ASSERT_EQ(reloaded.LanguageCount(), FManager.LanguageCount());
     for (int32_t i = 0; i < FManager.LanguageCount(); ++i)
@@ -146,7 +146,7 @@ TEST_F(LanguageTable, UnchangedSettingsFileLoadsOnceAndASaveReloads)
     EXPECT_TRUE(FManager.LanguageExists("Memory"));
 
     TLanguageManager other;
-    Setup(other);
+    ApplySettings(other);
     other.RefreshLanguages();
     other.RemoveAssociations("C");
     ASSERT_TRUE(other.SaveLanguages());
@@ -241,4 +241,22 @@ TEST_F(LanguageTable, WithoutTheHostsPathServiceNoFileIsTouched)
     EXPECT_EQ(FManager.LanguageCount(), 0);
     EXPECT_FALSE(FManager.SaveLanguages());
     EXPECT_EQ(FManager.SchemeFileNameFor("C"), "");
+}
+
+TEST(ShippedLanguageTable, HostProgramFolderHoldsTheShippedLanguages)
+{
+    rt::StartUpHostClient();
+    TLanguageManager manager;
+    manager.SetSyntaxDirectory("System/Languages/");
+    manager.SetTemplateDirectory("System/Languages/");
+    manager.SetSyntaxFileExtension("syn");
+    manager.SetTemplateFileExtension("tpl");
+    manager.SetIniFileName("Languages.ini");
+    manager.RefreshLanguages();
+    const std::string folder =
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/System/Languages/";
+    EXPECT_EQ(manager.LanguageOfExtension("CPP"), "C++");
+    EXPECT_EQ(manager.SchemeFileOf("C"), folder + "C.syn");
+    EXPECT_EQ(manager.SchemeFileNameFor("C++"), folder + "C++.syn");
+    rt::ShutDownHostClient();
 }

@@ -120,6 +120,10 @@ const std::vector<TSample>& Samples()
              {"sizeof(size_t) + 07;", "sizeof", tkKeyword},
              {"sizeof(size_t) + 07;", "size_t", tkKeyword},
              {"sizeof(size_t) + 07;", "07", tkInteger},
+             {"/* 0 */ 0x00, 0x10, \\", "/* 0 */", tkMultiLineComment},
+             {"/* 0 */ 0x00, 0x10, \\", " 0x00, 0x10, \\", tkDirective},
+             {"/* 2 */ 0x41 }", " 0x41 }", tkDirective},
+             {"int after_table;", "int", tkKeyword},
          }},
         {"C++", "sample.cpp",
          {

@@ -27,3 +27,7 @@ const char *zPath = "C:\\temp\\";
 const char *zCont = "one \
 two";
 int x = sizeof(size_t) + 07;
+#define TABLE { \
+/* 0 */ 0x00, 0x10, \
+/* 2 */ 0x41 }
+int after_table;

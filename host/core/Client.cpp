@@ -1,0 +1,46 @@
+#include "host/core/Client.h"
+
+#include "host/core/Host.h"
+
+namespace host {
+
+void TClient::BroadcastNotification(INotification* Notification)
+{
+    FHost.BroadcastNotification(Notification);
+}
+
+void TClient::GetProcessContext(IUnknown** Result)
+{
+    AssignResult<IUnknown>(Result, static_cast<IClient*>(this));
+}
+
+uintptr_t TClient::GetDialogParentHandle()
+{
+    QWidget* parent = FHost.DialogParent();
+    return parent ? uintptr_t(parent->window()->winId()) : 0;
+}
+
+void TClient::GetUIServices(IClientUIServices** Result)
+{
+    AssignResult<IClientUIServices>(Result, &FHost.UIServices());
+}
+
+void TClient::OpenDocument(const char* Kind, const char* FileName, IServerDocument** Result)
+{
+    const TRef<IServerDocument> document = FHost.OpenDocument(Kind ? Kind : "", FileName ? FileName : "");
+    AssignResult(Result, document.get());
+}
+
+void TClient::ShowDocument(IServerDocument* Document) { FHost.ShowDocument(Document); }
+
+const char* TClient::GetServerFileName(const char* ServerTopic)
+{
+    return FHost.ServerFileName(ServerTopic ? ServerTopic : "").c_str();
+}
+
+int32_t TClient::RunProcess(const char* Name, char* Parameters, int32_t Size, IUnknown* Context)
+{
+    return FHost.RunProcess(Name, Parameters, Size, Context);
+}
+
+} // namespace host
