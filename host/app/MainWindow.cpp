@@ -43,7 +43,7 @@ TMainWindow::TMainWindow(THost& Host)
     for (int32_t i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(this);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
-        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        statusBar()->addPermanentWidget(panel);
         FStatusPanels.push_back(panel);
     }
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
