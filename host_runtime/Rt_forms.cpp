@@ -266,7 +266,8 @@ void TFormsFilter::PlaceToolkitDialog(QWidget* window)
     }
 }
 
-QPointer<TFormsFilter> FormsFilter;
+// Trivially destructible, so that it is still valid when the shut-down work runs.
+constinit TFormsFilter* FormsFilter = nullptr;
 
 } // namespace
 
@@ -610,6 +611,7 @@ void InstallFormsFilter()
     if (FormsFilter || !qApp)
         return;
     FormsFilter = new TFormsFilter(qApp);
+    QObject::connect(FormsFilter, &QObject::destroyed, [] { FormsFilter = nullptr; });
     qApp->installEventFilter(FormsFilter);
 }
 

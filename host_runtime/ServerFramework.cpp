@@ -1,5 +1,6 @@
 #include "host_runtime/ServerFramework.h"
 
+#include "host_runtime/Rt_forms.h"
 #include "platform/os/DynamicLibrary.h"
 
 #include <QCoreApplication>
@@ -278,6 +279,9 @@ TServerDocumentView::TServerDocumentView(int32_t Panel, std::string ViewName,
     : TAbstractServerViewOf<IServerDocumentView>(Panel, std::move(ViewName), Form),
       FDocument(Document)
 {
+    // A panel answers help requests itself; a main view leaves them to its window.
+    if (auto* helpForm = qobject_cast<TFormWithHelp*>(Form))
+        helpForm->SetHelpOn(Panel != 0);
 }
 
 } // namespace rt

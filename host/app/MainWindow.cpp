@@ -43,7 +43,7 @@ TMainWindow::TMainWindow(THost& Host)
     for (int32_t i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(this);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
-        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        statusBar()->addPermanentWidget(panel);
         FStatusPanels.push_back(panel);
     }
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
@@ -137,7 +137,13 @@ void TMainWindow::OpenFile()
     if (path.isEmpty())
         return;
     const std::string fileName = path.toStdString();
-    const TRef<IServerDocument> document = FHost.OpenDocument(DocumentKindForFile(fileName), fileName);
+    TRef<IServerDocument> document;
+    try {
+        document = FHost.OpenDocument(DocumentKindForFile(fileName), fileName);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, "Open", "Could not open " + path + ": " + error.what());
+        return;
+    }
     if (!document) {
         QMessageBox::warning(this, "Open", "No loaded module opens " + path + ".");
         return;

@@ -5,6 +5,7 @@
 //
 // --screenshot writes a picture of the main window once it is shown, then quits.
 #include "MainWindow.h"
+#include "ShortCuts.h"
 
 #include "host/core/DocumentKinds.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     options.process(application);
 
     host::THost host;
+    host::AddTextEditShortCuts(host.UIServices());
     QStringList modules{QDir(QApplication::applicationDirPath()).filePath("Norvik.so")};
     modules += options.values(moduleOption);
     QStringList loaded, failed;
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
         const std::string path = QFileInfo(file).absoluteFilePath().toStdString();
         if (const TRef<IServerDocument> document = host.OpenDocument(host::DocumentKindForFile(path), path))
             host.ShowDocument(document.get());
+        else
+            std::fprintf(stderr, "orvanta-host: no loaded module opens %s\n", path.c_str());
     }
 
     if (options.isSet(screenshotOption)) {
@@ -69,6 +73,5 @@ int main(int argc, char** argv)
             QApplication::exit(saved ? 0 : 1);
         });
     }
-    const int result = QApplication::exec();
-    return result;
+    return QApplication::exec();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "host_runtime/ClientBase.h"
 #include "host_runtime/InterfacedObject.h"
 
-// The host's IClient and IClientProcessRunner, answered by the host. The slots that
-// modules do not use answer 0.
+// The host's IClient and IClientProcessRunner, answered by the host.
 namespace host {
 
 class THost;
 
-class TClient : public rt::TImplements<rt::TInterfacedObject, IClient, IClientProcessRunner> {
+class TClient : public rt::TImplements<rt::TInterfacedObject, TClientBase, IClientProcessRunner> {
 public:
     explicit TClient(THost& Host) : FHost(Host) {}
 
@@ -23,38 +23,7 @@ public:
     const char* GetServerFileName(const char* ServerTopic) override;
 
     int32_t RunProcess(const char* Name, char* Parameters, int32_t Size, IUnknown* Context) override;
-
-    int32_t Reserved3() override { return 0; }
-    int32_t Reserved5() override { return 0; }
-    int32_t Reserved6() override { return 0; }
-    int32_t Reserved7() override { return 0; }
-    int32_t Reserved8() override { return 0; }
-    int32_t Reserved10() override { return 0; }
-    int32_t Reserved11() override { return 0; }
-    int32_t Reserved12() override { return 0; }
-    int32_t Reserved14() override { return 0; }
-    int32_t Reserved16() override { return 0; }
-    int32_t Reserved18() override { return 0; }
-    int32_t Reserved19() override { return 0; }
-    int32_t Reserved20() override { return 0; }
-    int32_t Reserved21() override { return 0; }
-    int32_t Reserved22() override { return 0; }
-    int32_t Reserved23() override { return 0; }
-    int32_t Reserved25() override { return 0; }
-    int32_t Reserved26() override { return 0; }
-    int32_t Reserved27() override { return 0; }
-    int32_t Reserved28() override { return 0; }
-    int32_t Reserved29() override { return 0; }
-    int32_t Reserved30() override { return 0; }
-    int32_t Reserved32() override { return 0; }
-    int32_t Reserved33() override { return 0; }
-    int32_t Reserved34() override { return 0; }
-    int32_t Reserved35() override { return 0; }
-    int32_t Reserved36() override { return 0; }
-    int32_t Reserved37() override { return 0; }
-    int32_t Reserved38() override { return 0; }
-    int32_t Reserved40() override { return 0; }
-    int32_t Reserved41() override { return 0; }
+    int32_t Reserved3() override { return 0; } // of both interfaces
 
 private:
     THost& FHost;

@@ -1,8 +1,12 @@
+#include "dialogs/PrintDialog.h"
+#include "dialogs/ReplaceForm.h"
+#include "dialogs/SearchForm.h"
 #include "dialogs/SrchGoto.h"
 #include "host_runtime/EDAClientMessageBox.h"
 #include "preferences/EditorPreferences.h"
 #include "preferences/EditorPreferencesDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTabWidget>
@@ -27,6 +31,7 @@ protected:
     void Grab(QWidget& window, const QString& name)
     {
         window.show();
+        QCoreApplication::processEvents();  // the layout as the modal loop first shows it
         const QImage image = window.grab().toImage();
         ASSERT_EQ(image.size() / image.devicePixelRatio(), window.size()) << name.toStdString();
         const QRgb first = image.pixel(0, 0);
@@ -51,6 +56,22 @@ TEST_F(Screenshots, GoToLine)
     TSearchgotoLineNumber dialog;
     dialog.SetLine(41);
     Grab(dialog, "GoToLine");
+}
+
+TEST_F(Screenshots, FindAndReplace)
+{
+    TSearchDialog find;
+    Grab(find, "Find");
+    TReplaceDialog replace;
+    Grab(replace, "Replace");
+}
+
+TEST_F(Screenshots, PrintOptions)
+{
+    preferences::TTextEditorPreferences edited;
+    TPrintForm dialog(nullptr, edited);
+    dialog.LoadControls("/home/user/project/Unit1.cpp", false, false);
+    Grab(dialog, "PrintOptions");
 }
 
 TEST_F(Screenshots, PreferencesBothTabs)

@@ -70,11 +70,11 @@ TEST_F(ModuleLifecycle, OpenDocumentCreatesAndLoadsInTheModuleServingTheKind)
 {
     const std::string path = WriteFile("one.txt", "first line");
     TRef<IServerDocument> document;
-    Host->Client()->OpenDocument("KindB", path.c_str(), document.Slot());
+    Host->Client()->OpenDocument("Text", path.c_str(), document.Slot());
     ASSERT_TRUE(document);
     EXPECT_EQ(B.Count("document"), 1);
     EXPECT_EQ(A.Count("document"), 0);
-    EXPECT_STREQ(document->GetKind(), "KindB");
+    EXPECT_STREQ(document->GetKind(), "Text");
     EXPECT_STREQ(document->GetFileName(), path.c_str());
     TRef<IServerModule> module;
     document->GetServerModule(module.Slot());
@@ -83,7 +83,7 @@ TEST_F(ModuleLifecycle, OpenDocumentCreatesAndLoadsInTheModuleServingTheKind)
 
     // Opening the same file again answers the open document; a kind nobody serves, none.
     TRef<IServerDocument> again;
-    Host->Client()->OpenDocument("KindB", path.c_str(), again.Slot());
+    Host->Client()->OpenDocument("Text", path.c_str(), again.Slot());
     EXPECT_EQ(again.get(), document.get());
     TRef<IServerDocument> refused = document;
     Host->Client()->OpenDocument("KindZ", path.c_str(), refused.Slot());
@@ -99,6 +99,21 @@ TEST_F(ModuleLifecycle, OpenDocumentCreatesAndLoadsInTheModuleServingTheKind)
     EXPECT_EQ(content->text(), "first line");
     EXPECT_TRUE(content->isVisible());
     EXPECT_EQ(content->size(), page.MainSlot()->size()) << "the form fills its slot";
+}
+
+TEST_F(ModuleLifecycle, DocumentThatFailsToLoadIsClosedAgain)
+{
+    const std::string folder = Folder.path().toStdString(); // there, but no readable file
+    EXPECT_THROW(Host->OpenDocument("Text", folder), std::runtime_error);
+    EXPECT_TRUE(Host->Documents().empty());
+    EXPECT_EQ(Host->Modules()[1]->Module->GetDocumentCount(), 0);
+    EXPECT_EQ(B.Count("document"), 0);
+
+    // To a module that asks the host, such a document is none.
+    TRef<IServerDocument> document;
+    Host->Client()->OpenDocument("Text", folder.c_str(), document.Slot());
+    EXPECT_FALSE(document);
+    EXPECT_EQ(B.Count("document"), 0);
 }
 
 TEST_F(ModuleLifecycle, DocumentsAreListedFoundByViewNameAndDieAtTheirLastRelease)
@@ -162,7 +177,7 @@ TEST_F(ModuleLifecycle, RenameNotificationReachesEveryModuleWithCode4AndTheOldNa
 
 TEST_F(ModuleLifecycle, BroadcastNotificationReachesEveryModuleInLoadingOrder)
 {
-    const TRef<IServerDocument> document = Host->CreateDocument("KindB", "/src/a.c");
+    const TRef<IServerDocument> document = Host->CreateDocument("Text", "/src/a.c");
     const TRef<INotification> notification(new rt::TDocumentNotification(PreferencesChangedCode, document.get()));
     Host->Client()->BroadcastNotification(notification.get());
     EXPECT_EQ(A.Notifications(), "5|\n");
@@ -174,7 +189,7 @@ TEST_F(ModuleLifecycle, BroadcastNotificationReachesEveryModuleInLoadingOrder)
 TEST_F(ModuleLifecycle, ModulesDieWhenTheHostReleasesThemAfterTheirDocuments)
 {
     TRef<IServerDocument> kept = Host->CreateDocument("KindA", "/src/a.c");
-    Host->CreateDocument("KindB", "/src/b.c");
+    Host->CreateDocument("Text", "/src/b.c");
     EXPECT_EQ(A.LiveObjects() + B.LiveObjects(), 6);
     // A document held elsewhere keeps its module; the host closes it first when it ends,
     // so here the test's reference is the last.

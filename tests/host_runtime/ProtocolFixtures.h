@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_runtime/ClientBase.h"
 #include "host_runtime/ServerFramework.h"
 
 #include <QWidget>
@@ -11,7 +12,7 @@
 namespace fixtures {
 
 // A host that records the notifications it is asked to broadcast.
-class TRecordingClient : public rt::TImplements<rt::TInterfacedObject, IClient> {
+class TRecordingClient : public rt::TImplements<rt::TInterfacedObject, TClientBase> {
 public:
     struct TReceived {
         int32_t Code;
@@ -42,37 +43,6 @@ public:
     }
     void ShowDocument(IServerDocument*) override {}
     const char* GetServerFileName(const char*) override { return ""; }
-    int32_t Reserved3() override { return 0; }
-    int32_t Reserved5() override { return 0; }
-    int32_t Reserved6() override { return 0; }
-    int32_t Reserved7() override { return 0; }
-    int32_t Reserved8() override { return 0; }
-    int32_t Reserved10() override { return 0; }
-    int32_t Reserved11() override { return 0; }
-    int32_t Reserved12() override { return 0; }
-    int32_t Reserved14() override { return 0; }
-    int32_t Reserved16() override { return 0; }
-    int32_t Reserved18() override { return 0; }
-    int32_t Reserved19() override { return 0; }
-    int32_t Reserved20() override { return 0; }
-    int32_t Reserved21() override { return 0; }
-    int32_t Reserved22() override { return 0; }
-    int32_t Reserved23() override { return 0; }
-    int32_t Reserved25() override { return 0; }
-    int32_t Reserved26() override { return 0; }
-    int32_t Reserved27() override { return 0; }
-    int32_t Reserved28() override { return 0; }
-    int32_t Reserved29() override { return 0; }
-    int32_t Reserved30() override { return 0; }
-    int32_t Reserved32() override { return 0; }
-    int32_t Reserved33() override { return 0; }
-    int32_t Reserved34() override { return 0; }
-    int32_t Reserved35() override { return 0; }
-    int32_t Reserved36() override { return 0; }
-    int32_t Reserved37() override { return 0; }
-    int32_t Reserved38() override { return 0; }
-    int32_t Reserved40() override { return 0; }
-    int32_t Reserved41() override { return 0; }
 };
 
 // Counts the objects alive of each fixture class.

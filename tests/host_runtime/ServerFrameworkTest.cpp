@@ -1,4 +1,5 @@
 #include "ProtocolFixtures.h"
+#include "host_runtime/Rt_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,16 @@ TEST_F(ServerFramework, RenameBroadcastsTheOldNameUnlessAScratchExtensionIsInvol
         }
         Client->Received.clear();
         Module->RemoveDocument(document.get());
+    }
+}
+
+TEST(ServerDocumentView, HelpAwareFormAnswersHelpExactlyWhenItIsAPanel)
+{
+    for (const int32_t panel : {0, -1, 1}) {
+        auto* form = new rt::TFormWithHelp;
+        form->SetHelpOn(panel == 0);
+        const TRef<IServerDocumentView> view(new rt::TServerDocumentView(panel, "View", nullptr, form));
+        EXPECT_EQ(form->HelpOn(), panel != 0) << "panel flag " << panel;
     }
 }
 
