@@ -26,7 +26,8 @@ void WriteAnswer(std::string_view answer, char* buffer, std::size_t size)
         return;
     if (answer.size() >= size)
         answer = {};
-    std::memcpy(buffer, answer.data(), answer.size());
+    if (!answer.empty())
+        std::memcpy(buffer, answer.data(), answer.size());
     buffer[answer.size()] = '\0';
 }
 

@@ -241,7 +241,8 @@ TEST_F(VfsBinding, FindsTheCalledFunctionsOnly)
 
 TEST_F(VfsBinding, DocumentBytesGoThroughUnchanged)
 {
-    const std::string bytes("line 1\r\nline\0 2\rnot \xff\xfe utf-8\nend", 38);
+    using namespace std::string_literals;
+    const std::string bytes = "line 1\r\nline\0 2\rnot \xff\xfe utf-8\nend"s;
     {
         rt::TVFS_Stream stream(Path("doc.txt"), rt::VfsCreate);
         ASSERT_NE(stream.Handle(), 0);
