@@ -184,7 +184,6 @@ void TMemoSource::LoadFromBytes(std::string_view bytes)
     Send(Sci::SCI_CLEARALL);
     Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     FStyledLines.Clear();
-    Send(Sci::SCI_ALLOCATE, bytes.size() + 1);
     Editor()->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.empty() ? "" : bytes.data());
     Send(Sci::SCI_SETUNDOCOLLECTION, FUndoLimit > 0);
     Send(Sci::SCI_EMPTYUNDOBUFFER);
@@ -648,11 +647,16 @@ void TMemoSource::DocumentModified(int position, int type, const char*, int leng
     FStyledLines.AfterEdit(linesAdded);
     const int32_t first = int32_t(FEngine->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
     const int32_t last = first + std::max(0, linesAdded);
-    for (long line = FEngine->SendScintilla(Sci::SCI_MARKERNEXT, first, long(LineStyleMarkerMask));
-         line >= 0 && line <= last; line = FEngine->SendScintilla(Sci::SCI_MARKERNEXT, line + 1, long(LineStyleMarkerMask)))
-        RefreshLineStyleIndicator(int32_t(line));
-    if (OnChange)
-        OnChange();
+    if (last - first < 64) {
+        for (int32_t line = first; line <= last; ++line)
+            if (FEngine->SendScintilla(Sci::SCI_MARKERGET, line) & LineStyleMarkerMask)
+                RefreshLineStyleIndicator(line);
+    } else {
+        for (long line = FEngine->SendScintilla(Sci::SCI_MARKERNEXT, first, long(LineStyleMarkerMask));
+             line >= 0 && line <= last;
+             line = FEngine->SendScintilla(Sci::SCI_MARKERNEXT, line + 1, long(LineStyleMarkerMask)))
+            RefreshLineStyleIndicator(int32_t(line));
+    }
     if (FView)
         FView->TextChanged();
 }
@@ -1685,20 +1689,34 @@ int64_t TMemoSource::FindPlain(const TSearchOptions& options, int64_t from) cons
         }
         return -1;
     }
-    std::string folded = pattern;
-    for (char& c : folded)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    const auto fold = [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); };
-    const std::boyer_moore_horspool_searcher searcher(
-        folded.begin(), folded.end(), [fold](char c) { return std::hash<char>()(fold(c)); },
-        [fold](char a, char b) { return fold(a) == fold(b); });
-    while (at < end) {
-        at = std::search(at, end, searcher);
-        if (at == end)
-            return -1;
-        if (wholeWord(at))
-            return at - text;
-        ++at;
+    // Boyer-Moore-Horspool with ASCII letters folded
+    static const std::array<unsigned char, 256> fold = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
+        return table;
+    }();
+    const size_t m = pattern.size();
+    std::string folded(m, '\0');
+    for (size_t i = 0; i < m; ++i)
+        folded[i] = char(fold[static_cast<unsigned char>(pattern[i])]);
+    std::array<size_t, 256> skip;
+    skip.fill(m);
+    for (size_t i = 0; i + 1 < m; ++i)
+        skip[static_cast<unsigned char>(folded[i])] = m - 1 - i;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        skip[size_t(c)] = skip[size_t(c - 'A' + 'a')];
+    const auto last = static_cast<unsigned char>(folded[m - 1]);
+    while (end - at >= ptrdiff_t(m)) {
+        const auto tail = static_cast<unsigned char>(at[m - 1]);
+        if (fold[tail] == last) {
+            size_t i = 0;
+            while (i + 1 < m && fold[static_cast<unsigned char>(at[i])] == static_cast<unsigned char>(folded[i]))
+                ++i;
+            if (i + 1 == m && wholeWord(at))
+                return at - text;
+        }
+        at += skip[tail];
     }
     return -1;
 }

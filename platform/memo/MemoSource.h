@@ -186,8 +186,6 @@ public:
     QsciScintillaBase* Editor() const;
     void* Document() const;
 
-    std::function<void()> OnChange;  // after every change of the text
-
 protected:
     // Reports a search that found nothing; shown as a message box.
     virtual void ShowNotFound(const std::string& text);

@@ -67,8 +67,8 @@ enum class TBlockOption : uint8_t { bkNone, bkStream, bkColumn, bkBoth };
 enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum class TBorderStyle : uint8_t { bsNone, bsSingle };
 
-// Which of the view's own colours a text style's line also changes.
-enum class TUpdateMemoColors : uint8_t { mcNone, mcSelection };
+// Which of the view's own colours a text style changes: none.
+enum class TUpdateMemoColors : uint8_t { mcNone };
 
 // Bits of the state set that `OnStateChange` reports.
 enum TMemoState : uint32_t {
