@@ -137,7 +137,13 @@ void TMainWindow::OpenFile()
     if (path.isEmpty())
         return;
     const std::string fileName = path.toStdString();
-    const TRef<IServerDocument> document = FHost.OpenDocument(DocumentKindForFile(fileName), fileName);
+    TRef<IServerDocument> document;
+    try {
+        document = FHost.OpenDocument(DocumentKindForFile(fileName), fileName);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, "Open", "Could not open " + path + ": " + error.what());
+        return;
+    }
     if (!document) {
         QMessageBox::warning(this, "Open", "No loaded module opens " + path + ".");
         return;

@@ -2,6 +2,8 @@
 
 #include "host/core/Host.h"
 
+#include <exception>
+
 namespace host {
 
 void TClient::BroadcastNotification(INotification* Notification)
@@ -27,7 +29,12 @@ void TClient::GetUIServices(IClientUIServices** Result)
 
 void TClient::OpenDocument(const char* Kind, const char* FileName, IServerDocument** Result)
 {
-    const TRef<IServerDocument> document = FHost.OpenDocument(Kind ? Kind : "", FileName ? FileName : "");
+    // A document that cannot be loaded is none to the module that asked.
+    TRef<IServerDocument> document;
+    try {
+        document = FHost.OpenDocument(Kind ? Kind : "", FileName ? FileName : "");
+    } catch (const std::exception&) {
+    }
     AssignResult(Result, document.get());
 }
 

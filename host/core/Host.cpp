@@ -142,8 +142,14 @@ TRef<IServerDocument> THost::OpenDocument(const std::string& Kind, const std::st
         if (FileName == open->GetFileName() && rt::SameTextIgnoringCase(Kind, open->GetKind()))
             return open;
     const TRef<IServerDocument> document = CreateDocument(Kind, FileName);
-    if (document)
+    if (!document)
+        return nullptr;
+    try {
         document->LoadDocument();
+    } catch (...) {
+        CloseDocument(document.get());
+        throw;
+    }
     return document;
 }
 

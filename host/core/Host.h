@@ -68,6 +68,7 @@ public:
     // Documents. A document of a kind is made by the first module that makes one.
     TRef<IServerDocument> CreateDocument(const std::string& Kind, const std::string& FileName);
     // The open document of the file, or a new one, loaded; null when no module makes one.
+    // A load that fails closes the new document again and passes its exception on.
     TRef<IServerDocument> OpenDocument(const std::string& Kind, const std::string& FileName);
     void ShowDocument(IServerDocument* Document);
     // Takes the document out of its module and lets go of it.

@@ -101,6 +101,21 @@ TEST_F(ModuleLifecycle, OpenDocumentCreatesAndLoadsInTheModuleServingTheKind)
     EXPECT_EQ(content->size(), page.MainSlot()->size()) << "the form fills its slot";
 }
 
+TEST_F(ModuleLifecycle, DocumentThatFailsToLoadIsClosedAgain)
+{
+    const std::string folder = Folder.path().toStdString(); // there, but no readable file
+    EXPECT_THROW(Host->OpenDocument("Text", folder), std::runtime_error);
+    EXPECT_TRUE(Host->Documents().empty());
+    EXPECT_EQ(Host->Modules()[1]->Module->GetDocumentCount(), 0);
+    EXPECT_EQ(B.Count("document"), 0);
+
+    // To a module that asks the host, such a document is none.
+    TRef<IServerDocument> document;
+    Host->Client()->OpenDocument("Text", folder.c_str(), document.Slot());
+    EXPECT_FALSE(document);
+    EXPECT_EQ(B.Count("document"), 0);
+}
+
 TEST_F(ModuleLifecycle, DocumentsAreListedFoundByViewNameAndDieAtTheirLastRelease)
 {
     TRef<IServerDocument> first = Host->CreateDocument("KindA", "/tmp/first.c");

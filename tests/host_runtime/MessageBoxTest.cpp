@@ -210,3 +210,4 @@ TEST(MessageBox, PositionGivenOrOwnedByTheHost)
     EXPECT_EQ(position, QPoint(44, 33));
     EXPECT_EQ(parent, &hostWindow);
 }
+

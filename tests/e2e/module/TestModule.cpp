@@ -1,11 +1,12 @@
 // A module library for the end-to-end tests: documents of one kind, each with one view
-// that shows the file's content, and a process "Echo". It counts its live objects and logs
+// that shows the file's content (a file that cannot be read fails the load), and a process "Echo". It counts its live objects and logs
 // the notifications it receives, for the tests to read through its extra exports.
 #include "host_runtime/ServerFramework.h"
 
 #include <QFile>
 #include <QLabel>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -45,9 +46,13 @@ public:
 
     int32_t LoadDocument() override
     {
+        // A missing file opens empty; one that is there but cannot be read fails.
         QFile file(QString::fromUtf8(GetFileName()));
-        if (file.open(QIODevice::ReadOnly))
-            FContent->setText(QString::fromUtf8(file.readAll()));
+        if (!file.exists())
+            return ProtocolTrue;
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + file.fileName().toStdString());
+        FContent->setText(QString::fromUtf8(file.readAll()));
         return ProtocolTrue;
     }
 
