@@ -12,7 +12,6 @@
 #include <memory>
 
 using namespace rt;
-using fixtures::WhenModal;
 
 namespace {
 
