@@ -133,6 +133,7 @@ struct TBlockTables {
 
 struct TCompiledScheme {
     std::vector<TBlockTables> Blocks;
+    bool MayNest = false;  // some block can be entered
     TCharSet Unclaimed;
     bool RootCaseBlind = true;
 };
@@ -492,7 +493,7 @@ public:
 
 private:
     // Block nesting
-    void Select(uint32_t entry);
+    [[gnu::always_inline]] void Select(uint32_t entry);
     bool Push(const TChildEntry& entry);
     void Pop() { Select(uint32_t(std::max(FStack[FEntry].Outer, 0))); }
     bool EndTest();
@@ -597,7 +598,7 @@ private:
     bool FCloseString = false;
 };
 
-void TLineScanner::Select(uint32_t entry)
+inline void TLineScanner::Select(uint32_t entry)
 {
     if (entry >= FStack.size())
         entry = 0;
@@ -1186,8 +1187,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
     // A directive continued from the line before goes on after a comment in it.
     FDirectiveSeen = FTokenState == tsDirective;
 
-    const bool mayNest =
-        FScheme.Blocks.size() > 1 || !B->OuterEntries.empty() || !B->InnerEntries.empty();
+    const bool mayNest = FScheme.MayNest;
     for (;;) {
         if (FPos < n)
             FKind = tkText;
@@ -1316,6 +1316,8 @@ void TSyntaxParser::UpdateTables()
     compiled->Blocks.reserve(source.SyntaxBlocks.size());
     for (size_t i = 0; i < source.SyntaxBlocks.size(); ++i)
         compiled->Blocks.push_back(CompileBlock(source, i, compiled->Unclaimed, FColourByKind));
+    for (const TBlockTables& block : compiled->Blocks)
+        compiled->MayNest = compiled->MayNest || !block.OuterEntries.empty() || !block.InnerEntries.empty();
     FCompiled = std::move(compiled);
     UpdateStyles();
 }
