@@ -2,6 +2,7 @@
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/UnitLifecycle.h"
 #include "host_runtime/VirtualFileSystem.h"
+#include "languages/dcSyntaxFile.h"
 #include "preferences/EditorPreferences.h"
 
 // The module library's units with start-up or shut-down work, in start-up order.
@@ -12,6 +13,7 @@ constexpr rt::TUnitLifecycle ModuleUnits[] = {
     {"virtual file system binding", rt::StartUpVirtualFileSystem, rt::ShutDownVirtualFileSystem},
     {"preferences storage", preferences::CreateSharedPreferences, preferences::FreeSharedPreferences},
     {"dialog placement and theming", rt::InstallFormsFilter, rt::RemoveFormsFilter},
+    {"scheme file messages", dcsyntax::StartUpSchemeFileMessages, dcsyntax::ShutDownSchemeFileMessages},
 };
 
 // The library's one static initialiser with side effects.

@@ -1,5 +1,6 @@
 #include "languages/dcSyntaxFile.h"
 
+#include "host_runtime/EDAClientMessageBox.h"
 #include "platform/streaming/ObjectTextReader.h"
 #include "platform/streaming/ObjectTextWriter.h"
 
@@ -7,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <strings.h>
 
@@ -546,11 +548,9 @@ const TFields<TSyntaxScheme>& SchemeFields()
 
 void WriteToStandardError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
-TSchemeFileMessageHandler& MessageHandler()
-{
-    static TSchemeFileMessageHandler handler = WriteToStandardError;
-    return handler;
-}
+void ShowInMessageBox(const std::string& message) { rt::ShowErrorMessage(QString::fromLocal8Bit(message)); }
+
+constinit TSchemeFileMessageHandler MessageHandler = WriteToStandardError;
 
 } // namespace
 
@@ -631,7 +631,7 @@ void LoadSchemeFile(TSyntaxScheme& scheme, const std::string& fileName)
     try {
         SchemeFromText(scheme, std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const streaming::EReadError&) {
-        MessageHandler()("Can't read syntax scheme from file \"" + fileName + "\".");
+        MessageHandler("Can't read syntax scheme from file \"" + fileName + "\".");
         throw;
     }
 }
@@ -650,7 +650,11 @@ void SaveSchemeFile(const TSyntaxScheme& scheme, const std::string& fileName)
 
 void SetSchemeFileMessageHandler(TSchemeFileMessageHandler handler)
 {
-    MessageHandler() = handler ? std::move(handler) : TSchemeFileMessageHandler(WriteToStandardError);
+    MessageHandler = handler ? handler : WriteToStandardError;
 }
+
+void StartUpSchemeFileMessages() { SetSchemeFileMessageHandler(ShowInMessageBox); }
+
+void ShutDownSchemeFileMessages() { SetSchemeFileMessageHandler(nullptr); }
 
 } // namespace dcsyntax

@@ -2,7 +2,6 @@
 
 #include "languages/dcSyntaxScheme.h"
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -36,10 +35,13 @@ void SchemeFromText(TSyntaxScheme& scheme, std::string_view text);
 std::string IdentCharsToText(const TCharSet& chars);
 TCharSet TextToIdentChars(std::string_view text);
 
-// Shows a message about a scheme file to the user. The module's message box installs
-// itself here; the default writes the message to standard error. An empty handler
-// restores the default.
-using TSchemeFileMessageHandler = std::function<void(const std::string& message)>;
+// Shows a message about a scheme file to the user; by default on standard error. The
+// module's start-up points it at the module's message box. Null restores the default.
+using TSchemeFileMessageHandler = void (*)(const std::string& message);
 void SetSchemeFileMessageHandler(TSchemeFileMessageHandler handler);
+
+// The module's start-up and shut-down work: scheme file messages in the message box.
+void StartUpSchemeFileMessages();
+void ShutDownSchemeFileMessages();
 
 } // namespace dcsyntax

@@ -71,8 +71,9 @@ TEST(ShippedLanguages, EachLoadsAndSavesToTheSameBytesAndIsNormal)
         normal->Assign(scheme);
         NormaliseScheme(*normal);
         EXPECT_EQ(normal->SyntaxBlocks, scheme.SyntaxBlocks) << language.Name;
-        if (scheme.SyntaxBlocks.size() == 1)
+        if (scheme.SyntaxBlocks.size() == 1) {
             EXPECT_EQ(normal->FontTable, scheme.FontTable) << language.Name;
+        }
         for (const TAttrItem& style : scheme.FontTable)
             EXPECT_NE(style.FontID, UrlStyleId) << language.Name;
         for (const TSyntaxBlock& block : scheme.SyntaxBlocks)

@@ -1,7 +1,11 @@
 #include "languages/dcSyntaxFile.h"
 #include "platform/streaming/ObjectTree.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,10 +164,12 @@ std::unique_ptr<TSyntaxScheme> RichScheme()
 
 class SchemeMessages : public ::testing::Test {
 protected:
-    std::vector<std::string> FMessages;
+    static inline std::vector<std::string> FMessages;
+    static void Record(const std::string& message) { FMessages.push_back(message); }
     void SetUp() override
     {
-        SetSchemeFileMessageHandler([this](const std::string& message) { FMessages.push_back(message); });
+        FMessages.clear();
+        SetSchemeFileMessageHandler(Record);
     }
     void TearDown() override { SetSchemeFileMessageHandler(nullptr); }
 };
@@ -553,4 +559,26 @@ TEST(SyntaxFile, FailedSaveLeavesTheOldFileIntact)
 
     SaveSchemeFile(*scheme, path.toStdString());
     EXPECT_EQ(ReadFile(path), SchemeToText(*scheme));
+}
+
+TEST_F(SchemeMessages, TheModuleShowsThemInItsMessageBox)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Bad & odd.syn");
+    WriteFile(path, "object TPersHolder\r\n");
+    StartUpSchemeFileMessages();
+    QString caption, shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        shown = box->findChild<QLabel*>("Message")->text();
+        box->findChild<QPushButton*>("OK")->click();
+    });
+    TSyntaxScheme scheme;
+    EXPECT_THROW(LoadSchemeFile(scheme, path.toStdString()), streaming::EReadError);
+    ShutDownSchemeFileMessages();
+    EXPECT_EQ(caption, "Orvanta Error");
+    EXPECT_EQ(shown, "Can't read syntax scheme from file \"" + QString(path).replace("&", "&&") + "\".");
+    EXPECT_TRUE(FMessages.empty());
 }
