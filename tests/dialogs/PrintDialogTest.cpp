@@ -1,6 +1,7 @@
 #include "dialogs/PrintDialog.h"
 #include "platform/memo/Printers.h"
 #include "preferences/EditorPreferences.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,18 +20,6 @@ using preferences::TTextEditorPreferences;
 
 namespace {
 
-void WhenModal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
-}
-
-template <typename T>
-T* Control(QWidget* dialog, const char* name)
-{
-    T* control = dialog->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
 
 struct TRun {
     bool Answer = false;

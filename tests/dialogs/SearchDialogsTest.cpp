@@ -1,5 +1,6 @@
 #include "dialogs/ReplaceForm.h"
 #include "dialogs/SearchForm.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,14 +15,6 @@ using memo::SharedSearchOptions;
 using memo::TSearchOptions;
 
 namespace {
-
-template <typename T>
-T* Control(QWidget* dialog, const char* name)
-{
-    T* control = dialog->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
 
 // Restores the shared search settings after each test.
 class SearchDialogs : public ::testing::Test {

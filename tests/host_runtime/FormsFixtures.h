@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProtocolFixtures.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -76,9 +77,5 @@ private:
 };
 
 // Runs the action on the modal window as soon as the modal loop runs.
-inline void WhenModal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
-}
 
 } // namespace fixtures

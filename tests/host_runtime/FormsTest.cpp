@@ -135,6 +135,11 @@ TEST(HelpIdFile, MissingEmptyOrBinaryFilesGiveContextZero)
     WriteFile(HelpIdFileOf(helpFile), QByteArray("\0\xff=\x01\n=\n,,,=\n", 13));
     EXPECT_EQ(LookupHelpContext("Dlg_X", helpFile, map), 0);
 
+    // A negative number refers to a redirect that is not there.
+    THelpTopicMap negative;
+    WriteFile(HelpIdFileOf(helpFile), "Dlg_X=-3\n");
+    EXPECT_EQ(LookupHelpContext("Dlg_X", helpFile, negative), 0);
+
     // A missing or empty file is looked for again at the next lookup.
     THelpTopicMap later;
     QString laterFile = dir.filePath("Later.hlp");

@@ -12,7 +12,6 @@
 #include <memory>
 
 using namespace rt;
-using fixtures::WhenModal;
 
 namespace {
 
@@ -210,3 +209,4 @@ TEST(MessageBox, PositionGivenOrOwnedByTheHost)
     EXPECT_EQ(position, QPoint(44, 33));
     EXPECT_EQ(parent, &hostWindow);
 }
+

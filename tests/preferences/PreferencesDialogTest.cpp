@@ -1,5 +1,6 @@
 #include "PreferencesFixtures.h"
 #include "preferences/EditorPreferencesDialog.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,18 +21,6 @@ using preferences::TTextEditorPreferences;
 
 namespace {
 
-void WhenModal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
-}
-
-template <typename T>
-T* Control(QWidget* dialog, const char* name)
-{
-    T* control = dialog->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
 
 QLineEdit* Edit(QWidget* dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "host_runtime/HostInterfaces.h"
+#include "host_runtime/VirtualFileSystemApi.h"
+
+// The virtual file system functions that the host's program exports, over the ordinary file
+// system. A stream created for writing writes to a temporary file beside its target and
+// replaces the target only when it is destroyed after every write succeeded.
+HOST_PROTOCOL_EXPORT TVFS_ChangeFileName VFSAPI_VFS_ChangeFileName;
+HOST_PROTOCOL_EXPORT TVFS_ExtractFileExt VFSAPI_VFS_ExtractFileExt;
+HOST_PROTOCOL_EXPORT TVFS_FileExists VFSAPI_VFS_FileExists;
+HOST_PROTOCOL_EXPORT TVFS_GetFileEditorName VFSAPI_VFS_GetFileEditorName;
+HOST_PROTOCOL_EXPORT TVFS_StreamCreate VFSAPI_VFS_StreamCreate;
+HOST_PROTOCOL_EXPORT TVFS_StreamDestroy VFSAPI_VFS_StreamDestroy;
+HOST_PROTOCOL_EXPORT TVFS_StreamRead VFSAPI_VFS_StreamRead;
+HOST_PROTOCOL_EXPORT TVFS_StreamWrite VFSAPI_VFS_StreamWrite;
+HOST_PROTOCOL_EXPORT TVFS_StreamSeek VFSAPI_VFS_StreamSeek;
+HOST_PROTOCOL_EXPORT TVFS_StreamSetSize VFSAPI_VFS_StreamSetSize;
