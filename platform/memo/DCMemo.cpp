@@ -687,9 +687,24 @@ bool TDCMemo::RunKey(QKeyEvent* event)
 {
     if (PreviewKey(event))
         return true;
+    FSource->AttachView(this);  // the source follows the caret of the view in use
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if (FEditor->SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+        // the template list takes the keys that move in it, choose and cancel
+        static const std::pair<int, unsigned> listKeys[] = {
+            {Qt::Key_Up, Sci::SCI_LINEUP}, {Qt::Key_Down, Sci::SCI_LINEDOWN}, {Qt::Key_PageUp, Sci::SCI_PAGEUP},
+            {Qt::Key_PageDown, Sci::SCI_PAGEDOWN}, {Qt::Key_Home, Sci::SCI_VCHOME}, {Qt::Key_End, Sci::SCI_LINEEND},
+            {Qt::Key_Return, Sci::SCI_NEWLINE}, {Qt::Key_Enter, Sci::SCI_NEWLINE}, {Qt::Key_Tab, Sci::SCI_TAB},
+            {Qt::Key_Escape, Sci::SCI_CANCEL}};
+        for (const auto& [key, message] : listKeys)
+            if (key == event->key() && plain == Qt::NoModifier) {
+                FEditor->SendScintilla(message);
+                return true;
+            }
+        FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
+    }
     for (const TKeyBinding& binding : DefaultKeyMapping()) {
         const bool keypadEnter = binding.Modifiers == Qt::KeypadModifier;
         if (binding.Key != event->key() || (keypadEnter ? modifiers != binding.Modifiers : plain != binding.Modifiers))

@@ -135,8 +135,8 @@ TMemoSource::TMemoSource(QObject* owner)
                      [this](int position, int type, const char* text, int length, int linesAdded, int, int,
                             int, int, int) { DocumentModified(position, type, text, length, linesAdded); });
     auto stateChanged = [this] {
-        if (FView)
-            FView->ReportState();
+        for (TDCMemo* view : FViews)
+            view->ReportState();
     };
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, stateChanged);
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, stateChanged);
@@ -149,11 +149,11 @@ TMemoSource::~TMemoSource()
 {
     if (FParser)
         FParser->RemoveListener(this);
-    if (FView)
-        FView->SourceDestroyed(this);
+    for (TDCMemo* view : std::vector<TDCMemo*>(FViews))
+        view->SourceDestroyed(this);
 }
 
-QsciScintillaBase* TMemoSource::Editor() const { return FView ? FView->Editor() : FEngine.get(); }
+QsciScintillaBase* TMemoSource::Editor() const { return View() ? View()->Editor() : FEngine.get(); }
 
 void* TMemoSource::Document() const { return FEngine->SendScintillaPtrResult(Sci::SCI_GETDOCPOINTER); }
 
@@ -164,14 +164,13 @@ long TMemoSource::Send(unsigned int message, unsigned long wParam, long lParam) 
 
 void TMemoSource::AttachView(TDCMemo* view)
 {
-    FView = view;
-    RebuildStyleMap();
+    DetachView(view);
+    FViews.push_back(view);
 }
 
 void TMemoSource::DetachView(TDCMemo* view)
 {
-    if (FView == view)
-        FView = nullptr;
+    FViews.erase(std::remove(FViews.begin(), FViews.end(), view), FViews.end());
 }
 
 // ---- text -----------------------------------------------------------------------------
@@ -247,8 +246,8 @@ void TMemoSource::SetModified(bool modified)
     FForcedModified = modified;
     if (!modified)
         Send(Sci::SCI_SETSAVEPOINT);
-    if (FView)
-        FView->ReportState();
+    for (TDCMemo* view : FViews)
+        view->ReportState();
 }
 
 bool TMemoSource::ReadOnly() const { return Send(Sci::SCI_GETREADONLY) != 0; }
@@ -256,8 +255,8 @@ bool TMemoSource::ReadOnly() const { return Send(Sci::SCI_GETREADONLY) != 0; }
 void TMemoSource::SetReadOnly(bool readOnly)
 {
     Send(Sci::SCI_SETREADONLY, readOnly);
-    if (FView)
-        FView->ReportState();
+    for (TDCMemo* view : FViews)
+        view->ReportState();
 }
 
 bool TMemoSource::CanUndo() const { return Send(Sci::SCI_CANUNDO) != 0; }
@@ -278,8 +277,8 @@ void TMemoSource::SetUndoLimit(int32_t limit)
 void TMemoSource::SetStringsOptions(TStringsOptions options)
 {
     FStringsOptions = options;
-    if (FView)
-        FView->ApplyStringsOptions();
+    for (TDCMemo* view : FViews)
+        view->ApplyStringsOptions();
 }
 
 void TMemoSource::SetTabStops(const std::string& stops)
@@ -309,8 +308,8 @@ void TMemoSource::SetTabStops(const std::string& stops)
     FTabStops = std::move(parsed);
     const int32_t interval = FTabStops.size() > 1 ? FTabStops.back() - FTabStops[FTabStops.size() - 2] : FTabStops[0];
     FEngine->SendScintilla(Sci::SCI_SETTABWIDTH, interval);
-    if (FView)
-        FView->Editor()->SendScintilla(Sci::SCI_SETTABWIDTH, interval);
+    for (TDCMemo* view : FViews)
+        view->Editor()->SendScintilla(Sci::SCI_SETTABWIDTH, interval);
     bool uniform = true;
     for (size_t k = 0; k < FTabStops.size(); ++k)
         uniform = uniform && FTabStops[k] == int32_t(k + 1) * interval;
@@ -430,8 +429,8 @@ void TMemoSource::SetSyntaxParser(TMemoParser* parser)
 void TMemoSource::ParserStylesChanged(TMemoParser*)
 {
     RebuildStyleMap();
-    if (FView)
-        FView->ApplyStyles();
+    for (TDCMemo* view : FViews)
+        view->ApplyStyles();
     RestyleAll();
 }
 
@@ -447,8 +446,8 @@ void TMemoSource::RestyleAll()
 {
     FStyledLines.Clear();
     Send(Sci::SCI_STARTSTYLING, 0);
-    if (FView)
-        FView->Editor()->viewport()->update();
+    for (TDCMemo* view : FViews)
+        view->Editor()->viewport()->update();
 }
 
 // Looks that are alike share one Scintilla style; slots skip Scintilla's own styles.
@@ -657,8 +656,8 @@ void TMemoSource::DocumentModified(int position, int type, const char*, int leng
              line = FEngine->SendScintilla(Sci::SCI_MARKERNEXT, line + 1, long(LineStyleMarkerMask)))
             RefreshLineStyleIndicator(int32_t(line));
     }
-    if (FView)
-        FView->TextChanged();
+    for (TDCMemo* view : FViews)
+        view->TextChanged();
 }
 
 // ---- caret and selection --------------------------------------------------------------
@@ -766,7 +765,7 @@ TPoint TMemoSource::SelEnd() const
 
 bool TMemoSource::AllowsBlock(bool column) const
 {
-    const TBlockOption option = FView ? FView->BlockOption() : TBlockOption::bkBoth;
+    const TBlockOption option = View() ? View()->BlockOption() : TBlockOption::bkBoth;
     return option == TBlockOption::bkBoth || option == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
 }
 
@@ -1741,14 +1740,14 @@ bool TMemoSource::FindFrom(const TSearchOptions& options, TPoint& position)
 
 void TMemoSource::ShowNotFound(const std::string& text)
 {
-    QMessageBox::information(FView, QStringLiteral("Information"),
+    QMessageBox::information(View(), QStringLiteral("Information"),
                              QStringLiteral("Search string '%1' not found").arg(QString::fromStdString(text)));
 }
 
 TMemoSource::TReplaceAnswer TMemoSource::PromptReplace(const std::string& text)
 {
     const auto answer = QMessageBox::question(
-        FView, QStringLiteral("Confirm"), QStringLiteral("Replace this occurrence of '%1'?").arg(QString::fromStdString(text)),
+        View(), QStringLiteral("Confirm"), QStringLiteral("Replace this occurrence of '%1'?").arg(QString::fromStdString(text)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel, QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes: return TReplaceAnswer::Yes;
@@ -1843,13 +1842,13 @@ bool TMemoSource::ReplaceNext()
     return replaced;
 }
 
-std::unique_ptr<QDialog> TMemoSource::CreateSearchDialog() { return std::make_unique<TMemoSearchDialog>(false, FView); }
+std::unique_ptr<QDialog> TMemoSource::CreateSearchDialog() { return std::make_unique<TMemoSearchDialog>(false, View()); }
 
 std::unique_ptr<QDialog> TMemoSource::CreateReplaceDialog()
 {
     if (ReadOnly())
         return nullptr;
-    return std::make_unique<TMemoSearchDialog>(true, FView);
+    return std::make_unique<TMemoSearchDialog>(true, View());
 }
 
 void TMemoSource::Find()

@@ -181,8 +181,9 @@ public:
     bool FindFrom(const TSearchOptions& options, TPoint& position);
     enum class TReplaceAnswer { Yes, No, All, Cancel };
 
-    // The attached view (the last view given this source), or null.
-    TDCMemo* View() const { return FView; }
+    // The view whose caret and selection the source uses: the last one given this
+    // source, or null.
+    TDCMemo* View() const { return FViews.empty() ? nullptr : FViews.back(); }
     QsciScintillaBase* Editor() const;
     void* Document() const;
 
@@ -244,7 +245,7 @@ private:
     bool ReplaceNext();
 
     std::unique_ptr<QsciScintillaBase> FEngine;  // holds the document
-    TDCMemo* FView = nullptr;
+    std::vector<TDCMemo*> FViews;  // every view showing the text
     TMemoParser* FParser = nullptr;
     TStyledLines FStyledLines;
     std::array<uint8_t, 256> FSlotOfStyle{};

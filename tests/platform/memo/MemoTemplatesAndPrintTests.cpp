@@ -3,7 +3,9 @@
 #include "platform/memo/CodeTemplates.h"
 #include "platform/memo/Printers.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -83,6 +85,21 @@ TEST_F(MemoTemplates, AnUnknownNameShowsTheList)
     View->ExpandCodeTemplate();
     EXPECT_EQ(Text(), "zzz");
     EXPECT_TRUE(View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+}
+
+TEST_F(MemoTemplates, TheListIsChosenFromWithTheKeys)
+{
+    Source.CodeTemplates() = SampleTemplates();
+    Load("");
+    View->ExpandCodeTemplate();
+    auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(View->Editor(), &event);
+    };
+    press(Qt::Key_Down);  // the sorted list: empty, forb, odd
+    press(Qt::Key_Return);
+    EXPECT_EQ(Text(), "for  :=  to  do\r\nbegin\r\n\r\nend;");
+    EXPECT_FALSE(View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
 }
 
 class MemoPrint : public MemoFixture {

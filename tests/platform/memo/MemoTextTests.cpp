@@ -18,7 +18,7 @@ TEST_F(MemoText, LoadAndSaveKeepEveryByte)
         "unix\nlines\nno final break",
         "old mac\rlines\r",
         "mixed\r\nbreaks\nand\rmore\n\r\n",
-        std::string("nul\0bytes\0\r\n\0", 15),
+        std::string("nul\0bytes\0\r\n\0", 13),
         "not utf-8: \xff\xfe\x80 \xc3\x28 end\n",
         "utf-8: \xc3\xa9\xe2\x82\xac\n",
     };

@@ -1,0 +1,166 @@
+#include "MemoTestSupport.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+using namespace memo;
+using memo_test::MemoFixture;
+using Sci = QsciScintillaBase;
+
+namespace {
+
+class MemoView : public MemoFixture {
+protected:
+    long Ask(unsigned message, unsigned long wParam = 0) const { return View->Editor()->SendScintilla(message, wParam); }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(View->Editor(), &event);
+    }
+};
+
+TEST_F(MemoView, OptionsReachTheEditor)
+{
+    const struct {
+        TMemoOptions Options;
+        unsigned Message;
+        unsigned long Argument;
+        long Expected;
+    } cases[] = {
+        {moLineNumbers, Sci::SCI_GETMARGINWIDTHN, 0, -1},
+        {0, Sci::SCI_GETMARGINWIDTHN, 0, 0},
+        {moDrawGutter, Sci::SCI_GETMARGINWIDTHN, 1, -1},
+        {0, Sci::SCI_GETMARGINWIDTHN, 1, 0},
+        {moDrawMargin, Sci::SCI_GETEDGEMODE, 0, Sci::EDGE_LINE},
+        {0, Sci::SCI_GETEDGEMODE, 0, Sci::EDGE_NONE},
+        {moDrawSpecialSymbols, Sci::SCI_GETVIEWWS, 0, Sci::SCWS_VISIBLEALWAYS},
+        {moDrawSpecialSymbols, Sci::SCI_GETVIEWEOL, 0, 1},
+        {0, Sci::SCI_GETVIEWWS, 0, Sci::SCWS_INVISIBLE},
+    };
+    for (const auto& c : cases) {
+        View->SetOptions(c.Options);
+        const long value = Ask(c.Message, c.Argument);
+        if (c.Expected < 0)
+            EXPECT_GT(value, 0) << c.Message;
+        else
+            EXPECT_EQ(value, c.Expected) << c.Message;
+    }
+    View->SetOptions(moThumbTracking);
+    EXPECT_TRUE(View->Editor()->verticalScrollBar()->hasTracking());
+    View->SetOptions(0);
+    EXPECT_FALSE(View->Editor()->verticalScrollBar()->hasTracking());
+}
+
+TEST_F(MemoView, PropertiesReachTheEditor)
+{
+    View->SetWordWrap(true);
+    EXPECT_EQ(Ask(Sci::SCI_GETWRAPMODE), Sci::SC_WRAP_WORD);
+    View->SetOptions(moBreakWordAtMargin);
+    View->SetMarginPos(20);
+    EXPECT_GT(Ask(Sci::SCI_GETMARGINRIGHT), 0);  // the text ends at the margin
+    View->SetWordWrap(false);
+    EXPECT_EQ(Ask(Sci::SCI_GETMARGINRIGHT), 0);
+    EXPECT_EQ(Ask(Sci::SCI_GETEDGECOLUMN), 20);
+    View->SetScrollBars(TScrollStyle::ssVertical);
+    EXPECT_EQ(Ask(Sci::SCI_GETHSCROLLBAR), 0);
+    EXPECT_EQ(Ask(Sci::SCI_GETVSCROLLBAR), 1);
+    Source.SetStringsOptions(soLimitEOL);
+    EXPECT_EQ(Ask(Sci::SCI_GETVIRTUALSPACEOPTIONS), Sci::SCVS_RECTANGULARSELECTION);
+    EXPECT_EQ(Ask(Sci::SCI_GETENDATLASTLINE), 1);
+    Source.SetStringsOptions(soBeyondFileEnd);
+    EXPECT_EQ(Ask(Sci::SCI_GETVIRTUALSPACEOPTIONS), Sci::SCVS_RECTANGULARSELECTION | Sci::SCVS_USERACCESSIBLE);
+    EXPECT_EQ(Ask(Sci::SCI_GETENDATLASTLINE), 0);
+    graphics::TFont font;
+    font.Name = "DejaVu Sans Mono";
+    font.SetSize(14);
+    font.Style = graphics::fsBold;
+    View->SetFont(font);
+    EXPECT_EQ(Ask(Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT), 14);
+    EXPECT_EQ(Ask(Sci::SCI_STYLEGETBOLD, Sci::STYLE_DEFAULT), 1);
+    View->SetColor(graphics::RGB(1, 2, 3));
+    EXPECT_EQ(Ask(Sci::SCI_STYLEGETBACK, 0), 0x030201);
+}
+
+TEST_F(MemoView, NonUniformTabStopsAreDrawn)
+{
+    Source.SetTabStops("4,7");
+    Load("a\tb\tc\td");
+    Source.LineState(0);  // styling lays out the line's stops
+    const long width = View->Editor()->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " ");
+    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 0l), 4 * width);
+    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 4 * width), 7 * width);
+    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 7 * width), 10 * width);
+    EXPECT_EQ(Source.ColumnOf(0, 5), 8);  // "a\tb\tc": c sits at column 7
+}
+
+TEST_F(MemoView, KeysRunTheMappingAndTypeText)
+{
+    Load("abc");
+    Source.SetCaretPos({3, 0});
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Source.SelectedText(), "a");
+    Press(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(Text(), "xbc");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Text(), "x\r\nbc");
+    Press(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+    EXPECT_EQ(Text(), "xbc");
+    Press(Qt::Key_Insert);
+    EXPECT_FALSE(InsertMode());
+    Press(Qt::Key_Q, Qt::NoModifier, "q");
+    EXPECT_EQ(Text(), "xqc");
+    Press(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier, "#");
+    TPoint at;
+    EXPECT_TRUE(View->BookmarkPos(3, at));
+    EXPECT_EQ(Text(), "xqc");
+}
+
+// A view that takes Ctrl+B for itself, as a host short-cut would.
+class TClaimingView : public TDCMemo {
+protected:
+    bool PreviewKey(QKeyEvent* event) override
+    {
+        return event->key() == Qt::Key_B && (event->modifiers() & Qt::ControlModifier);
+    }
+};
+
+TEST(MemoViewKeys, APreviewedKeyReachesNothingElse)
+{
+    TClaimingView view;
+    view.MemoSource()->LoadFromBytes("text");
+    QKeyEvent claimed(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier, "\x02");
+    QCoreApplication::sendEvent(view.Editor(), &claimed);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+    QCoreApplication::sendEvent(view.Editor(), &typed);
+    EXPECT_EQ(view.MemoSource()->SaveToBytes(), "btext");
+}
+
+TEST_F(MemoView, TwoViewsShowOneText)
+{
+    TDCMemo second;
+    second.SetMemoSource(&Source);
+    Load("shared");
+    EXPECT_EQ(second.Editor()->SendScintilla(Sci::SCI_GETLENGTH), 6);
+    Source.InsertText("more ");
+    EXPECT_EQ(second.Editor()->SendScintilla(Sci::SCI_GETLENGTH), 11);
+    EXPECT_EQ(Source.View(), &second);
+    second.SetMemoSource(nullptr);
+    EXPECT_EQ(Source.View(), View.get());
+    EXPECT_EQ(second.MemoSource()->SaveToBytes(), "");
+}
+
+TEST(MemoViewLifetime, ASourceDestroyedFirstLeavesTheViewWorking)
+{
+    TDCMemo view;
+    auto source = std::make_unique<TMemoSource>();
+    view.SetMemoSource(source.get());
+    source->LoadFromBytes("gone");
+    source.reset();
+    ASSERT_NE(view.MemoSource(), nullptr);
+    view.MemoSource()->InsertText("own");
+    EXPECT_EQ(view.MemoSource()->SaveToBytes(), "own");
+}
+
+} // namespace
