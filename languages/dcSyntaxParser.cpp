@@ -1167,6 +1167,7 @@ void TLineScanner::ReadToken()
 
 uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText)
 {
+    tokenText.clear();  // gathered on this line only
     const TLineState state = TLineState::Unpack(startState);
     Select(state.StackEntry);
     FPartOfBlock = state.PartOfBlock;

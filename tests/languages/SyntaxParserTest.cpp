@@ -433,12 +433,15 @@ TEST(SyntaxParser, TokensAreReported)
         EXPECT_EQ(&sender, &parser);
         tokens.emplace_back(kind, text);
     };
-    for (const std::string line : {"if 'a\\'b'", "#x /*c*/ y"}) {
+    uint32_t state = 0;
+    for (const std::string line : {"if 'a\\'b'", "#x /*c*/ y", "/* a", "b */"}) {
         std::vector<uint8_t> colours(line.size());
-        parser.ParseLine(line.data(), int32_t(line.size()), 0, colours.data());
+        state = parser.ParseLine(line.data(), int32_t(line.size()), state, colours.data());
     }
+    // Texts are gathered within a line: a comment continued from the line before is
+    // reported with this line's part only.
     const std::vector<std::pair<int32_t, std::string>> expected = {
-        {11, "if"}, {0, " "}, {5, "'a\\'b'"}, {3, "#x /*c*/ y"}};
+        {11, "if"}, {0, " "}, {5, "'a\\'b'"}, {3, "#x /*c*/ y"}, {2, "b */"}};
     EXPECT_EQ(tokens, expected);
 }
 
