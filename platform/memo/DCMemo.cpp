@@ -259,12 +259,14 @@ void TDCMemo::SetSelColor(graphics::TColor color)
 {
     FSelColor = color;
     FEditor->SendScintilla(Sci::SCI_SETSELFORE, 1, graphics::ToQColor(color));
+    FEditor->SendScintilla(Sci::SCI_SETADDITIONALSELFORE, graphics::ToQColor(color));
 }
 
 void TDCMemo::SetSelBackColor(graphics::TColor color)
 {
     FSelBackColor = color;
     FEditor->SendScintilla(Sci::SCI_SETSELBACK, 1, graphics::ToQColor(color));
+    FEditor->SendScintilla(Sci::SCI_SETADDITIONALSELBACK, graphics::ToQColor(color));
 }
 
 void TDCMemo::SetWordWrap(bool wrap)

@@ -148,7 +148,6 @@ private:
     friend class TMemoSource;
     friend class TMemoEditor;
     bool RunKey(QKeyEvent* event);
-    void KeyPressed(QKeyEvent* event);
     void ApplyStyles();
     void ApplyStringsOptions();
     void ApplyMargins();

@@ -839,6 +839,11 @@ int32_t TMemoSource::WindowTopLine() const
     return int32_t(Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE)));
 }
 
+void TMemoSource::SetWindowTopLine(int32_t line)
+{
+    Send(Sci::SCI_SETFIRSTVISIBLELINE, Send(Sci::SCI_VISIBLEFROMDOCLINE, std::clamp(line, 0, LineCount() - 1)));
+}
+
 int32_t TMemoSource::WindowBottomLine() const
 {
     const long last = Send(Sci::SCI_GETFIRSTVISIBLELINE) + PageLines() - 1;

@@ -129,6 +129,7 @@ public:
     void ColumnSelectTo(TMovement movement);
     void ScrollLines(int32_t lines);
     int32_t WindowTopLine() const;
+    void SetWindowTopLine(int32_t line);  // scrolls so that the line is the first shown
     int32_t WindowBottomLine() const;
     int32_t PageLines() const;
 
