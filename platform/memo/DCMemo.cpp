@@ -152,8 +152,10 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, '\n');
     FEditor->SendScintilla(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_PERFORMSORT);
     FEditor->SendScintilla(Sci::SCI_SETMULTIPLESELECTION, 0);
-    FEditor->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
-    QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { ReportState(); });
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
+        ReportState();
+    });
     QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
                      [this](const char* text, int id) {
                          if (id != UserListTemplates)
@@ -207,6 +209,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     FSource->AttachView(this);
     FSource->SetTabStops(FSource->TabStops());
     ApplyStringsOptions();
+    ApplyBlockOption();
     ApplyStyles();
     ApplyMargins();
     ApplyCaret();
@@ -303,14 +306,11 @@ void TDCMemo::SetUseMonoFont(bool mono)
 
 void TDCMemo::SetKeyMapping(const std::string& name) { FKeyMapping = name; }
 
-void TDCMemo::SetBlockOption(TBlockOption option)
+void TDCMemo::ApplyBlockOption()
 {
-    FBlockOption = option;
+    const TBlockOption option = FSource->BlockOption();
     FEditor->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH,
                            option == TBlockOption::bkBoth || option == TBlockOption::bkColumn);
-    if ((FSource->IsColumnSelection() && option != TBlockOption::bkBoth && option != TBlockOption::bkColumn)
-        || option == TBlockOption::bkNone)
-        FSource->ClearSelection();
 }
 
 std::string TDCMemo::InsertModeText() const { return InsertModeState() ? "Insert" : "Overwrite"; }

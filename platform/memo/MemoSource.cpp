@@ -765,8 +765,21 @@ TPoint TMemoSource::SelEnd() const
 
 bool TMemoSource::AllowsBlock(bool column) const
 {
-    const TBlockOption option = View() ? View()->BlockOption() : TBlockOption::bkBoth;
-    return option == TBlockOption::bkBoth || option == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
+    return FBlockOption == TBlockOption::bkBoth || FBlockOption == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
+}
+
+void TMemoSource::DropDisallowedSelection()
+{
+    if (HasSelection() && !AllowsBlock(IsColumnSelection()))
+        ClearSelection();
+}
+
+void TMemoSource::SetBlockOption(TBlockOption option)
+{
+    FBlockOption = option;
+    DropDisallowedSelection();
+    for (TDCMemo* view : FViews)
+        view->ApplyBlockOption();
 }
 
 void TMemoSource::SetSelection(TPoint anchor, TPoint caret, bool column)
