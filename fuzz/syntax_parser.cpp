@@ -139,8 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (in.ConsumeIntegralInRange(0, 15) == 0)
             state = in.ConsumeIntegral<uint32_t>();
         const std::string line = Text(in);
+        // A state naming an entry that the table does not hold yet restores the root; once
+        // parsing creates that entry, the same state means it. Only states of known entries
+        // are parsed twice, so that both parsers' tables grow alike.
+        const bool known = (state >> 24) < byStyle.BlockStackTable().size();
         const uint32_t end = Parse(byStyle, line, state, first, 0x00);
-        if (Parse(byStyle, line, state, second, 0xFF) != end || first != second)
+        if (known && (Parse(byStyle, line, state, second, 0xFF) != end || first != second))
             std::abort();
         if (Parse(byKind, line, state, kinds, 0xEE) != end)
             std::abort();

@@ -49,6 +49,15 @@ constexpr std::array<uint8_t, 256> MakeLowerTable()
 }
 constexpr std::array<uint8_t, 256> LowerTable = MakeLowerTable();
 
+constexpr std::array<uint8_t, 256> MakeIdentityTable()
+{
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = uint8_t(c);
+    return t;
+}
+constexpr std::array<uint8_t, 256> IdentityTable = MakeIdentityTable();
+
 bool IsPunctuation(unsigned c)
 {
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 94) || c == 96 ||
@@ -75,19 +84,29 @@ struct TChildEntry {
 struct TKeywords {
     struct TSlot {
         uint32_t Hash = 0;
+        uint32_t Word = Empty;  // index into Words
+    };
+    struct TWord {
         uint32_t Offset = 0;
         uint32_t Length = 0;
-        int32_t Set = -1;
+        uint32_t Set = 0;
     };
-    std::vector<TSlot> Slots;  // a power of two in size; empty when there is no keyword
+    static constexpr uint32_t Empty = UINT32_MAX;
+    std::vector<TSlot> Slots;  // a power of two in size, at most a quarter used; empty when no keyword
+    std::vector<TWord> Words;
     std::string Pool;
     bool BySearch = false;
     std::vector<std::array<std::string, 256>> Strings;  // per set, when BySearch
     std::vector<uint8_t> SetStyles;
 };
 
+// How a character is read in token state 0: which test comes first.
+enum TDispatch : uint8_t { dGeneral, dBlank, dUnclaimed, dIdentifier };
+
 struct TBlockTables {
     std::array<uint16_t, 256> Class{};
+    std::array<uint8_t, 256> Dispatch{};
+    const uint8_t* Fold = nullptr;  // keyword comparison: lower case or exact
     bool CaseBlind = true;
     bool CaseSensitive = false;
     bool UseMetaSymbol = false, UseMetaToWrapLines = false;
@@ -114,6 +133,7 @@ struct TBlockTables {
 
 struct TCompiledScheme {
     std::vector<TBlockTables> Blocks;
+    bool MayNest = false;  // some block can be entered
     TCharSet Unclaimed;
     bool RootCaseBlind = true;
 };
@@ -128,6 +148,10 @@ uint8_t StyleByte(int32_t fontId, int32_t textId)
 
 uint32_t HashByte(uint32_t hash, uint8_t c) { return (hash ^ c) * 0x01000193u; }
 constexpr uint32_t HashSeed = 0x811C9DC5u;
+size_t SlotOf(uint32_t hash, size_t mask)
+{
+    return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
 
 // ---- Compiling ----------------------------------------------------------------------
 
@@ -239,6 +263,16 @@ void MarkStarts(TBlockTables& t, uint16_t bit, const std::vector<TRule>& rules)
     }
 }
 
+bool StartsAny(const std::vector<TRule>& rules, uint8_t c, bool caseBlind)
+{
+    for (const TRule& rule : rules)
+        if (!rule.Left.empty() &&
+            (uint8_t(rule.Left[0]) == c ||
+             (caseBlind && LowerTable[uint8_t(rule.Left[0])] == LowerTable[c])))
+            return true;
+    return false;
+}
+
 bool HoldsComma(const std::vector<TRule>& rules)
 {
     for (const TRule& rule : rules)
@@ -290,8 +324,8 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
     }
     if (count == 0)
         return;
-    size_t capacity = 16;
-    while (capacity < count * 2)
+    size_t capacity = 64;
+    while (capacity < count * 4)
         capacity *= 2;
     k.Slots.assign(capacity, {});
     for (size_t set = 0; set < sets.size(); ++set)
@@ -299,20 +333,20 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
             uint32_t hash = HashSeed;
             for (unsigned char c : word)
                 hash = HashByte(hash, c);
-            size_t i = hash & (capacity - 1);
+            size_t i = SlotOf(hash, capacity - 1);
             bool known = false;
-            while (k.Slots[i].Set >= 0) {
-                const TKeywords::TSlot& slot = k.Slots[i];
-                if (slot.Hash == hash && slot.Length == word.size() &&
-                    k.Pool.compare(slot.Offset, slot.Length, word) == 0) {
+            for (; k.Slots[i].Word != TKeywords::Empty; i = (i + 1) & (capacity - 1)) {
+                const TKeywords::TWord& w = k.Words[k.Slots[i].Word];
+                if (k.Slots[i].Hash == hash && w.Length == word.size() &&
+                    k.Pool.compare(w.Offset, w.Length, word) == 0) {
                     known = true;  // an earlier set holds it already
                     break;
                 }
-                i = (i + 1) & (capacity - 1);
             }
             if (known)
                 continue;
-            k.Slots[i] = {hash, uint32_t(k.Pool.size()), uint32_t(word.size()), int32_t(set)};
+            k.Slots[i] = {hash, uint32_t(k.Words.size())};
+            k.Words.push_back({uint32_t(k.Pool.size()), uint32_t(word.size()), uint32_t(set)});
             k.Pool += word;
         }
 }
@@ -428,6 +462,20 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
         MarkStarts(t, sIdent, t.IdentPrefixes);
     if (b.UsePrefixedSuffixedIdentifiers)
         MarkStarts(t, sIdent, t.IdentPairs);
+
+    t.Fold = b.CaseSensitive ? IdentityTable.data() : LowerTable.data();
+    const bool plainIdentifiers = !b.UseSuffixedIdentifiers;
+    for (unsigned c = 0; c < 256; ++c) {
+        const uint16_t cls = t.Class[c];
+        const uint16_t starts = cls & (sComment | sString | sNumber | sDirective);
+        const bool identifierOnly = (cls & cFirst) && !starts &&
+            !(b.UsePrefixedIdentifiers && StartsAny(t.IdentPrefixes, uint8_t(c), t.CaseBlind)) &&
+            !(b.UsePrefixedSuffixedIdentifiers && StartsAny(t.IdentPairs, uint8_t(c), t.CaseBlind));
+        t.Dispatch[c] = (cls & cBlank) ? dBlank
+                      : (cls & cUnclaimed) ? dUnclaimed
+                      : identifierOnly && plainIdentifiers ? dIdentifier
+                                                           : dGeneral;
+    }
     return t;
 }
 
@@ -445,7 +493,7 @@ public:
 
 private:
     // Block nesting
-    void Select(uint32_t entry);
+    [[gnu::always_inline]] void Select(uint32_t entry);
     bool Push(const TChildEntry& entry);
     void Pop() { Select(uint32_t(std::max(FStack[FEntry].Outer, 0))); }
     bool EndTest();
@@ -456,6 +504,9 @@ private:
     void ReadMultiLineComment();
     void ReadString(const std::vector<TRule>& rules, uint8_t kind);
     void ReadDirectiveChars();
+    int32_t MatchingRule(const std::vector<TRule>& rules) const;
+    bool Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState, uint8_t kind,
+              bool toLineEnd);
     bool CommentTest();
     bool StringTest();
     bool NumberTest();
@@ -464,7 +515,10 @@ private:
     bool Suffix();
     bool DirectiveTest();
     bool IdentifierTest();
-    bool IsKeyword(size_t start, size_t end);
+    void PlainIdentifier();
+    uint32_t KeywordHash(size_t start, size_t end) const;
+    bool IsKeyword(size_t start, size_t end, uint32_t hash);
+    [[gnu::noinline]] bool IsKeywordBySearch(size_t start, size_t end);
 
     // Comparisons
     bool Matches(size_t pos, const std::string& d, bool caseBlind) const
@@ -504,6 +558,21 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
+    void Fill(size_t start, size_t end, uint8_t style)
+    {
+        if (end - start > 16) {
+            std::memset(FColours + start, style, end - start);
+        } else if (start + 16 <= n) {
+            // Short tokens take one wide store; the bytes beyond the token belong to the
+            // tokens that follow, which write them again.
+            const uint64_t wide = 0x0101010101010101ull * style;
+            std::memcpy(FColours + start, &wide, 8);
+            std::memcpy(FColours + start + 8, &wide, 8);
+        } else {
+            for (size_t i = start; i < end; ++i)
+                FColours[i] = style;
+        }
+    }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
@@ -529,7 +598,7 @@ private:
     bool FCloseString = false;
 };
 
-void TLineScanner::Select(uint32_t entry)
+inline void TLineScanner::Select(uint32_t entry)
 {
     if (entry >= FStack.size())
         entry = 0;
@@ -635,11 +704,24 @@ void TLineScanner::Transitions()
 
 size_t TLineScanner::FindExact(const std::string& d) const
 {
-    if (d.empty() || d.size() > n - FPos)
+    // Occurrences come in the order of their last characters, which are searched for: a
+    // closing delimiter's last character is the rarer one inside comments and strings.
+    const size_t length = d.size();
+    if (length == 0 || length > n - FPos)
         return std::string::npos;
-    const void* hit = d.size() == 1 ? std::memchr(s + FPos, d[0], n - FPos)
-                                    : memmem(s + FPos, n - FPos, d.data(), d.size());
-    return hit ? size_t(static_cast<const uint8_t*>(hit) - s) : std::string::npos;
+    const uint8_t last = uint8_t(d.back());
+    const uint8_t* from = s + FPos + length - 1;
+    const uint8_t* const end = s + n;
+    while (from < end) {
+        const auto* hit = static_cast<const uint8_t*>(std::memchr(from, last, size_t(end - from)));
+        if (!hit)
+            return std::string::npos;
+        const uint8_t* start = hit - (length - 1);
+        if (std::memcmp(start, d.data(), length - 1) == 0)
+            return size_t(start - s);
+        from = hit + 1;
+    }
+    return std::string::npos;
 }
 
 void TLineScanner::ReadMultiLineComment()
@@ -701,67 +783,55 @@ void TLineScanner::ReadDirectiveChars()
     TakeKind(end, tkDirective);
 }
 
+int32_t TLineScanner::MatchingRule(const std::vector<TRule>& rules) const
+{
+    for (size_t i = 0; i < rules.size(); ++i)
+        if (Matches(FPos, rules[i].Left) && WordEnds(rules[i].Left, FPos + rules[i].Left.size()))
+            return int32_t(i);
+    return -1;
+}
+
+bool TLineScanner::Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState,
+                        uint8_t kind, bool toLineEnd)
+{
+    const TRule& rule = rules[size_t(index)];
+    FTokenState = tokenState;
+    FItem = uint32_t(index);
+    Take(toLineEnd ? n : FPos + rule.Left.size(), kind, rule.Style);
+    return true;
+}
+
 bool TLineScanner::CommentTest()
 {
     const TBlockTables& b = *B;
-    if (b.UseMultiLineComments)
-        for (size_t i = 0; i < b.MultiLineComments.size(); ++i) {
-            const TRule& rule = b.MultiLineComments[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsMultiLineComment;
-                FItem = uint32_t(i);
-                Take(FPos + rule.Left.size(), tkMultiLineComment, rule.Style);
-                return true;
-            }
-        }
-    if (b.UseFullLineComments && FFullLineAllowed)
-        for (size_t i = 0; i < b.FullLineComments.size(); ++i) {
-            const TRule& rule = b.FullLineComments[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsNone;
-                FItem = uint32_t(i);
-                Take(n, tkFullLineComment, rule.Style);
-                return true;
-            }
-        }
-    if (b.UseSingleLineComments)
-        for (size_t i = 0; i < b.SingleLineComments.size(); ++i) {
-            const TRule& rule = b.SingleLineComments[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsNone;
-                FItem = uint32_t(i);
-                Take(n, tkSingleLineComment, rule.Style);
-                return true;
-            }
-        }
+    int32_t i = -1;
+    if (b.UseMultiLineComments && (i = MatchingRule(b.MultiLineComments)) >= 0)
+        return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, false);
+    if (b.UseFullLineComments && FFullLineAllowed && (i = MatchingRule(b.FullLineComments)) >= 0)
+        return Open(b.FullLineComments, i, tsNone, tkFullLineComment, true);
+    if (b.UseSingleLineComments && (i = MatchingRule(b.SingleLineComments)) >= 0)
+        return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, true);
     return false;
 }
 
 bool TLineScanner::StringTest()
 {
     const TBlockTables& b = *B;
-    if (b.UseMultiLineStrings)
-        for (size_t i = 0; i < b.MultiLineStrings.size(); ++i) {
-            const TRule& rule = b.MultiLineStrings[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsMultiLineString;
-                FItem = uint32_t(i);
-                Take(FPos + rule.Left.size(), tkMultiLineString, rule.Style);
-                return true;
-            }
-        }
+    int32_t i = -1;
+    if (b.UseMultiLineStrings && (i = MatchingRule(b.MultiLineStrings)) >= 0)
+        return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, false);
     if (b.UseSingleLineStrings)
-        for (size_t i = 0; i < b.SingleLineStrings.size(); ++i) {
-            const TRule& rule = b.SingleLineStrings[i];
-            if (!Matches(FPos, rule.Left))
+        for (size_t r = 0; r < b.SingleLineStrings.size(); ++r) {
+            // Its own word test: a word-like delimiter whose last character continues a
+            // word must not be followed by one.
+            const std::string& left = b.SingleLineStrings[r].Left;
+            if (!Matches(FPos, left))
                 continue;
-            const size_t end = FPos + rule.Left.size();
-            if (StartsWord(rule.Left) && (b.Class[uint8_t(rule.Left.back())] & cOther) && Is(end, cOther))
+            const size_t end = FPos + left.size();
+            if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
                 continue;
-            FTokenState = end < n ? tsSingleLineString : tsNone;
-            FItem = uint32_t(i);
-            Take(end, tkSingleLineString, rule.Style);
-            return true;
+            return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
+                        tkSingleLineString, false);
         }
     return false;
 }
@@ -910,37 +980,50 @@ bool TLineScanner::DirectiveTest()
     return true;
 }
 
-bool TLineScanner::IsKeyword(size_t start, size_t end)
+uint32_t TLineScanner::KeywordHash(size_t start, size_t end) const
+{
+    const uint8_t* fold = B->Fold;
+    uint32_t hash = HashSeed;
+    for (size_t i = start; i < end; ++i)
+        hash = HashByte(hash, fold[s[i]]);
+    return hash;
+}
+
+bool TLineScanner::IsKeyword(size_t start, size_t end, uint32_t hash)
 {
     const TKeywords& k = B->Keywords;
-    const bool blind = !B->CaseSensitive;
-    if (!k.BySearch) {
-        if (k.Slots.empty())
-            return false;
-        uint32_t hash = HashSeed;
-        for (size_t i = start; i < end; ++i)
-            hash = HashByte(hash, blind ? LowerTable[s[i]] : s[i]);
-        const size_t mask = k.Slots.size() - 1;
-        const size_t length = end - start;
-        for (size_t i = hash & mask; k.Slots[i].Set >= 0; i = (i + 1) & mask) {
-            const TKeywords::TSlot& slot = k.Slots[i];
-            if (slot.Hash != hash || slot.Length != length)
-                continue;
-            const uint8_t* word = reinterpret_cast<const uint8_t*>(k.Pool.data()) + slot.Offset;
-            size_t j = 0;
-            while (j < length && (blind ? LowerTable[s[start + j]] : s[start + j]) == word[j])
-                ++j;
-            if (j == length) {
-                FItem = uint32_t(slot.Set);
-                FStyle = k.SetStyles[size_t(slot.Set)];
-                return true;
-            }
-        }
+    if (k.BySearch)
+        return IsKeywordBySearch(start, end);
+    if (k.Slots.empty())
         return false;
+    const uint8_t* fold = B->Fold;
+    const size_t mask = k.Slots.size() - 1;
+    const size_t length = end - start;
+    for (size_t i = SlotOf(hash, mask); k.Slots[i].Word != TKeywords::Empty; i = (i + 1) & mask) {
+        if (k.Slots[i].Hash != hash)
+            continue;
+        const TKeywords::TWord& w = k.Words[k.Slots[i].Word];
+        if (w.Length != length)
+            continue;
+        const uint8_t* word = reinterpret_cast<const uint8_t*>(k.Pool.data()) + w.Offset;
+        size_t j = 0;
+        while (j < length && fold[s[start + j]] == word[j])
+            ++j;
+        if (j == length) {
+            FItem = w.Set;
+            FStyle = k.SetStyles[w.Set];
+            return true;
+        }
     }
+    return false;
+}
+
+bool TLineScanner::IsKeywordBySearch(size_t start, size_t end)
+{
+    const TKeywords& k = B->Keywords;
     std::string framed = ",";
     for (size_t i = start; i < end; ++i)
-        framed += char(blind ? LowerTable[s[i]] : s[i]);
+        framed += char(B->Fold[s[i]]);
     framed += ',';
     for (size_t set = 0; set < k.Strings.size(); ++set)
         if (k.Strings[set][uint8_t(framed[1])].find(framed) != std::string::npos) {
@@ -949,6 +1032,24 @@ bool TLineScanner::IsKeyword(size_t start, size_t end)
             return true;
         }
     return false;
+}
+
+void TLineScanner::PlainIdentifier()
+{
+    // An identifier run without prefixes and suffixes, hashed while it is read.
+    const uint8_t* fold = B->Fold;
+    const size_t start = FPos;
+    uint32_t hash = HashByte(HashSeed, fold[s[start]]);
+    size_t pos = start + 1;
+    while (pos < n && (B->Class[s[pos]] & cOther)) {
+        hash = HashByte(hash, fold[s[pos]]);
+        ++pos;
+    }
+    FPos = pos;
+    if (B->UseKeywords && IsKeyword(start, pos, hash))
+        FKind = tkKeyword;
+    else
+        TakeKind(pos, tkIdentifier);
 }
 
 bool TLineScanner::IdentifierTest()
@@ -1009,7 +1110,7 @@ bool TLineScanner::IdentifierTest()
         return false;
     FTokenState = tsNone;
     FPos = pos;
-    if (b.UseKeywords && IsKeyword(start, pos))
+    if (b.UseKeywords && IsKeyword(start, pos, KeywordHash(start, pos)))
         FKind = tkKeyword;
     else
         TakeKind(pos, tkIdentifier);
@@ -1036,15 +1137,21 @@ void TLineScanner::ReadToken()
     default:
         break;
     }
-    const uint16_t cls = B->Class[s[FPos]];
-    if (cls & cBlank) {
+    const uint8_t c = s[FPos];
+    switch (B->Dispatch[c]) {
+    case dBlank:
         TakeKind(Span(FPos + 1, cBlank), tkText);
         return;
-    }
-    if (cls & cUnclaimed) {
+    case dUnclaimed:
         TakeKind(Span(FPos + 1, cUnclaimed), tkSymbol);
         return;
+    case dIdentifier:
+        PlainIdentifier();
+        return;
+    default:
+        break;
     }
+    const uint16_t cls = B->Class[c];
     if ((cls & sComment) && CommentTest())
         return;
     if ((cls & sString) && StringTest())
@@ -1080,8 +1187,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
     // A directive continued from the line before goes on after a comment in it.
     FDirectiveSeen = FTokenState == tsDirective;
 
-    const bool mayNest =
-        FScheme.Blocks.size() > 1 || !B->OuterEntries.empty() || !B->InnerEntries.empty();
+    const bool mayNest = FScheme.MayNest;
     for (;;) {
         if (FPos < n)
             FKind = tkText;
@@ -1098,7 +1204,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         ReadToken();
         FDirectiveAllowed = FDirectiveAllowed && FKind <= tkDirective;
         FFullLineAllowed = FFullLineAllowed && FKind == tkText;
-        std::memset(FColours + start, FStyle, FPos - start);
+        Fill(start, FPos, FStyle);
         if (tokenSink) {
             const char* token = reinterpret_cast<const char*>(s + start);
             if (stateBefore == tsNone)
@@ -1210,6 +1316,8 @@ void TSyntaxParser::UpdateTables()
     compiled->Blocks.reserve(source.SyntaxBlocks.size());
     for (size_t i = 0; i < source.SyntaxBlocks.size(); ++i)
         compiled->Blocks.push_back(CompileBlock(source, i, compiled->Unclaimed, FColourByKind));
+    for (const TBlockTables& block : compiled->Blocks)
+        compiled->MayNest = compiled->MayNest || !block.OuterEntries.empty() || !block.InnerEntries.empty();
     FCompiled = std::move(compiled);
     UpdateStyles();
 }

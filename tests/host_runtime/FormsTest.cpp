@@ -320,8 +320,7 @@ TEST(Placement, DialogsAndToolkitMessageBoxesCentreOnTheActiveMonitor)
     active.setGeometry(10, 10, 100, 100);
     active.show();
     QApplication::setActiveWindow(&active);
-    if (QApplication::activeWindow() != &active)
-        GTEST_SKIP() << "the platform does not activate windows";
+    ASSERT_EQ(QApplication::activeWindow(), &active);
     const QRect monitor = active.screen()->geometry();
 
     TTabbedDialog dialog;

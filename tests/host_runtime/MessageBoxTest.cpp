@@ -1,5 +1,6 @@
 #include "FormsFixtures.h"
 #include "host_runtime/EDAClientMessageBox.h"
+#include "host_runtime/Rt_forms.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QApplication>
@@ -210,3 +211,20 @@ TEST(MessageBox, PositionGivenOrOwnedByTheHost)
     EXPECT_EQ(parent, &hostWindow);
 }
 
+
+TEST(MessageBox, CentredOnTheActiveMonitor)
+{
+    QWidget active;
+    active.setGeometry(20, 30, 100, 100);
+    active.show();
+    QApplication::setActiveWindow(&active);
+    ASSERT_EQ(QApplication::activeWindow(), &active);
+    QPoint position, expected;
+    WhenModal([&](QWidget* box) {
+        position = box->pos();
+        expected = MonitorPlacement(active.screen()->geometry(), box->size(), 2);
+        box->findChild<QPushButton*>("OK")->click();
+    });
+    ShowInformationMessage("centred");
+    EXPECT_EQ(position, expected);
+}

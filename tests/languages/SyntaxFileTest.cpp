@@ -186,6 +186,15 @@ TEST(SyntaxFile, NewLanguageIsTheTenLineFile)
     const QString path = dir.filePath("My Language.syn");
     SaveSchemeFile(*scheme, path.toStdString());
     EXPECT_EQ(ReadFile(path), TenLineFile);
+
+    TSyntaxScheme loaded;
+    loaded.FontTable.Add();
+    LoadSchemeFile(loaded, path.toStdString());
+    EXPECT_EQ(loaded.Name, "My Language");
+    ASSERT_EQ(loaded.SyntaxBlocks.size(), 1u);
+    EXPECT_EQ(loaded.SyntaxBlocks[0], scheme->SyntaxBlocks[0]);
+    EXPECT_TRUE(loaded.FontTable.Empty());
+    EXPECT_EQ(loaded.SyntaxVersion, 3);  // upgraded when copied in
 }
 
 TEST(SyntaxFile, SaveLoadSaveGivesTheSameBytes)
