@@ -1676,7 +1676,8 @@ bool TMemoSource::SearchRange(const TSearchOptions& options, int64_t from, int64
     return true;
 }
 
-// The first match of a plain text at or after `from`; the text is searched in place.
+// The first match of a plain text at or after `from`, letter case folded for ASCII only;
+// the text is searched in place.
 int64_t TMemoSource::FindPlain(const TSearchOptions& options, int64_t from) const
 {
     const auto* text = static_cast<const char*>(FEngine->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
@@ -1738,14 +1739,44 @@ int64_t TMemoSource::FindPlain(const TSearchOptions& options, int64_t from) cons
     return -1;
 }
 
+// The first match at or after `from` with every letter folded, line by line.
+int64_t TMemoSource::FindFolded(const TSearchOptions& options, int64_t from) const
+{
+    const QString pattern = QString::fromUtf8(options.TextToFind.data(), qsizetype(options.TextToFind.size()));
+    const auto isWord = [this](QChar c) { return c.unicode() >= 0x80 ? c.isLetterOrNumber() : FWordChars[c.unicode()]; };
+    for (int32_t line = int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(from))); line < LineCount(); ++line) {
+        const int64_t lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
+        const std::string_view bytes = LineView(line).substr(size_t(std::max<int64_t>(0, from - lineStart)));
+        const int64_t start = std::max(from, lineStart);
+        const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        for (qsizetype at = text.indexOf(pattern, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(pattern, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + pattern.size();
+            if (options.WholeWordsOnly
+                && ((at > 0 && isWord(text[at - 1]) && isWord(pattern.front()))
+                    || (after < text.size() && isWord(text[after]) && isWord(pattern.back()))))
+                continue;
+            // bytes that are not UTF-8 may stand for more than they were: stay on the line
+            return start + std::min<int64_t>(text.left(at).toUtf8().size(), int64_t(bytes.size()));
+        }
+    }
+    return -1;
+}
+
 bool TMemoSource::FindFrom(const TSearchOptions& options, TPoint& position)
 {
     if (options.TextToFind.empty() || position.Y >= LineCount())
         return false;
     const int64_t from = PointToPosition(position);
     int64_t matchStart = -1, matchEnd = -1;
+    const bool foldsBeyondAscii = !options.CaseSensitive
+        && std::any_of(options.TextToFind.begin(), options.TextToFind.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (options.RegularExpr) {
         if (!SearchRange(options, from, Send(Sci::SCI_GETLENGTH), matchStart, matchEnd))
+            return false;
+    } else if (foldsBeyondAscii) {
+        matchStart = FindFolded(options, from);
+        if (matchStart < 0)
             return false;
     } else {
         matchStart = FindPlain(options, from);

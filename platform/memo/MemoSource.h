@@ -244,6 +244,7 @@ private:
     bool SearchRange(const TSearchOptions& options, int64_t from, int64_t to, int64_t& matchStart,
                      int64_t& matchEnd) const;
     int64_t FindPlain(const TSearchOptions& options, int64_t from) const;
+    int64_t FindFolded(const TSearchOptions& options, int64_t from) const;
     bool NextMatch(int64_t& matchStart, int64_t& matchEnd);
     void SelectMatch(int64_t matchStart, int64_t matchEnd);
     bool ReplaceNext();
