@@ -496,7 +496,7 @@ uint32_t TMemoSource::LineState(int32_t line)
     const long end = line + 1 < LineCount() ? FEngine->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
                                              : FEngine->SendScintilla(Sci::SCI_GETLENGTH);
     const long styledEnd = FEngine->SendScintilla(Sci::SCI_GETENDSTYLED);
-    if (styledEnd < end || (styledEnd == end && line + 1 >= LineCount() && end == 0))
+    if (styledEnd < end || line + 1 >= LineCount())  // the last line may be empty: parse it anew
         FEngine->SendScintilla(Sci::SCI_COLOURISE, styledEnd, end);
     return uint32_t(Send(Sci::SCI_GETLINESTATE, line));
 }
@@ -588,7 +588,9 @@ void TMemoSource::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = LineCount();
     int32_t line = int32_t(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
-    const int32_t lastLine = endPosition > 0 ? int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(endPosition - 1))) : 0;
+    const int32_t lastLine = endPosition >= Send(Sci::SCI_GETLENGTH) ? lineCount - 1
+        : endPosition > 0                                  ? int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(endPosition - 1)))
+                                                           : 0;
     long start = Send(Sci::SCI_POSITIONFROMLINE, line);
     uint32_t state = line > 0 ? uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1)) : 0;
     std::string styles;
