@@ -2,8 +2,10 @@
 
 #include "host_runtime/HostInterfaces.h"
 
-// IClient with the slots that modules do not use answering 0; a client implements the
-// eight operations that modules rely on.
+// The host's interfaces with the slots that modules do not use answering 0, so that a host
+// implements only the operations that modules rely on.
+
+// IClient: a client implements the eight operations that modules rely on.
 struct TClientBase : IClient {
     int32_t Reserved3() override { return 0; }
     int32_t Reserved5() override { return 0; }
@@ -36,4 +38,15 @@ struct TClientBase : IClient {
     int32_t Reserved38() override { return 0; }
     int32_t Reserved40() override { return 0; }
     int32_t Reserved41() override { return 0; }
+};
+
+// IClientUIServices with the slots that modules do not use answering 0.
+struct TClientUIServicesBase : IClientUIServices {
+    int32_t Reserved4() override { return 0; }
+    int32_t Reserved6() override { return 0; }
+    int32_t Reserved7() override { return 0; }
+    int32_t Reserved8() override { return 0; }
+    int32_t Reserved9() override { return 0; }
+    int32_t Reserved10() override { return 0; }
+    int32_t Reserved11() override { return 0; }
 };

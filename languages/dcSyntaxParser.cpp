@@ -133,6 +133,7 @@ struct TBlockTables {
 
 struct TCompiledScheme {
     std::vector<TBlockTables> Blocks;
+    bool MayNest = false;  // some block can be entered
     TCharSet Unclaimed;
     bool RootCaseBlind = true;
 };
@@ -492,7 +493,7 @@ public:
 
 private:
     // Block nesting
-    void Select(uint32_t entry);
+    [[gnu::always_inline]] void Select(uint32_t entry);
     bool Push(const TChildEntry& entry);
     void Pop() { Select(uint32_t(std::max(FStack[FEntry].Outer, 0))); }
     bool EndTest();
@@ -503,6 +504,9 @@ private:
     void ReadMultiLineComment();
     void ReadString(const std::vector<TRule>& rules, uint8_t kind);
     void ReadDirectiveChars();
+    int32_t MatchingRule(const std::vector<TRule>& rules) const;
+    bool Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState, uint8_t kind,
+              bool toLineEnd);
     bool CommentTest();
     bool StringTest();
     bool NumberTest();
@@ -594,7 +598,7 @@ private:
     bool FCloseString = false;
 };
 
-void TLineScanner::Select(uint32_t entry)
+inline void TLineScanner::Select(uint32_t entry)
 {
     if (entry >= FStack.size())
         entry = 0;
@@ -779,67 +783,55 @@ void TLineScanner::ReadDirectiveChars()
     TakeKind(end, tkDirective);
 }
 
+int32_t TLineScanner::MatchingRule(const std::vector<TRule>& rules) const
+{
+    for (size_t i = 0; i < rules.size(); ++i)
+        if (Matches(FPos, rules[i].Left) && WordEnds(rules[i].Left, FPos + rules[i].Left.size()))
+            return int32_t(i);
+    return -1;
+}
+
+bool TLineScanner::Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState,
+                        uint8_t kind, bool toLineEnd)
+{
+    const TRule& rule = rules[size_t(index)];
+    FTokenState = tokenState;
+    FItem = uint32_t(index);
+    Take(toLineEnd ? n : FPos + rule.Left.size(), kind, rule.Style);
+    return true;
+}
+
 bool TLineScanner::CommentTest()
 {
     const TBlockTables& b = *B;
-    if (b.UseMultiLineComments)
-        for (size_t i = 0; i < b.MultiLineComments.size(); ++i) {
-            const TRule& rule = b.MultiLineComments[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsMultiLineComment;
-                FItem = uint32_t(i);
-                Take(FPos + rule.Left.size(), tkMultiLineComment, rule.Style);
-                return true;
-            }
-        }
-    if (b.UseFullLineComments && FFullLineAllowed)
-        for (size_t i = 0; i < b.FullLineComments.size(); ++i) {
-            const TRule& rule = b.FullLineComments[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsNone;
-                FItem = uint32_t(i);
-                Take(n, tkFullLineComment, rule.Style);
-                return true;
-            }
-        }
-    if (b.UseSingleLineComments)
-        for (size_t i = 0; i < b.SingleLineComments.size(); ++i) {
-            const TRule& rule = b.SingleLineComments[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsNone;
-                FItem = uint32_t(i);
-                Take(n, tkSingleLineComment, rule.Style);
-                return true;
-            }
-        }
+    int32_t i = -1;
+    if (b.UseMultiLineComments && (i = MatchingRule(b.MultiLineComments)) >= 0)
+        return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, false);
+    if (b.UseFullLineComments && FFullLineAllowed && (i = MatchingRule(b.FullLineComments)) >= 0)
+        return Open(b.FullLineComments, i, tsNone, tkFullLineComment, true);
+    if (b.UseSingleLineComments && (i = MatchingRule(b.SingleLineComments)) >= 0)
+        return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, true);
     return false;
 }
 
 bool TLineScanner::StringTest()
 {
     const TBlockTables& b = *B;
-    if (b.UseMultiLineStrings)
-        for (size_t i = 0; i < b.MultiLineStrings.size(); ++i) {
-            const TRule& rule = b.MultiLineStrings[i];
-            if (Matches(FPos, rule.Left) && WordEnds(rule.Left, FPos + rule.Left.size())) {
-                FTokenState = tsMultiLineString;
-                FItem = uint32_t(i);
-                Take(FPos + rule.Left.size(), tkMultiLineString, rule.Style);
-                return true;
-            }
-        }
+    int32_t i = -1;
+    if (b.UseMultiLineStrings && (i = MatchingRule(b.MultiLineStrings)) >= 0)
+        return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, false);
     if (b.UseSingleLineStrings)
-        for (size_t i = 0; i < b.SingleLineStrings.size(); ++i) {
-            const TRule& rule = b.SingleLineStrings[i];
-            if (!Matches(FPos, rule.Left))
+        for (size_t r = 0; r < b.SingleLineStrings.size(); ++r) {
+            // Its own word test: a word-like delimiter whose last character continues a
+            // word must not be followed by one.
+            const std::string& left = b.SingleLineStrings[r].Left;
+            if (!Matches(FPos, left))
                 continue;
-            const size_t end = FPos + rule.Left.size();
-            if (StartsWord(rule.Left) && (b.Class[uint8_t(rule.Left.back())] & cOther) && Is(end, cOther))
+            const size_t end = FPos + left.size();
+            if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
                 continue;
-            FTokenState = end < n ? tsSingleLineString : tsNone;
-            FItem = uint32_t(i);
-            Take(end, tkSingleLineString, rule.Style);
-            return true;
+            return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
+                        tkSingleLineString, false);
         }
     return false;
 }
@@ -1195,8 +1187,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
     // A directive continued from the line before goes on after a comment in it.
     FDirectiveSeen = FTokenState == tsDirective;
 
-    const bool mayNest =
-        FScheme.Blocks.size() > 1 || !B->OuterEntries.empty() || !B->InnerEntries.empty();
+    const bool mayNest = FScheme.MayNest;
     for (;;) {
         if (FPos < n)
             FKind = tkText;
@@ -1325,6 +1316,8 @@ void TSyntaxParser::UpdateTables()
     compiled->Blocks.reserve(source.SyntaxBlocks.size());
     for (size_t i = 0; i < source.SyntaxBlocks.size(); ++i)
         compiled->Blocks.push_back(CompileBlock(source, i, compiled->Unclaimed, FColourByKind));
+    for (const TBlockTables& block : compiled->Blocks)
+        compiled->MayNest = compiled->MayNest || !block.OuterEntries.empty() || !block.InnerEntries.empty();
     FCompiled = std::move(compiled);
     UpdateStyles();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_runtime/ClientBase.h"
 #include "host_runtime/InterfacedObject.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ struct TKeyStroke {
 // The status bar's panels; texts for other indices are ignored.
 constexpr int32_t StatusPanelCount = 8;
 
-class TUIServices : public rt::TImplements<rt::TInterfacedObject, IClientUIServices> {
+class TUIServices : public rt::TImplements<rt::TInterfacedObject, TClientUIServicesBase> {
 public:
     // Runs a process by name, for a short-cut.
     using TLauncher = std::function<void(const std::string& ProcessName)>;
@@ -44,14 +45,6 @@ public:
     // The texts of the status panels; a panel never set is empty.
     std::string StatusText(int32_t Index) const;
     void SetStatusListener(TStatusListener Listener) { FStatusListener = std::move(Listener); }
-
-    int32_t Reserved4() override { return 0; }
-    int32_t Reserved6() override { return 0; }
-    int32_t Reserved7() override { return 0; }
-    int32_t Reserved8() override { return 0; }
-    int32_t Reserved9() override { return 0; }
-    int32_t Reserved10() override { return 0; }
-    int32_t Reserved11() override { return 0; }
 
 private:
     TLauncher FLauncher;

@@ -765,8 +765,21 @@ TPoint TMemoSource::SelEnd() const
 
 bool TMemoSource::AllowsBlock(bool column) const
 {
-    const TBlockOption option = View() ? View()->BlockOption() : TBlockOption::bkBoth;
-    return option == TBlockOption::bkBoth || option == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
+    return FBlockOption == TBlockOption::bkBoth || FBlockOption == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
+}
+
+void TMemoSource::DropDisallowedSelection()
+{
+    if (HasSelection() && !AllowsBlock(IsColumnSelection()))
+        ClearSelection();
+}
+
+void TMemoSource::SetBlockOption(TBlockOption option)
+{
+    FBlockOption = option;
+    DropDisallowedSelection();
+    for (TDCMemo* view : FViews)
+        view->ApplyBlockOption();
 }
 
 void TMemoSource::SetSelection(TPoint anchor, TPoint caret, bool column)
@@ -837,6 +850,11 @@ int32_t TMemoSource::PageLines() const { return std::max(1, int32_t(Send(Sci::SC
 int32_t TMemoSource::WindowTopLine() const
 {
     return int32_t(Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE)));
+}
+
+void TMemoSource::SetWindowTopLine(int32_t line)
+{
+    Send(Sci::SCI_SETFIRSTVISIBLELINE, Send(Sci::SCI_VISIBLEFROMDOCLINE, std::clamp(line, 0, LineCount() - 1)));
 }
 
 int32_t TMemoSource::WindowBottomLine() const

@@ -16,7 +16,8 @@ public:
             throw std::runtime_error(FLibrary.Error());
         FCount = reinterpret_cast<int (*)(const char*)>(FLibrary.Symbol("TestModule_Count"));
         FNotifications = reinterpret_cast<const char* (*)()>(FLibrary.Symbol("TestModule_Notifications"));
-        FClear = reinterpret_cast<void (*)()>(FLibrary.Symbol("TestModule_ClearNotifications"));
+        FClear = reinterpret_cast<void (*)()>(FLibrary.Symbol("TestModule_ClearLogs"));
+        FCommands = reinterpret_cast<const char* (*)()>(FLibrary.Symbol("TestModule_Commands"));
         FClear();
     }
 
@@ -24,7 +25,9 @@ public:
     int Count(const char* What) const { return FCount(What); }
     int LiveObjects() const { return Count("module") + Count("document") + Count("view"); }
     std::string Notifications() const { return FNotifications(); }
-    void ClearNotifications() const { FClear(); }
+    void ClearLogs() const { FClear(); }
+    // The text commands run so far, one a line.
+    std::string Commands() const { return FCommands(); }
 
 private:
     std::string FPath;
@@ -32,6 +35,7 @@ private:
     int (*FCount)(const char*) = nullptr;
     const char* (*FNotifications)() = nullptr;
     void (*FClear)() = nullptr;
+    const char* (*FCommands)() = nullptr;
 };
 
 // A host window that records what the host asks it to show.

@@ -167,8 +167,8 @@ TEST_F(ModuleLifecycle, RenameNotificationReachesEveryModuleWithCode4AndTheOldNa
     EXPECT_EQ(A.Notifications(), "4|/src/Old Name.c\n");
     EXPECT_EQ(B.Notifications(), "4|/src/Old Name.c\n");
 
-    A.ClearNotifications();
-    B.ClearNotifications();
+    A.ClearLogs();
+    B.ClearLogs();
     document->SetFileName("/src/new.$$$");
     document->SetFileName("/src/newer.c");
     EXPECT_EQ(A.Notifications(), "");

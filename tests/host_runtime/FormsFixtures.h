@@ -15,7 +15,7 @@
 // the key strokes and status texts it receives.
 namespace fixtures {
 
-class TRecordingUIServices : public rt::TImplements<rt::TInterfacedObject, IClientUIServices> {
+class TRecordingUIServices : public rt::TImplements<rt::TInterfacedObject, TClientUIServicesBase> {
 public:
     struct TKeyStroke {
         int32_t Key, Alt, Shift, Ctrl;
@@ -32,13 +32,6 @@ public:
         return CompletesShortcut ? -1 : 0;
     }
     void SetStatusText(int32_t Index, const char* Text) override { StatusTexts.emplace_back(Index, Text); }
-    int32_t Reserved4() override { return 0; }
-    int32_t Reserved6() override { return 0; }
-    int32_t Reserved7() override { return 0; }
-    int32_t Reserved8() override { return 0; }
-    int32_t Reserved9() override { return 0; }
-    int32_t Reserved10() override { return 0; }
-    int32_t Reserved11() override { return 0; }
 };
 
 class TDialogHost : public TRecordingClient {

@@ -1,6 +1,9 @@
 // A module library for the end-to-end tests: documents of one kind, each with one view
-// that shows the file's content (a file that cannot be read fails the load), and a process "Echo". It counts its live objects and logs
+// that shows the file's content (a file that cannot be read fails the load), and a process
+// "Echo". Built with TEST_MODULE_TEXT_COMMANDS, its documents offer the text commands,
+// which record themselves. It counts its live objects and logs
 // the notifications it receives, for the tests to read through its extra exports.
+#include "RecordingCommands.h"
 #include "host_runtime/ServerFramework.h"
 
 #include <QFile>
@@ -24,6 +27,12 @@ std::string& NotificationLog()
     static std::string log;
     return log;
 }
+
+#ifdef TEST_MODULE_TEXT_COMMANDS
+constexpr bool TextCommands = true;
+#else
+constexpr bool TextCommands = false;
+#endif
 
 class TTestView : public rt::TServerDocumentView {
 public:
@@ -93,7 +102,10 @@ protected:
     {
         if (std::string_view(Kind) != TEST_MODULE_KIND)
             return nullptr;
-        return rt::MakeDocument<TTestDocument>(this, Kind, FileName);
+        if constexpr (TextCommands)
+            return rt::MakeDocument<TRecordingCommands<TTestDocument>>(this, Kind, FileName);
+        else
+            return rt::MakeDocument<TTestDocument>(this, Kind, FileName);
     }
 
     std::unique_ptr<rt::TCommandLauncher> CreateCommandLauncher() override
@@ -105,6 +117,12 @@ protected:
 };
 
 } // namespace
+
+std::string& CommandLog()
+{
+    static std::string log;
+    return log;
+}
 
 HOST_PROTOCOL_EXPORT void ServerFactory(IServerModule** Result, IClient* Client)
 {
@@ -126,4 +144,11 @@ HOST_PROTOCOL_EXPORT int TestModule_Count(const char* What)
 // The notifications received, one a line: the code, then "|" and the text of a document
 // notification.
 HOST_PROTOCOL_EXPORT const char* TestModule_Notifications() { return NotificationLog().c_str(); }
-HOST_PROTOCOL_EXPORT void TestModule_ClearNotifications() { NotificationLog().clear(); }
+// The text commands run on its documents (see RecordingCommands.h).
+HOST_PROTOCOL_EXPORT const char* TestModule_Commands() { return CommandLog().c_str(); }
+
+HOST_PROTOCOL_EXPORT void TestModule_ClearLogs()
+{
+    NotificationLog().clear();
+    CommandLog().clear();
+}
