@@ -1,11 +1,11 @@
 #include "languages/dcSyntaxFile.h"
 
 #include "host_runtime/EDAClientMessageBox.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/streaming/ObjectTextReader.h"
 #include "platform/streaming/ObjectTextWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <functional>
@@ -638,14 +638,9 @@ void LoadSchemeFile(TSyntaxScheme& scheme, const std::string& fileName)
 
 void SaveSchemeFile(const TSyntaxScheme& scheme, const std::string& fileName)
 {
-    const std::string text = SchemeToText(scheme);
-    // Unbuffered, so that a write that fails half-way (a full disk, a size limit) is seen
-    // here: a buffered save file reports success for a file cut short when it commits.
-    QSaveFile file(QFile::decodeName(fileName.c_str()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw ESchemeFileError("Cannot create file \"" + fileName + "\". " + file.errorString().toStdString());
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        throw ESchemeFileError("Cannot write file \"" + fileName + "\". " + file.errorString().toStdString());
+    QString error;
+    if (!os::WriteFileAtomically(QFile::decodeName(fileName.c_str()), SchemeToText(scheme), &error))
+        throw ESchemeFileError("Cannot write file \"" + fileName + "\". " + error.toStdString());
 }
 
 void SetSchemeFileMessageHandler(TSchemeFileMessageHandler handler)

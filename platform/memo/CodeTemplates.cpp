@@ -1,7 +1,8 @@
 #include "platform/memo/CodeTemplates.h"
 
+#include "platform/os/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -122,11 +123,9 @@ void TMemoCodeTemplates::LoadFromFile(const std::string& fileName)
 
 void TMemoCodeTemplates::SaveToFile(const std::string& fileName) const
 {
-    QSaveFile file(QString::fromStdString(fileName));
-    const std::string text = SaveToText();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
-        || !file.commit())
-        throw std::runtime_error("Cannot write file \"" + fileName + "\". " + file.errorString().toStdString());
+    QString error;
+    if (!os::WriteFileAtomically(QString::fromStdString(fileName), SaveToText(), &error))
+        throw std::runtime_error("Cannot write file \"" + fileName + "\". " + error.toStdString());
 }
 
 } // namespace memo

@@ -152,8 +152,10 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, '\n');
     FEditor->SendScintilla(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_PERFORMSORT);
     FEditor->SendScintilla(Sci::SCI_SETMULTIPLESELECTION, 0);
-    FEditor->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
-    QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { ReportState(); });
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
+        ReportState();
+    });
     QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
                      [this](const char* text, int id) {
                          if (id != UserListTemplates)
@@ -207,6 +209,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     FSource->AttachView(this);
     FSource->SetTabStops(FSource->TabStops());
     ApplyStringsOptions();
+    ApplyBlockOption();
     ApplyStyles();
     ApplyMargins();
     ApplyCaret();
@@ -259,12 +262,14 @@ void TDCMemo::SetSelColor(graphics::TColor color)
 {
     FSelColor = color;
     FEditor->SendScintilla(Sci::SCI_SETSELFORE, 1, graphics::ToQColor(color));
+    FEditor->SendScintilla(Sci::SCI_SETADDITIONALSELFORE, graphics::ToQColor(color));
 }
 
 void TDCMemo::SetSelBackColor(graphics::TColor color)
 {
     FSelBackColor = color;
     FEditor->SendScintilla(Sci::SCI_SETSELBACK, 1, graphics::ToQColor(color));
+    FEditor->SendScintilla(Sci::SCI_SETADDITIONALSELBACK, graphics::ToQColor(color));
 }
 
 void TDCMemo::SetWordWrap(bool wrap)
@@ -301,14 +306,11 @@ void TDCMemo::SetUseMonoFont(bool mono)
 
 void TDCMemo::SetKeyMapping(const std::string& name) { FKeyMapping = name; }
 
-void TDCMemo::SetBlockOption(TBlockOption option)
+void TDCMemo::ApplyBlockOption()
 {
-    FBlockOption = option;
+    const TBlockOption option = FSource->BlockOption();
     FEditor->SendScintilla(Sci::SCI_SETMOUSESELECTIONRECTANGULARSWITCH,
                            option == TBlockOption::bkBoth || option == TBlockOption::bkColumn);
-    if ((FSource->IsColumnSelection() && option != TBlockOption::bkBoth && option != TBlockOption::bkColumn)
-        || option == TBlockOption::bkNone)
-        FSource->ClearSelection();
 }
 
 std::string TDCMemo::InsertModeText() const { return InsertModeState() ? "Insert" : "Overwrite"; }

@@ -90,8 +90,8 @@ public:
     void SetWantTabs(bool want) { FWantTabs = want; }
     const std::string& KeyMapping() const { return FKeyMapping; }
     void SetKeyMapping(const std::string& name);  // "Default" is the one mapping
-    TBlockOption BlockOption() const { return FBlockOption; }
-    void SetBlockOption(TBlockOption option);
+    TBlockOption BlockOption() const { return FSource->BlockOption(); }
+    void SetBlockOption(TBlockOption option) { FSource->SetBlockOption(option); }
     const std::string& TemplatesType() const { return FTemplatesType; }
     void SetTemplatesType(const std::string& type) { FTemplatesType = type; }
     TPrintOptions PrintOptions() const { return FPrintOptions; }
@@ -148,9 +148,9 @@ private:
     friend class TMemoSource;
     friend class TMemoEditor;
     bool RunKey(QKeyEvent* event);
-    void KeyPressed(QKeyEvent* event);
     void ApplyStyles();
     void ApplyStringsOptions();
+    void ApplyBlockOption();
     void ApplyMargins();
     void ApplyGutterImage(int32_t index);
     void ApplyTextStyle(int32_t index);
@@ -177,7 +177,6 @@ private:
     bool FUseMonoFont = false;
     bool FWantTabs = true;
     std::string FKeyMapping = "Default";
-    TBlockOption FBlockOption = TBlockOption::bkBoth;
     std::string FTemplatesType = "Custom";
     TPrintOptions FPrintOptions = poPrintHeader | poPrintSyntax | poShowProgress;
     int32_t FPrintIndent = 0;

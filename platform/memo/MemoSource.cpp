@@ -496,7 +496,7 @@ uint32_t TMemoSource::LineState(int32_t line)
     const long end = line + 1 < LineCount() ? FEngine->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1)
                                              : FEngine->SendScintilla(Sci::SCI_GETLENGTH);
     const long styledEnd = FEngine->SendScintilla(Sci::SCI_GETENDSTYLED);
-    if (styledEnd < end || (styledEnd == end && line + 1 >= LineCount() && end == 0))
+    if (styledEnd < end || line + 1 >= LineCount())  // the last line may be empty: parse it anew
         FEngine->SendScintilla(Sci::SCI_COLOURISE, styledEnd, end);
     return uint32_t(Send(Sci::SCI_GETLINESTATE, line));
 }
@@ -588,7 +588,9 @@ void TMemoSource::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = LineCount();
     int32_t line = int32_t(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
-    const int32_t lastLine = endPosition > 0 ? int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(endPosition - 1))) : 0;
+    const int32_t lastLine = endPosition >= Send(Sci::SCI_GETLENGTH) ? lineCount - 1
+        : endPosition > 0                                  ? int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(endPosition - 1)))
+                                                           : 0;
     long start = Send(Sci::SCI_POSITIONFROMLINE, line);
     uint32_t state = line > 0 ? uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1)) : 0;
     std::string styles;
@@ -765,8 +767,21 @@ TPoint TMemoSource::SelEnd() const
 
 bool TMemoSource::AllowsBlock(bool column) const
 {
-    const TBlockOption option = View() ? View()->BlockOption() : TBlockOption::bkBoth;
-    return option == TBlockOption::bkBoth || option == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
+    return FBlockOption == TBlockOption::bkBoth || FBlockOption == (column ? TBlockOption::bkColumn : TBlockOption::bkStream);
+}
+
+void TMemoSource::DropDisallowedSelection()
+{
+    if (HasSelection() && !AllowsBlock(IsColumnSelection()))
+        ClearSelection();
+}
+
+void TMemoSource::SetBlockOption(TBlockOption option)
+{
+    FBlockOption = option;
+    DropDisallowedSelection();
+    for (TDCMemo* view : FViews)
+        view->ApplyBlockOption();
 }
 
 void TMemoSource::SetSelection(TPoint anchor, TPoint caret, bool column)
@@ -837,6 +852,11 @@ int32_t TMemoSource::PageLines() const { return std::max(1, int32_t(Send(Sci::SC
 int32_t TMemoSource::WindowTopLine() const
 {
     return int32_t(Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE)));
+}
+
+void TMemoSource::SetWindowTopLine(int32_t line)
+{
+    Send(Sci::SCI_SETFIRSTVISIBLELINE, Send(Sci::SCI_VISIBLEFROMDOCLINE, std::clamp(line, 0, LineCount() - 1)));
 }
 
 int32_t TMemoSource::WindowBottomLine() const
@@ -1658,7 +1678,8 @@ bool TMemoSource::SearchRange(const TSearchOptions& options, int64_t from, int64
     return true;
 }
 
-// The first match of a plain text at or after `from`; the text is searched in place.
+// The first match of a plain text at or after `from`, letter case folded for ASCII only;
+// the text is searched in place.
 int64_t TMemoSource::FindPlain(const TSearchOptions& options, int64_t from) const
 {
     const auto* text = static_cast<const char*>(FEngine->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
@@ -1720,14 +1741,44 @@ int64_t TMemoSource::FindPlain(const TSearchOptions& options, int64_t from) cons
     return -1;
 }
 
+// The first match at or after `from` with every letter folded, line by line.
+int64_t TMemoSource::FindFolded(const TSearchOptions& options, int64_t from) const
+{
+    const QString pattern = QString::fromUtf8(options.TextToFind.data(), qsizetype(options.TextToFind.size()));
+    const auto isWord = [this](QChar c) { return c.unicode() >= 0x80 ? c.isLetterOrNumber() : FWordChars[c.unicode()]; };
+    for (int32_t line = int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(from))); line < LineCount(); ++line) {
+        const int64_t lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
+        const std::string_view bytes = LineView(line).substr(size_t(std::max<int64_t>(0, from - lineStart)));
+        const int64_t start = std::max(from, lineStart);
+        const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        for (qsizetype at = text.indexOf(pattern, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(pattern, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + pattern.size();
+            if (options.WholeWordsOnly
+                && ((at > 0 && isWord(text[at - 1]) && isWord(pattern.front()))
+                    || (after < text.size() && isWord(text[after]) && isWord(pattern.back()))))
+                continue;
+            // bytes that are not UTF-8 may stand for more than they were: stay on the line
+            return start + std::min<int64_t>(text.left(at).toUtf8().size(), int64_t(bytes.size()));
+        }
+    }
+    return -1;
+}
+
 bool TMemoSource::FindFrom(const TSearchOptions& options, TPoint& position)
 {
     if (options.TextToFind.empty() || position.Y >= LineCount())
         return false;
     const int64_t from = PointToPosition(position);
     int64_t matchStart = -1, matchEnd = -1;
+    const bool foldsBeyondAscii = !options.CaseSensitive
+        && std::any_of(options.TextToFind.begin(), options.TextToFind.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (options.RegularExpr) {
         if (!SearchRange(options, from, Send(Sci::SCI_GETLENGTH), matchStart, matchEnd))
+            return false;
+    } else if (foldsBeyondAscii) {
+        matchStart = FindFolded(options, from);
+        if (matchStart < 0)
             return false;
     } else {
         matchStart = FindPlain(options, from);

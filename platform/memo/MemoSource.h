@@ -81,6 +81,8 @@ public:
     const std::string& Delimeters() const { return FDelimeters; }
     void SetDelimeters(const std::string& delimiters);
     bool IsWordChar(unsigned char c) const { return FWordChars[c]; }
+    TBlockOption BlockOption() const { return FBlockOption; }
+    void SetBlockOption(TBlockOption option);
     const std::string& TemplatesType() const { return FTemplatesType; }
     void SetTemplatesType(const std::string& type) { FTemplatesType = type; }
     const std::string& DocumentName() const { return FDocumentName; }  // the print title
@@ -129,6 +131,7 @@ public:
     void ColumnSelectTo(TMovement movement);
     void ScrollLines(int32_t lines);
     int32_t WindowTopLine() const;
+    void SetWindowTopLine(int32_t line);  // scrolls so that the line is the first shown
     int32_t WindowBottomLine() const;
     int32_t PageLines() const;
 
@@ -212,6 +215,7 @@ private:
     bool DeletesSelectionFirst() const;
     bool UsesTabCharacters() const;
     bool AllowsBlock(bool column) const;
+    void DropDisallowedSelection();  // a selection of a kind the block option forbids ends
     int CharClass(unsigned char c) const;
     std::string IndentText(int32_t width) const;
     std::string AutoIndent(int32_t line) const;
@@ -240,6 +244,7 @@ private:
     bool SearchRange(const TSearchOptions& options, int64_t from, int64_t to, int64_t& matchStart,
                      int64_t& matchEnd) const;
     int64_t FindPlain(const TSearchOptions& options, int64_t from) const;
+    int64_t FindFolded(const TSearchOptions& options, int64_t from) const;
     bool NextMatch(int64_t& matchStart, int64_t& matchEnd);
     void SelectMatch(int64_t matchStart, int64_t matchEnd);
     bool ReplaceNext();
@@ -262,6 +267,7 @@ private:
     int32_t FBlockIndent = 1;
     std::string FDelimeters;
     std::array<bool, 256> FWordChars{};
+    TBlockOption FBlockOption = TBlockOption::bkBoth;
     std::string FTemplatesType = "Custom";
     std::string FDocumentName;
     TMemoCodeTemplates FCodeTemplates;

@@ -1,7 +1,8 @@
 #include "platform/os/PrivateProfile.h"
 
+#include "platform/os/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -241,17 +242,7 @@ std::string TPrivateProfile::Text() const
 
 bool TPrivateProfile::Save(const std::string& path) const
 {
-    if (!FReadable)
-        return false;
-    QSaveFile file(PathName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string text = Text();
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return FReadable && os::WriteFileAtomically(PathName(path), Text());
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,

@@ -1,5 +1,6 @@
 #include "languages/dcSyntaxFile.h"
 #include "platform/streaming/ObjectTree.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace dcsyntax;
 
@@ -551,16 +550,11 @@ TEST(SyntaxFile, FailedSaveLeavesTheOldFileIntact)
     WriteFile(path, TenLineFile);
     const std::unique_ptr<TSyntaxScheme> scheme = RichScheme();
 
-    // Files may grow to 200 bytes only: the write of the new scheme fails half-way.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(SaveSchemeFile(*scheme, path.toStdString()), ESchemeFileError);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        // Files may grow to 200 bytes only: the write of the new scheme fails half-way.
+        const TFileSizeLimit limit(200);
+        EXPECT_THROW(SaveSchemeFile(*scheme, path.toStdString()), ESchemeFileError);
+    }
 
     EXPECT_EQ(ReadFile(path), TenLineFile);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"C.syn"});

@@ -417,6 +417,8 @@ TEST_F(MemoEditing, WindowLinesAndPages)
     EXPECT_EQ(Source.CaretPos().Y, Source.WindowBottomLine());
     Source.SelectTo(TMovement::WindowTop);
     EXPECT_EQ(Source.CaretPos().Y, page + 1);
+    Source.SetWindowTopLine(120);
+    EXPECT_EQ(Source.WindowTopLine(), 120);
 }
 
 } // namespace

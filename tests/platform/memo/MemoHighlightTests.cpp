@@ -52,16 +52,24 @@ TEST_F(MemoHighlight, StatesFollowAMultiLineCommentOpenedAndClosed)
     EXPECT_EQ(Source.StyleIdAt(2, 0), TTinyParser::Keyword);
 }
 
+TEST_F(MemoHighlight, AnEmptyLastLineCarriesTheState)
+{
+    Load("/* open\r\n");
+    EXPECT_EQ(States(), (std::vector<uint32_t>{1, 1}));
+    Insert({7, 0}, " */");
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 0}));
+}
+
 TEST_F(MemoHighlight, AnEditThatKeepsTheStateParsesOneLine)
 {
     std::string text;
     for (int i = 0; i < 50; ++i)
         text += "int v" + std::to_string(i) + "; # a\r\n";
     Load(text);
-    Source.LineState(49);
+    Source.LineState(40);
     Parser.Parsed.clear();
     Insert({0, 10}, "x");
-    Source.LineState(49);
+    Source.LineState(40);
     EXPECT_EQ(Parser.Parsed, (std::map<int32_t, int>{{10, 1}}));
     Parser.Parsed.clear();
     Insert({0, 10}, "/*");

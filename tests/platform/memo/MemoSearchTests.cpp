@@ -174,7 +174,7 @@ TEST_F(MemoSearch, RegularExpressionReplacementUsesGroups)
 
 TEST_F(MemoSearch, LineSearchFindsEveryLineWithAMatch)
 {
-    Source.LoadFromBytes("x\r\n\r\nabc Abc abc\r\nabcd\r\nxx\r\nx\r\n\r\nzabc abc");
+    Source.LoadFromBytes("x\r\n\r\nabc Abc abc\r\nabcd\r\nxx\r\nx\r\n\r\nzabc abc\r\n\xc3\xa9t\xc3\xa9");
     const struct {
         bool CaseSensitive, WholeWords, Regex;
         std::string Text;
@@ -186,6 +186,7 @@ TEST_F(MemoSearch, LineSearchFindsEveryLineWithAMatch)
         {false, false, true, "^x+$", {0, 4, 5}},
         {false, false, false, "", {}},
         {false, false, false, "none", {}},
+        {false, false, false, "\xc3\x89t\xc3\xa9", {8}},  // letters beyond ASCII fold too
     };
     for (const auto& c : cases) {
         TSearchOptions options;
