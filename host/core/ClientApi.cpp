@@ -35,18 +35,19 @@ HOST_PROTOCOL_EXPORT void ClientAPI_GetClientInterface(IClient** Client)
     AssignResult(Client, host ? host->Client() : nullptr);
 }
 
-// The folder part without its final "/" ("/a/b.c" gives "/a", "/b.c" gives "/").
+// The folder part with its final "/" ("/a/b.c" gives "/a/", "b.c" gives ""), ready for a
+// name to be appended.
 HOST_PROTOCOL_EXPORT void ClientAPI_ExtractFileDirFromPath(const char* Path, char* Buffer)
 {
     const std::string_view path = Text(Path);
-    const std::size_t start = NameStart(path);
-    WritePath(start == 0 ? "" : path.substr(0, start == 1 ? 1 : start - 1), Buffer);
+    WritePath(path.substr(0, NameStart(path)), Buffer);
 }
 
+// The name without its folder and its extension ("/a/b.tar.gz" gives "b.tar").
 HOST_PROTOCOL_EXPORT void ClientAPI_ExtractFileNameFromPath(const char* Path, char* Buffer)
 {
-    const std::string_view path = Text(Path);
-    WritePath(path.substr(NameStart(path)), Buffer);
+    const std::string_view name = Text(Path).substr(NameStart(Text(Path)));
+    WritePath(name.substr(0, name.rfind('.')), Buffer);
 }
 
 // The path with its extension replaced by the given one (a "." is added when it has none).

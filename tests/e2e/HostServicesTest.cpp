@@ -183,11 +183,12 @@ TEST(ClientApi, ExportedPathFunctionsAnswerThroughTheModulesBinding)
         const char* Name;
         const char* WithH;
     } cases[] = {
-        {"/src/main.c", "/src", "main.c", "/src/main.h"},
-        {"/main.c", "/", "main.c", "/main.h"},
+        {"/src/main.c", "/src/", "main", "/src/main.h"},
+        {"/main.c", "/", "main", "/main.h"},
         {"main", "", "main", "main.h"},
-        {"/a.b/c", "/a.b", "c", "/a.b/c.h"},
-        {"/src/archive.tar.gz", "/src", "archive.tar.gz", "/src/archive.tar.h"},
+        {"/a.b/c", "/a.b/", "c", "/a.b/c.h"},
+        {"/src/archive.tar.gz", "/src/", "archive.tar", "/src/archive.tar.h"},
+        {"/src/", "/src/", "", "/src/.h"},
         {"", "", "", ".h"},
     };
     for (const TCase& c : cases) {
