@@ -713,37 +713,29 @@ bool TMemoSource::IsColumnSelection() const
     return mode == Sci::SC_SEL_RECTANGLE || mode == Sci::SC_SEL_THIN;
 }
 
-TPoint TMemoSource::CaretPos() const
+// One end of the selection as a text point, virtual space included.
+TPoint TMemoSource::SelectionEnd(TSelectionEnd end) const
 {
+    const bool caret = end == TSelectionEnd::Caret;
     long position, virtualSpace;
     if (IsColumnSelection()) {
-        position = Send(Sci::SCI_GETRECTANGULARSELECTIONCARET);
-        virtualSpace = Send(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+        position = Send(caret ? Sci::SCI_GETRECTANGULARSELECTIONCARET : Sci::SCI_GETRECTANGULARSELECTIONANCHOR);
+        virtualSpace = Send(caret ? Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE
+                                  : Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
     } else {
         const long main = Send(Sci::SCI_GETMAINSELECTION);
-        position = Send(Sci::SCI_GETSELECTIONNCARET, main);
-        virtualSpace = Send(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, main);
+        position = Send(caret ? Sci::SCI_GETSELECTIONNCARET : Sci::SCI_GETSELECTIONNANCHOR, main);
+        virtualSpace = Send(caret ? Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE
+                                  : Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, main);
     }
     TPoint point = PositionToPoint(position);
     point.X += int32_t(virtualSpace);
     return point;
 }
 
-TPoint TMemoSource::Anchor() const
-{
-    long position, virtualSpace;
-    if (IsColumnSelection()) {
-        position = Send(Sci::SCI_GETRECTANGULARSELECTIONANCHOR);
-        virtualSpace = Send(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
-    } else {
-        const long main = Send(Sci::SCI_GETMAINSELECTION);
-        position = Send(Sci::SCI_GETSELECTIONNANCHOR, main);
-        virtualSpace = Send(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, main);
-    }
-    TPoint point = PositionToPoint(position);
-    point.X += int32_t(virtualSpace);
-    return point;
-}
+TPoint TMemoSource::CaretPos() const { return SelectionEnd(TSelectionEnd::Caret); }
+
+TPoint TMemoSource::Anchor() const { return SelectionEnd(TSelectionEnd::Anchor); }
 
 bool TMemoSource::HasSelection() const { return !(Anchor() == CaretPos()); }
 

@@ -228,6 +228,8 @@ private:
     TPoint WordStartBefore(TPoint from) const;
     TPoint WordStartAfter(TPoint from) const;
     int32_t LineEndColumn(int32_t line) const;
+    enum class TSelectionEnd { Caret, Anchor };
+    TPoint SelectionEnd(TSelectionEnd end) const;
     TPoint Anchor() const;
     void RealizeVirtualSpace();
     void ReplaceRange(int64_t start, int64_t end, std::string_view text);
