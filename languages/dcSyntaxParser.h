@@ -110,7 +110,8 @@ public:
     // The control's global editor options changed.
     void GlobalOptionsChanged();
 
-    // Called for every completed token; costs nothing while unassigned.
+    // Called for every completed token; costs nothing while unassigned. The handler must
+    // not change the parser's scheme or tables.
     TGetTokenEvent OnGetToken;
 
     // Compiles the scheme and resolves the styles. ResetParser does the same: the parse
