@@ -1,5 +1,7 @@
 #include "languages/dcSyntaxScheme.h"
 
+#include <bitset>
+#include <ranges>
 #include <utility>
 
 namespace dcsyntax {
@@ -222,6 +224,9 @@ void NormaliseScheme(TSyntaxScheme& scheme)
     gather(b.UseSuffixedNumbers, b.NumSuffixes);
     gather(b.UsePrefixedSuffixedNumbers, b.NumPrefixesSuffixes);
     gather(b.UseKeywords, b.KeywordSets);
+    // Only the first block is normalised: the styles that the nested blocks name stay.
+    for (const TSyntaxBlock& nested : scheme.SyntaxBlocks | std::views::drop(1))
+        ForEachNamedStyle(nested, use);
 
     std::bitset<256> kept;
     for (size_t i = 0; i < scheme.FontTable.Count();) {

@@ -264,10 +264,16 @@ TEST(SyntaxScheme, NormaliseTouchesOnlyTheFirstBlock)
     TSyntaxBlock& child = scheme.SyntaxBlocks.emplace_back();
     child.UseComments = true;
     child.FIText = 3;
+    child.KeywordSets.emplace_back().FontID = 5;
     AddStyle(scheme, 3);
+    AddStyle(scheme, 4);
+    AddStyle(scheme, 5);
     NormaliseScheme(scheme);
     EXPECT_TRUE(scheme.SyntaxBlocks[1].UseComments);
-    EXPECT_TRUE(scheme.FontTable.Empty());  // the first block names no style
+    // The nested block keeps the styles it names; a style no block names goes.
+    ASSERT_EQ(scheme.FontTable.Count(), 2u);
+    EXPECT_EQ(scheme.FontTable[0].FontID, 3);
+    EXPECT_EQ(scheme.FontTable[1].FontID, 5);
 }
 
 TEST(SyntaxScheme, EmptySchemeHasOneUnnamedBlock)
