@@ -297,9 +297,16 @@ TBlockSpec CFamily(const std::string& name)
     return spec;
 }
 
+// Strings and characters of C and C++ with their encoding prefixes, the longest first.
+const std::vector<TPair> CPrefixedStrings = {
+    {"u8\"", "\""}, {"u\"", "\""}, {"U\"", "\""}, {"L\"", "\""},
+    {"u8'", "'"},   {"u'", "'"},   {"U'", "'"},   {"L'", "'"},
+    {"\"", "\""},   {"'", "'"}};
+
 std::unique_ptr<TSyntaxScheme> C()
 {
     TBlockSpec spec = CFamily("C");
+    spec.Strings = CPrefixedStrings;
     spec.DirectivePrefix = "#";
     spec.NumSuffixes = {"LL", "ll", "L", "l", "U", "u", "F", "f"};
     spec.Keywords = {{"Keywords", KeywordLook, CKeywords}, {"Standard library", LibraryLook, CLibrary}};
@@ -309,6 +316,7 @@ std::unique_ptr<TSyntaxScheme> C()
 std::unique_ptr<TSyntaxScheme> Cpp()
 {
     TBlockSpec spec = CFamily("C++");
+    spec.Strings = CPrefixedStrings;
     spec.DirectivePrefix = "#";
     spec.NumSuffixes = {"LL", "ll", "L", "l", "U", "u", "Z", "z", "F", "f"};
     spec.Keywords = {{"Keywords", KeywordLook, CppKeywords}, {"Standard library", LibraryLook, CppLibrary}};

@@ -11,6 +11,8 @@ typedef unsigned long long u64;
 
 static const char *zHello = "Hello, \"world\"\n";
 static const char zTab = '\t', zQuote = '\'';
+static const wchar_t *zWide = L"wide", zWch = L'w';
+static const char *zUtf8 = u8"utf-8 \u00e9", *lone = zLone;
 static double ratio = 1.5e-3f, half = .5, whole = 2.;
 static u64 mask = 0xFFFFFFFFFFFFFFFFULL, bits = 0b1010, big = 100000L;
 
