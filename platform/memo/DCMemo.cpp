@@ -174,12 +174,12 @@ TDCMemo::TDCMemo(QWidget* parent)
     FTextStyles.push_back({"BreakPoint", graphics::clWindow, graphics::RGB(255, 0, 0), 0, false, false});
     FTextStyles.push_back({"Error line", graphics::clWindow, graphics::RGB(128, 0, 0), 0, false, false});
     FTextStyles.push_back({"Disabled breakpoint", graphics::RGB(255, 0, 0), graphics::RGB(0, 255, 0), 0, false, false});
+    for (int marker = FirstLineStyleMarker; marker < FirstLineStyleMarker + MaxTextStyles; ++marker)
+        FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_EMPTY);
     InsertState().Views.push_back(this);
     SetMemoSource(nullptr);
     for (int32_t i = 0; i < GutterImageCount(); ++i)
         ApplyGutterImage(i);
-    for (int32_t i = 0; i < TextStyleCount(); ++i)
-        ApplyTextStyle(i);
     SetOptions(FOptions);
     SetScrollBars(FScrollBars);
     SetBorderStyle(FBorderStyle);
@@ -351,6 +351,20 @@ static void SetStyleFont(QsciScintillaBase* editor, int style, const graphics::T
     editor->SendScintilla(Sci::SCI_STYLESETFORE, style, graphics::ToQColor(font.Color));
 }
 
+// The look of a parser style, in the view's face and size with `UseMonoFont`.
+graphics::TFont TDCMemo::SyntaxFont(int32_t styleId) const
+{
+    TMemoParser* parser = FSource->SyntaxParser();
+    if (!parser || !HasOption(moColorSyntax))
+        return FFont;
+    graphics::TFont font = parser->GetStyleFont(styleId);
+    if (FUseMonoFont) {
+        font.Name = FFont.Name;
+        font.Height = FFont.Height;
+    }
+    return font;
+}
+
 void TDCMemo::ApplyStyles()
 {
     if (!FSource)
@@ -365,22 +379,19 @@ void TDCMemo::ApplyStyles()
     FEditor->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, graphics::ToQColor(graphics::clGrayText));
     FEditor->SendScintilla(Sci::SCI_SETMARGINBACKN, GutterMargin, gutter);
     FEditor->SendScintilla(Sci::SCI_SETCARETFORE, graphics::ToQColor(FFont.Color));
+    for (int32_t i = 0; i < TextStyleCount(); ++i)
+        ApplyTextStyle(i);
     TMemoParser* parser = FSource->SyntaxParser();
     if (!parser || !HasOption(moColorSyntax))
         return;
     const std::array<int16_t, 256>& styleOfSlot = FSource->StyleOfSlot();
-    for (int slot = 0; slot < 256; ++slot) {
+    for (int slot = 0; slot < TMemoSource::FirstTextStyleSlot; ++slot) {
         if (styleOfSlot[size_t(slot)] < 0 || (slot >= Sci::STYLE_DEFAULT && slot <= Sci::STYLE_LASTPREDEFINED))
             continue;
         const int32_t id = styleOfSlot[size_t(slot)];
-        graphics::TFont font = parser->GetStyleFont(id);
-        if (FUseMonoFont) {
-            font.Name = FFont.Name;
-            font.Height = FFont.Height;
-        }
         graphics::TColor back = FColor;
         const bool hasBack = parser->GetStyleBackground(id, back);
-        SetStyleFont(FEditor, slot, font);
+        SetStyleFont(FEditor, slot, SyntaxFont(id));
         FEditor->SendScintilla(Sci::SCI_STYLESETBACK, slot, graphics::ToQColor(hasBack ? back : FColor));
         FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, slot, hasBack);
     }
@@ -481,19 +492,33 @@ int32_t TDCMemo::SetTextStyle(const TTextStyle& style)
     return index;
 }
 
-void TDCMemo::ApplyTextStyle(int32_t index)
+// The font (with its colour) and background of text style `index`.
+graphics::TFont TDCMemo::TextStyleFont(int32_t index, graphics::TColor& back) const
 {
     const TTextStyle& style = FTextStyles[size_t(index)];
-    const int marker = FirstLineStyleMarker + index, indicator = FirstLineStyleIndicator + index;
-    if (style.UseMemoColor) {
-        FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_EMPTY);
-        FEditor->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, Sci::INDIC_HIDDEN);
-        return;
+    graphics::TFont font = SyntaxFont(0);
+    if (style.UseMemoFont) {
+        font.Name = FFont.Name;
+        font.Height = FFont.Height;
     }
-    FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_BACKGROUND);
-    FEditor->SendScintilla(Sci::SCI_MARKERSETBACK, marker, graphics::ToQColor(style.BackColor));
-    FEditor->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, Sci::INDIC_TEXTFORE);
-    FEditor->SendScintilla(Sci::SCI_INDICSETFORE, indicator, graphics::ToQColor(style.FontColor));
+    font.Style = style.FontStyle;
+    font.Color = style.UseMemoColor ? FFont.Color : style.FontColor;
+    back = style.UseMemoColor ? FColor : style.BackColor;
+    return font;
+}
+
+// Scintilla draws no struck-out fonts: an indicator over the styled lines strikes them out.
+void TDCMemo::ApplyTextStyle(int32_t index)
+{
+    graphics::TColor back;
+    const graphics::TFont font = TextStyleFont(index, back);
+    const int slot = TMemoSource::FirstTextStyleSlot + index, indicator = FirstLineStyleIndicator + index;
+    SetStyleFont(FEditor, slot, font);
+    FEditor->SendScintilla(Sci::SCI_STYLESETBACK, slot, graphics::ToQColor(back));
+    FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, slot, 1);
+    FEditor->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator,
+                           font.Style & graphics::fsStrikeOut ? Sci::INDIC_STRIKE : Sci::INDIC_HIDDEN);
+    FEditor->SendScintilla(Sci::SCI_INDICSETFORE, indicator, graphics::ToQColor(font.Color));
 }
 
 // ---- bookmarks ------------------------------------------------------------------------

@@ -28,14 +28,15 @@ struct TGutterImage {
     int32_t BookmarkIndex = -1;
 };
 
-// A named look for whole lines.
+// A named look for whole lines: a line with the style is drawn in it across the whole
+// line, in place of its syntax colours, always with the style's font style.
 struct TTextStyle {
     std::string Name;
     graphics::TColor FontColor = graphics::clWindowText;
     graphics::TColor BackColor = graphics::clWindow;
     graphics::TFontStyles FontStyle = 0;
-    bool UseMemoFont = true;   // the line keeps the view's font style
-    bool UseMemoColor = true;  // the line keeps the view's colours
+    bool UseMemoFont = true;   // the view's font face and size, else those of the syntax base style
+    bool UseMemoColor = true;  // the view's font colour and background, else FontColor and BackColor
     TUpdateMemoColors UpdateMemoColors = TUpdateMemoColors::mcNone;
 };
 
@@ -154,6 +155,8 @@ private:
     void ApplyMargins();
     void ApplyGutterImage(int32_t index);
     void ApplyTextStyle(int32_t index);
+    graphics::TFont SyntaxFont(int32_t styleId) const;
+    graphics::TFont TextStyleFont(int32_t index, graphics::TColor& back) const;
     void ApplyWrap();
     void ApplyCaret();
     void ReportState();

@@ -107,19 +107,28 @@ void TDCMemo::PrintTo(QPrinter& printer)
         QFont styled = font;
         fore = Qt::black;
         hasBack = false;
-        const int32_t id = source.StyleOfSlot()[size_t(slot)];
-        if (!parser || id < 0 || !HasOption(moColorSyntax))
-            return styled;
-        const graphics::TFont look = parser->GetStyleFont(id);
+        const int32_t textStyle = slot - TMemoSource::FirstTextStyleSlot;
+        graphics::TFont look;
+        graphics::TColor background = FColor;
+        bool ownBack = true;
+        if (textStyle >= 0 && textStyle < TextStyleCount()) {
+            look = TextStyleFont(textStyle, background);
+        } else {
+            const int32_t id = source.StyleOfSlot()[size_t(slot)];
+            if (!parser || id < 0 || !HasOption(moColorSyntax))
+                return styled;
+            look = parser->GetStyleFont(id);
+            ownBack = parser->GetStyleBackground(id, background);
+        }
         if (syntax) {
             styled.setBold(look.Style & graphics::fsBold);
             styled.setItalic(look.Style & graphics::fsItalic);
             styled.setUnderline(look.Style & graphics::fsUnderline);
+            styled.setStrikeOut(look.Style & graphics::fsStrikeOut);
         }
         if (colour) {
             fore = graphics::ToQColor(look.Color);
-            graphics::TColor background;
-            hasBack = parser->GetStyleBackground(id, background);
+            hasBack = ownBack;
             back = graphics::ToQColor(background);
         }
         return styled;
@@ -157,10 +166,10 @@ void TDCMemo::PrintTo(QPrinter& printer)
         std::vector<TPrintRun> runs;
         int32_t column = source.ColumnOf(segment.Line, segment.Start);
         for (int32_t i = segment.Start; i < segment.End;) {
-            const int slot = int(Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i));
+            const uint8_t slot = uint8_t(Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i));  // a signed char
             std::string bytes;
             QString expanded;
-            while (i < segment.End && Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i) == slot) {
+            while (i < segment.End && uint8_t(Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i)) == slot) {
                 const char c = text[size_t(i++)];
                 if (c == '\t') {
                     expanded += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));

@@ -13,6 +13,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -26,6 +27,7 @@ constexpr int FirstLineStyleMarker = 16;  // markers 0..15 are the gutter pictur
 constexpr int LineStyleMarkerCount = 9;   // markers 16..24; 25..31 are Scintilla's
 constexpr unsigned LineStyleMarkerMask = ((1u << LineStyleMarkerCount) - 1) << FirstLineStyleMarker;
 constexpr int FirstLineStyleIndicator = 8;
+static_assert(TMemoSource::FirstTextStyleSlot + LineStyleMarkerCount == 256);
 constexpr char MemoBytesMime[] = "application/x-memo-text-bytes";
 
 // What the last copy or cut of this process put on the clipboard.
@@ -37,6 +39,13 @@ TClipboardMemory& ClipboardMemory()
 {
     static TClipboardMemory memory;
     return memory;
+}
+
+// The line style (0 none) that a line's markers hold: the lowest one set.
+int32_t LineStyleOfMarkers(unsigned markers)
+{
+    const unsigned styles = markers & LineStyleMarkerMask;
+    return styles ? std::countr_zero(styles) - FirstLineStyleMarker + 1 : 0;
 }
 
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -380,11 +389,7 @@ int32_t TMemoSource::LineStyle(int32_t line) const
 {
     if (line < 0 || line >= LineCount())
         return 0;
-    const unsigned styles = unsigned(Send(Sci::SCI_MARKERGET, line)) & LineStyleMarkerMask;
-    for (int k = 0; k < LineStyleMarkerCount; ++k)
-        if (styles & (1u << (FirstLineStyleMarker + k)))
-            return k + 1;
-    return 0;
+    return LineStyleOfMarkers(unsigned(Send(Sci::SCI_MARKERGET, line)));
 }
 
 void TMemoSource::SetLineStyle(int32_t line, int32_t style)
@@ -396,6 +401,7 @@ void TMemoSource::SetLineStyle(int32_t line, int32_t style)
     if (style > 0)
         Send(Sci::SCI_MARKERADD, line, FirstLineStyleMarker + style - 1);
     RefreshLineStyleIndicator(line);
+    RestyleLine(line);
 }
 
 void TMemoSource::RefreshLineStyleIndicator(int32_t line)
@@ -413,6 +419,22 @@ void TMemoSource::RefreshLineStyleIndicator(int32_t line)
 }
 
 // ---- highlighting ---------------------------------------------------------------------
+
+// Styles a line again when it is styled already; the lines after it keep their styles.
+void TMemoSource::RestyleLine(int32_t line)
+{
+    const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
+    const long start = Send(Sci::SCI_POSITIONFROMLINE, line);
+    if (start >= styledEnd)
+        return;
+    std::string styles;
+    uint32_t endState = 0;
+    StyleLine(line, line > 0 ? uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1)) : 0, styles, endState);
+    Send(Sci::SCI_STARTSTYLING, start);
+    if (!styles.empty())
+        Editor()->SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());
+    Send(Sci::SCI_STARTSTYLING, styledEnd);
+}
 
 void TMemoSource::SetSyntaxParser(TMemoParser* parser)
 {
@@ -478,7 +500,7 @@ void TMemoSource::RebuildStyleMap()
         }
         if (nextSlot == Sci::STYLE_DEFAULT)
             nextSlot = Sci::STYLE_LASTPREDEFINED + 1;
-        if (nextSlot > 255) {
+        if (nextSlot >= FirstTextStyleSlot) {
             FSlotOfStyle[size_t(id)] = 0;
             continue;
         }
@@ -505,8 +527,8 @@ int32_t TMemoSource::StyleIdAt(int32_t line, int32_t byteColumn)
 {
     LineState(line);
     const long position = Send(Sci::SCI_POSITIONFROMLINE, line) + byteColumn;
-    const int slot = int(Send(Sci::SCI_GETSTYLEAT, position));
-    return FStyleOfSlot[size_t(slot)];
+    const uint8_t slot = uint8_t(Send(Sci::SCI_GETSTYLEAT, position));  // answered as a signed char
+    return FStyleOfSlot[slot];
 }
 
 // Marks web addresses ("http://", "https://", "ftp://", "www.") with the URL style.
@@ -561,6 +583,8 @@ void TMemoSource::StyleLine(int32_t line, uint32_t startState, std::string& styl
         if (!text.empty())
             std::fill(styles.begin() + long(base + text.size()), styles.end(), styles[base + text.size() - 1]);
     }
+    if (const int32_t style = LineStyleOfMarkers(unsigned(Send(Sci::SCI_MARKERGET, line))); style > 0)
+        std::fill(styles.begin() + long(base), styles.end(), char(FirstTextStyleSlot + style - 1));
     if (!FUniformTabs && text.find('\t') != std::string_view::npos)
         UpdateTabStopsOfLine(line, text);
 }

@@ -104,12 +104,16 @@ public:
     uint32_t LineState(int32_t line);        // the state at the end of the line, parsed first
     void ParserStylesChanged(TMemoParser* parser) override;
     void ParserDestroyed(TMemoParser* parser) override;
-    // The identifier the parser gave the byte (after the web address marking).
+    // The identifier the parser gave the byte (after the web address marking); -1 on a
+    // line drawn in a text style.
     int32_t StyleIdAt(int32_t line, int32_t byteColumn);
     // Scintilla style slot of each style identifier, and identifiers by slot (-1: unused).
     uint8_t SlotOfStyle(int32_t styleId) const { return FSlotOfStyle[uint8_t(styleId)]; }
     const std::array<int16_t, 256>& StyleOfSlot() const { return FStyleOfSlot; }
     static constexpr int32_t UrlStyle = 12;
+    // A line with a line style is drawn in slot FirstTextStyleSlot + style - 1 across the
+    // whole line; the parser's looks take the slots below.
+    static constexpr int32_t FirstTextStyleSlot = 247;
 
     // Caret and selection (columns count tabs by the tab stops and virtual space).
     TPoint CaretPos() const;
@@ -210,6 +214,7 @@ private:
     void DocumentModified(int position, int modificationType, const char* text, int length,
                           int linesAdded);
     void RefreshLineStyleIndicator(int32_t line);
+    void RestyleLine(int32_t line);
     void UpdateTabStopsOfLine(int32_t line, std::string_view text);
 
     bool DeletesSelectionFirst() const;
