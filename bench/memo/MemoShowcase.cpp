@@ -1,5 +1,6 @@
 // Draws a view with the shipped C scheme, line numbers, a bookmark, the four mark styles
-// on four lines and a column selection, and saves it: memo_showcase picture.png
+// on four lines (each in a font style of its own: bold, italic, underlined, struck out) and a
+// column selection, and saves it: memo_showcase picture.png
 #include "languages/dcSyntaxFile.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
@@ -33,13 +34,14 @@ int main(int argc, char** argv)
         const char* Name;
         const char* Picture;
         graphics::TColor Fore, Back;
+        graphics::TFontStyles FontStyle;
         int32_t Line;
     };
     const TMark marks[] = {
-        {"BreakPoint", "TextBreakpoint.bmp", graphics::clWindow, graphics::RGB(255, 0, 0), 6},
-        {"ExecutionPoint", "TextExecution.bmp", graphics::clWindow, graphics::RGB(0, 0, 255), 8},
-        {"Error line", "TextError.bmp", graphics::clWindow, graphics::RGB(128, 0, 0), 10},
-        {"Disabled breakpoint", "TextDisabledBreakpoint.bmp", graphics::RGB(255, 0, 0), graphics::RGB(0, 255, 0), 12},
+        {"BreakPoint", "TextBreakpoint.bmp", graphics::clWindow, graphics::RGB(255, 0, 0), graphics::fsBold, 5},
+        {"ExecutionPoint", "TextExecution.bmp", graphics::clWindow, graphics::RGB(0, 0, 255), graphics::fsItalic, 8},
+        {"Error line", "TextError.bmp", graphics::clWindow, graphics::RGB(128, 0, 0), graphics::fsUnderline, 10},
+        {"Disabled breakpoint", "TextDisabledBreakpoint.bmp", graphics::RGB(255, 0, 0), graphics::RGB(0, 255, 0), graphics::fsStrikeOut, 12},
     };
     source.LoadFromBytes(
         "/* A small C file: https://example.org/memo */\r\n"
@@ -62,7 +64,7 @@ int main(int argc, char** argv)
             image = view.AddGutterImage(mark.Name, data + "Buttons/" + mark.Picture);
         else
             view.LoadGutterPicture(image, data + "Buttons/" + mark.Picture);
-        const int32_t style = view.SetTextStyle({mark.Name, mark.Fore, mark.Back, 0, false, false});
+        const int32_t style = view.SetTextStyle({mark.Name, mark.Fore, mark.Back, mark.FontStyle, false, false});
         source.SetLineImages(mark.Line, source.LineImages(mark.Line) | uint16_t(1u << image));
         source.SetLineStyle(mark.Line, style + 1);
     }
