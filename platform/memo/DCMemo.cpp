@@ -164,6 +164,10 @@ TDCMemo::TDCMemo(QWidget* parent)
                          const std::string chosen(text);
                          for (int32_t i = 0; i < templates.Count(); ++i)
                              if (templates[i].Name + " - " + templates[i].Description == chosen) {
+                                 // the template takes the place of the name typed to narrow the list
+                                 const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+                                 if (FTemplateListStart < caret)
+                                     FEditor->SendScintilla(Sci::SCI_SETSEL, FTemplateListStart, caret);
                                  FSource->InsertCodeTemplate(templates[i]);
                                  break;
                              }
@@ -580,12 +584,38 @@ void TDCMemo::ExpandCodeTemplate()
             return;
         }
     }
-    if (templates.Count() == 0)
+    FTemplateListStart = FEditor->SendScintilla(Sci::SCI_GETSELECTIONSTART);  // typing replaces a selection
+    ShowTemplateList(QString());
+}
+
+// Narrows the list to what was typed since it came up; the list closes when the caret
+// went before that place or to another line.
+void TDCMemo::NarrowTemplateList()
+{
+    const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    if (caret < FTemplateListStart
+        || FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret)
+            != FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, FTemplateListStart)) {
+        FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
         return;
+    }
+    const auto* typed = static_cast<const char*>(reinterpret_cast<void*>(
+        FEditor->SendScintilla(Sci::SCI_GETRANGEPOINTER, FTemplateListStart, caret - FTemplateListStart)));
+    ShowTemplateList(QString::fromUtf8(typed, qsizetype(caret - FTemplateListStart)));
+}
+
+// Shows the templates whose names begin with the prefix, letter case ignored; with none,
+// the list closes.
+void TDCMemo::ShowTemplateList(const QString& prefix)
+{
     std::string items;
-    for (const TMemoCodeTemplate& item : templates.Items())
-        items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
-    FEditor->SendScintilla(Sci::SCI_USERLISTSHOW, UserListTemplates, items.c_str());
+    for (const TMemoCodeTemplate& item : FSource->CodeTemplates().Items())
+        if (QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive))
+            items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
+    if (items.empty())
+        FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
+    else
+        FEditor->SendScintilla(Sci::SCI_USERLISTSHOW, UserListTemplates, items.c_str());
 }
 
 // ---- state ----------------------------------------------------------------------------
@@ -719,7 +749,8 @@ bool TDCMemo::RunKey(QKeyEvent* event)
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
     if (FEditor->SendScintilla(Sci::SCI_AUTOCACTIVE)) {
-        // the template list takes the keys that move in it, choose and cancel
+        // the template list takes the keys that move in it, choose and cancel; typing and
+        // deleting back narrow and widen it
         static const std::pair<int, unsigned> listKeys[] = {
             {Qt::Key_Up, Sci::SCI_LINEUP}, {Qt::Key_Down, Sci::SCI_LINEDOWN}, {Qt::Key_PageUp, Sci::SCI_PAGEUP},
             {Qt::Key_PageDown, Sci::SCI_PAGEDOWN}, {Qt::Key_Home, Sci::SCI_VCHOME}, {Qt::Key_End, Sci::SCI_LINEEND},
@@ -730,8 +761,27 @@ bool TDCMemo::RunKey(QKeyEvent* event)
                 FEditor->SendScintilla(message);
                 return true;
             }
+        if ((event->key() == Qt::Key_Backspace && plain == Qt::NoModifier) || IsTyping(event, plain)) {
+            RunMappedKey(event, modifiers);
+            NarrowTemplateList();
+            return true;
+        }
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
     }
+    return RunMappedKey(event, modifiers);
+}
+
+bool TDCMemo::IsTyping(QKeyEvent* event, Qt::KeyboardModifiers plain)
+{
+    const bool command = (plain & (Qt::ControlModifier | Qt::MetaModifier))
+        && !((plain & Qt::ControlModifier) && (plain & Qt::AltModifier));
+    return !command && IsPrintable(event->text());
+}
+
+// Runs the key's binding of the key mapping, or types its text.
+bool TDCMemo::RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
     for (const TKeyBinding& binding : DefaultKeyMapping()) {
         const bool keypadEnter = binding.Modifiers == Qt::KeypadModifier;
         if (binding.Key != event->key() || (keypadEnter ? modifiers != binding.Modifiers : plain != binding.Modifiers))
@@ -741,9 +791,7 @@ bool TDCMemo::RunKey(QKeyEvent* event)
         binding.Run(*this, *FSource);
         return true;
     }
-    const bool command = (plain & (Qt::ControlModifier | Qt::MetaModifier))
-        && !((plain & Qt::ControlModifier) && (plain & Qt::AltModifier));
-    if (!command && IsPrintable(event->text())) {
+    if (IsTyping(event, plain)) {
         const QByteArray text = event->text().toUtf8();
         FSource->InsertChar(std::string_view(text.constData(), size_t(text.size())));
         return true;

@@ -149,6 +149,10 @@ private:
     friend class TMemoSource;
     friend class TMemoEditor;
     bool RunKey(QKeyEvent* event);
+    bool RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
+    static bool IsTyping(QKeyEvent* event, Qt::KeyboardModifiers plain);
+    void NarrowTemplateList();
+    void ShowTemplateList(const QString& prefix);
     void ApplyStyles();
     void ApplyStringsOptions();
     void ApplyBlockOption();
@@ -190,6 +194,7 @@ private:
     TPoint FLastCaret{-1, -1};
     bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false;
     int32_t FLineNumberDigits = 0;
+    long FTemplateListStart = 0;  // where the name typed to narrow the template list begins
 };
 
 } // namespace memo

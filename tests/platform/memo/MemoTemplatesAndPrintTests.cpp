@@ -102,6 +102,53 @@ TEST_F(MemoTemplates, TheListIsChosenFromWithTheKeys)
     EXPECT_FALSE(View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
 }
 
+// Keys typed while the template list is up narrow it, Enter and Tab choose, Escape closes.
+TEST_F(MemoTemplates, TypingNarrowsTheList)
+{
+    const struct {
+        std::string Before;  // the text before the caret when the list comes up
+        std::string Keys;    // "\b" deletes back, "\r" is Enter, "\t" Tab, "\x1b" Escape
+        std::string Text;
+        TPoint Caret;
+        bool ListShown;
+        std::string Current;  // the chosen entry while the list is shown
+    } cases[] = {
+        {"", "", "", {0, 0}, true, "empty - "},
+        {"", "fo", "fo", {2, 0}, true, "forb - for statement"},
+        {"", "FORI", "FORI", {4, 0}, true, "fori - counting loop"},
+        {"  ", "fori\r", "  for (int i = 0; i < ; ++i)", {22, 0}, false, ""},
+        {"", "od\t", "[x]\r\n; not a comment\r\n\\back\r\n", {0, 3}, false, ""},
+        {"", "fx", "fx", {2, 0}, false, ""},       // nothing matches: the list closes
+        {"", "fo\x1b", "fo", {2, 0}, false, ""},  // Escape keeps what was typed
+        {"", "fo\b\bf", "f", {1, 0}, true, "forb - for statement"},  // deleting back widens it
+        {"ab", "f\b\bo", "ao", {2, 0}, false, ""},  // deleting before its place closes it
+    };
+    for (const auto& c : cases) {
+        Source.CodeTemplates() = SampleTemplates();
+        Source.CodeTemplates().Add({"fori", "counting loop", {"for (int i = 0; i < |; ++i)"}});
+        Load(c.Before);
+        Source.SetCaretPos({int32_t(c.Before.size()), 0});
+        View->ExpandCodeTemplate();
+        for (char key : c.Keys) {
+            const int code = key == '\b' ? Qt::Key_Backspace : key == '\r' ? Qt::Key_Return
+                : key == '\t' ? Qt::Key_Tab : key == '\x1b' ? Qt::Key_Escape : QChar(key).toUpper().unicode();
+            const QString text = code == QChar(key).toUpper().unicode() ? QString(QChar(key)) : QString();
+            QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(View->Editor(), &event);
+        }
+        EXPECT_EQ(Text(), c.Text) << c.Before << c.Keys;
+        EXPECT_EQ(Source.CaretPos(), c.Caret) << c.Before << c.Keys;
+        const bool shown = View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE);
+        EXPECT_EQ(shown, c.ListShown) << c.Keys;
+        if (shown) {
+            char current[256] = {};
+            View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0ul, current);
+            EXPECT_EQ(std::string(current), c.Current) << c.Keys;
+        }
+        View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    }
+}
+
 class MemoPrint : public MemoFixture {
 protected:
     void SetUp() override
