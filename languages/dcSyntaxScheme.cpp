@@ -1,7 +1,6 @@
 #include "languages/dcSyntaxScheme.h"
 
 #include <bitset>
-#include <ranges>
 #include <utility>
 
 namespace dcsyntax {
@@ -225,8 +224,8 @@ void NormaliseScheme(TSyntaxScheme& scheme)
     gather(b.UsePrefixedSuffixedNumbers, b.NumPrefixesSuffixes);
     gather(b.UseKeywords, b.KeywordSets);
     // Only the first block is normalised: the styles that the nested blocks name stay.
-    for (const TSyntaxBlock& nested : scheme.SyntaxBlocks | std::views::drop(1))
-        ForEachNamedStyle(nested, use);
+    for (size_t i = 1; i < scheme.SyntaxBlocks.size(); ++i)
+        ForEachNamedStyle(scheme.SyntaxBlocks[i], use);
 
     std::bitset<256> kept;
     for (size_t i = 0; i < scheme.FontTable.Count();) {
