@@ -253,8 +253,10 @@ bool TMemoSource::Modified() const { return FForcedModified || Send(Sci::SCI_GET
 void TMemoSource::SetModified(bool modified)
 {
     FForcedModified = modified;
-    if (!modified)
+    if (!modified) {
         Send(Sci::SCI_SETSAVEPOINT);
+        FOverwriteRun = {};  // a run does not merge across the saved state
+    }
     for (TDCMemo* view : FViews)
         view->ReportState();
 }
@@ -669,6 +671,7 @@ void TMemoSource::DocumentModified(int position, int type, const char*, int leng
     }
     if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
         return;
+    ++FEdits;
     FStyledLines.AfterEdit(linesAdded);
     const int32_t first = int32_t(FEngine->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
     const int32_t last = first + std::max(0, linesAdded);
@@ -1289,6 +1292,12 @@ void TMemoSource::InsertChar(std::string_view utf8)
 {
     if (utf8.empty() || ReadOnly())
         return;
+    int32_t virtualSpace = 0;
+    const int64_t at = PointToPosition(CaretPos(), &virtualSpace);
+    if (!InsertMode() && HasOption(soGroupUndo) && FUndoLimit > 0 && !HasSelection() && virtualSpace == 0) {
+        TypeOver(at, utf8);
+        return;
+    }
     {
         // plain typing stays one Scintilla step, so that typed characters merge
         std::unique_ptr<TUndoGroup> group;
@@ -1316,6 +1325,32 @@ void TMemoSource::InsertChar(std::string_view utf8)
         Send(Sci::SCI_BEGINUNDOACTION);  // an empty step ends the merging of typed characters
         Send(Sci::SCI_ENDUNDOACTION);
     }
+}
+
+// Overwrites the character at the position. Characters typed over one after another make
+// one undo step, as typing does in insert mode: the run's step is undone and done again
+// with the new character.
+void TMemoSource::TypeOver(int64_t position, std::string_view utf8)
+{
+    TOverwriteRun& run = FOverwriteRun;
+    const bool continues = run.Edits == FEdits && run.Start + int64_t(run.Typed.size()) == position && CanUndo();
+    const int64_t end = position < Send(Sci::SCI_GETLINEENDPOSITION, Send(Sci::SCI_LINEFROMPOSITION, long(position)))
+        ? Send(Sci::SCI_POSITIONAFTER, long(position)) : position;
+    const auto* replaced = reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(position), long(end - position)));
+    if (continues) {
+        run.Replaced.append(replaced, size_t(end - position));
+        run.Typed += utf8;
+        Undo();
+    } else {
+        run = {position, std::string(replaced, size_t(end - position)), std::string(utf8)};
+    }
+    {
+        TUndoGroup group(*this);
+        ReplaceRange(run.Start, run.Start + int64_t(run.Replaced.size()), run.Typed);
+    }
+    Send(Sci::SCI_SETEMPTYSELECTION, long(run.Start + int64_t(run.Typed.size())));
+    Send(Sci::SCI_CHOOSECARETX);
+    run.Edits = FEdits;
 }
 
 void TMemoSource::DuplicateSelection()

@@ -217,6 +217,57 @@ TEST_F(MemoEditing, TypingUndoGroups)
     }
 }
 
+// Characters typed over in a row are one undo step with soGroupUndo, as in insert mode.
+TEST_F(MemoEditing, OverwriteTypingUndoGroups)
+{
+    const struct {
+        std::string Text;
+        TStringsOptions Options;
+        std::string Keys;  // ">" moves the caret one right, "!" marks the text saved
+        std::string Typed, Undone;
+    } cases[] = {
+        {"abcdef", soGroupUndo, "XYZ", "aXYZef", "abcdef"},
+        {"abcdef", 0, "XYZ", "aXYZef", "aXYdef"},
+        {"ab\r\ncd", soGroupUndo, "XYZ", "aXYZ\r\ncd", "ab\r\ncd"},  // on past the line end
+        {"a\xc3\xa9\xc3\xa9" "b", soGroupUndo, "XY", "aXYb", "a\xc3\xa9\xc3\xa9" "b"},
+        {"abcdef", soGroupUndo, "X>Y", "aXcYef", "aXcdef"},  // the caret moved: a new step
+        {"abcdef", soGroupUndo, "X!Y", "aXYdef", "aXcdef"},  // no merging across the saved state
+    };
+    for (const auto& c : cases) {
+        Load(c.Text);
+        Source.SetStringsOptions(c.Options);
+        SetInsertMode(false);
+        Source.SetCaretPos({1, 0});
+        for (char key : c.Keys) {
+            if (key == '>')
+                Source.MoveCaret(TMovement::Right);
+            else if (key == '!')
+                Source.SetModified(false);
+            else
+                Source.InsertChar(std::string(1, key));
+        }
+        EXPECT_EQ(Text(), c.Typed) << c.Keys;
+        Source.Undo();
+        EXPECT_EQ(Text(), c.Undone) << c.Keys;
+        Source.Redo();
+        EXPECT_EQ(Text(), c.Typed) << c.Keys;
+    }
+    SetInsertMode(true);
+    Load("abc");
+    Source.SetStringsOptions(soGroupUndo);
+    SetInsertMode(false);
+    Source.SetCaretPos({0, 0});
+    Source.InsertChar("X");
+    Source.Undo();
+    Source.SetCaretPos({1, 0});
+    Source.InsertChar("Y");  // after an undo the run starts again
+    EXPECT_EQ(Text(), "aYc");
+    Source.Undo();
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_FALSE(Source.CanUndo());
+    SetInsertMode(true);
+}
+
 TEST_F(MemoEditing, NewLineIndentsLikeThePreviousNonBlankLine)
 {
     const struct {
