@@ -422,16 +422,22 @@ void TMemoSource::RefreshLineStyleIndicator(int32_t line)
 
 // ---- highlighting ---------------------------------------------------------------------
 
-// Styles a line again when it is styled already; the lines after it keep their styles.
+// Styles a line again when its styles are kept: before Scintilla's end of styling, or
+// behind an edit, where they stay when the parse meets them again in the same state.
 void TMemoSource::RestyleLine(int32_t line)
 {
     const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
     const long start = Send(Sci::SCI_POSITIONFROMLINE, line);
-    if (start >= styledEnd)
+    const TStyledLines& styled = FStyledLines;
+    const bool behindEdit = line >= styled.TailFrom && line < styled.TailTo;
+    if (start >= styledEnd && !behindEdit)
         return;
+    const uint32_t startState = line == 0 ? 0
+        : behindEdit && line == styled.TailFrom ? styled.TailStartState
+                                                 : uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1));
     std::string styles;
     uint32_t endState = 0;
-    StyleLine(line, line > 0 ? uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1)) : 0, styles, endState);
+    StyleLine(line, startState, styles, endState);
     Send(Sci::SCI_STARTSTYLING, start);
     if (!styles.empty())
         Editor()->SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());

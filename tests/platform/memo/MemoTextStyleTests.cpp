@@ -176,6 +176,24 @@ TEST_F(MemoTextStyle, AStyledLineKeepsItsLookThroughEdits)
     EXPECT_EQ(Source.StyleIdAt(4, 0), TTinyParser::Keyword);
 }
 
+TEST_F(MemoTextStyle, AStyleSetBehindAnEditNotYetRestyledIsDrawn)
+{
+    Load("int a;\r\nint b;\r\nint c;\r\nint d;\r\nint e;\r\nint f;");
+    Source.LineState(5);
+    const int32_t style = AddStyle(graphics::fsBold, false, false);
+    for (const int32_t line : {3, 2}) {  // within the lines behind the edit, and their first
+        Source.SetCaretPos({0, 1});
+        Source.InsertText("x");  // the lines behind keep their styles unless the state changes
+        Source.SetLineStyle(line, style);
+        EXPECT_TRUE(DrawnInStyle(line, style)) << line;
+        Source.SetCaretPos({0, 1});
+        Source.InsertText("y");
+        Source.SetLineStyle(line, 0);
+        Source.LineState(5);
+        EXPECT_EQ(Source.StyleIdAt(line, 0), TTinyParser::Keyword) << line;
+    }
+}
+
 TEST_F(MemoTextStyle, AStyledLineIsDrawnInItsBackgroundToTheRightEdge)
 {
     Load("int a;\r\nint b;\r\nint c;\r\n");
