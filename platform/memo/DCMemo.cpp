@@ -78,6 +78,14 @@ bool IsPrintable(const QString& text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; });
 }
 
+// A key that types its text: printable, without a command modifier (Ctrl+Alt is AltGr).
+bool IsTyping(QKeyEvent* event, Qt::KeyboardModifiers plain)
+{
+    const bool command = (plain & (Qt::ControlModifier | Qt::MetaModifier))
+        && !((plain & Qt::ControlModifier) && (plain & Qt::AltModifier));
+    return !command && IsPrintable(event->text());
+}
+
 } // namespace
 
 // The Scintilla editor inside the view; hands keys, double clicks and drags to the view.
@@ -769,13 +777,6 @@ bool TDCMemo::RunKey(QKeyEvent* event)
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
     }
     return RunMappedKey(event, modifiers);
-}
-
-bool TDCMemo::IsTyping(QKeyEvent* event, Qt::KeyboardModifiers plain)
-{
-    const bool command = (plain & (Qt::ControlModifier | Qt::MetaModifier))
-        && !((plain & Qt::ControlModifier) && (plain & Qt::AltModifier));
-    return !command && IsPrintable(event->text());
 }
 
 // Runs the key's binding of the key mapping, or types its text.

@@ -150,7 +150,6 @@ private:
     friend class TMemoEditor;
     bool RunKey(QKeyEvent* event);
     bool RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
-    static bool IsTyping(QKeyEvent* event, Qt::KeyboardModifiers plain);
     void NarrowTemplateList();
     void ShowTemplateList(const QString& prefix);
     void ApplyStyles();
