@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QFile>
 #include <QProcess>
@@ -220,6 +221,28 @@ TEST_F(MemoPrint, SelectionOnlyAndWrappedLines)
     EXPECT_TRUE(printed.contains("second"));
     EXPECT_TRUE(printed.contains("tail")) << "the long line wraps instead of being cut";
     EXPECT_FALSE(printed.contains("Page 1"));
+}
+
+TEST_F(MemoPrint, AStyledLineIsPrintedInItsStyle)
+{
+    Load("plain line\r\nmarked line\r\n");
+    const int32_t style = View->SetTextStyle({"Marked", graphics::clWhite, graphics::RGB(0, 0, 255), graphics::fsBold, false, false});
+    auto bluePixels = [&] {
+        EXPECT_TRUE(View->Print());
+        QProcess::execute("pdftoppm", {"-r", "30", "-png", QString::fromStdString(Pdf), Folder.filePath("page")});
+        const QImage page(Folder.filePath(QDir(Folder.path()).entryList({"page*.png"}).value(0)));
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                count += page.pixelColor(x, y) == QColor(0, 0, 255);
+        return count;
+    };
+    View->SetPrintOptions(poPrintSyntax | poInColor);
+    EXPECT_EQ(bluePixels(), 0);
+    Source.SetLineStyle(1, style + 1);
+    EXPECT_GT(bluePixels(), 20);
+    View->SetPrintOptions(poPrintSyntax);  // black and white
+    EXPECT_EQ(bluePixels(), 0);
 }
 
 } // namespace
