@@ -1959,34 +1959,32 @@ std::unique_ptr<QDialog> TMemoSource::CreateReplaceDialog()
     return std::make_unique<TMemoSearchDialog>(true, View());
 }
 
-void TMemoSource::Find()
+// Offers the word at the caret when asked to, runs the search or the replace dialog and,
+// when it is confirmed, makes the next search the first of a new one.
+bool TMemoSource::RunSearchDialog(bool replace)
 {
     if (HasOption(soFindTextAtCursor))
         if (const std::string word = WordAtCursor(); !word.empty())
             SearchOptions().TextToFind = word;
-    std::unique_ptr<QDialog> dialog = CreateSearchDialog();
+    std::unique_ptr<QDialog> dialog = replace ? CreateReplaceDialog() : CreateSearchDialog();
     if (!dialog || dialog->exec() != QDialog::Accepted)
-        return;
+        return false;
     SearchOptions().FirstSearch = true;
-    SearchOptions().InReplace = false;
+    SearchOptions().InReplace = replace;
     FLastEmptyMatch = -1;
-    FindNext();
+    return true;
+}
+
+void TMemoSource::Find()
+{
+    if (RunSearchDialog(false))
+        FindNext();
 }
 
 void TMemoSource::Replace()
 {
-    if (ReadOnly())
-        return;
-    if (HasOption(soFindTextAtCursor))
-        if (const std::string word = WordAtCursor(); !word.empty())
-            SearchOptions().TextToFind = word;
-    std::unique_ptr<QDialog> dialog = CreateReplaceDialog();
-    if (!dialog || dialog->exec() != QDialog::Accepted)
-        return;
-    SearchOptions().FirstSearch = true;
-    SearchOptions().InReplace = true;
-    FLastEmptyMatch = -1;
-    ReplaceNext();
+    if (!ReadOnly() && RunSearchDialog(true))
+        ReplaceNext();
 }
 
 void TMemoSource::SearchAgain()

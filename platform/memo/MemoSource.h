@@ -201,6 +201,7 @@ protected:
     virtual TReplaceAnswer PromptReplace(const std::string& text);
 
 private:
+    bool RunSearchDialog(bool replace);
     friend class TDCMemo;
     void AttachView(TDCMemo* view);
     void DetachView(TDCMemo* view);
