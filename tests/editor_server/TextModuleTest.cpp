@@ -97,6 +97,12 @@ protected:
         const TRef<INotification> notification(new rt::TDocumentNotification(Code, Sender));
         Receiver->HandleNotification(notification.get());
     }
+    // A module and its documents hold each other until the documents are taken out.
+    static void Close(IServerModule* Module, std::initializer_list<TRef<IServerDocument>> Documents)
+    {
+        for (const TRef<IServerDocument>& document : Documents)
+            Module->RemoveDocument(document.get());
+    }
     TAccessDocument* AccessOf(const TRef<IServerDocument>& Document)
     {
         return static_cast<TAccessDocument*>(QueryRef<ITextDocumentAccess>(Document).get());
@@ -129,20 +135,23 @@ TEST_F(TextModule, PreferencesNotificationRereadsOnlyForAnotherModule)
         {"Other", PreferencesChangedCode, 17, 1, "another module's change is read from the file"},
         {"Other", DocumentRenamedCode, 42, 0, "another code changes nothing"},
     };
+    const TRef<TTestTextModule> receiver = rt::MakeModule<TTestTextModule>(Client.get(), "Norvik");
+    const TRef<IServerDocument> mine = NewDocument(receiver.get(), "Access");
+    const TRef<IServerDocument> plain = NewDocument(receiver.get(), "Plain");
+    Config.WriteSettings("[Text Preferences]\r\nMarginWidth=17\r\n");
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Pins);
-        Config.WriteSettings("[Text Preferences]\r\nMarginWidth=42\r\n");
-        const TRef<TTestTextModule> receiver = rt::MakeModule<TTestTextModule>(Client.get(), "Norvik");
         const TRef<TTestTextModule> sender = rt::MakeModule<TTestTextModule>(Client.get(), row.SenderModule);
-        const TRef<IServerDocument> mine = NewDocument(receiver.get(), "Access");
-        const TRef<IServerDocument> plain = NewDocument(receiver.get(), "Plain");
         const TRef<IServerDocument> theirs = NewDocument(sender.get(), "Access");
-        Config.WriteSettings("[Text Preferences]\r\nMarginWidth=17\r\n");
+        SharedPreferences().MarginWidth = 42;
+        AccessOf(mine)->Applied = 0;
         Notify(receiver.get(), theirs.get(), row.Code);
         EXPECT_EQ(SharedPreferences().MarginWidth, row.ExpectedMargin);
         EXPECT_EQ(AccessOf(mine)->Applied, row.ExpectedApplied);
         EXPECT_EQ(AccessOf(theirs)->Applied, 0) << "only the receiver's documents are refreshed";
+        Close(sender.get(), {theirs});
     }
+    Close(receiver.get(), {mine, plain});
 }
 
 TEST_F(TextModule, PreferencesNotificationWithoutDocumentsStillRereads)
@@ -153,6 +162,7 @@ TEST_F(TextModule, PreferencesNotificationWithoutDocumentsStillRereads)
     Config.WriteSettings("[Text Preferences]\r\nMarginWidth=9\r\n");
     Notify(receiver.get(), theirs.get());
     EXPECT_EQ(SharedPreferences().MarginWidth, 9);
+    Close(other.get(), {theirs});
 }
 
 TEST_F(TextModule, RecentExpressionsLiveWithTheModuleAndAreSavedAtItsEnd)
