@@ -3,6 +3,7 @@
 #include "platform/memo/MemoSource.h"
 
 #include "platform/memo/MemoUndoGroup.h"
+#include "platform/text/TextHelpers.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -85,14 +86,14 @@ void TMemoSource::RealizeVirtualSpace()
 bool TMemoSource::LineIsBlank(int32_t line) const
 {
     const std::string_view text = LineView(line);
-    return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankByte(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(), text::IsSpaceOrTab);
 }
 
 int32_t TMemoSource::IndentWidth(int32_t line) const
 {
     const std::string_view text = LineView(line);
     size_t i = 0;
-    while (i < text.size() && IsBlankByte(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && text::IsSpaceOrTab(text[i]))
         ++i;
     return ColumnOf(line, int32_t(i));
 }
@@ -133,7 +134,7 @@ std::string TMemoSource::AutoIndent(int32_t line) const
         return IndentText(IndentWidth(source));
     const std::string_view text = LineView(source);
     size_t i = 0;
-    while (i < text.size() && IsBlankByte(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && text::IsSpaceOrTab(text[i]))
         ++i;
     return std::string(text.substr(0, i));
 }
@@ -212,7 +213,7 @@ void TMemoSource::DeleteCharBack()
     long from = Send(Sci::SCI_POSITIONBEFORE, position);
     const std::string_view text = LineView(caret.Y);
     const bool inIndent = std::all_of(text.begin(), text.begin() + (position - lineStart),
-                                      [](char c) { return IsBlankByte(static_cast<unsigned char>(c)); });
+                                      text::IsSpaceOrTab);
     if (HasOption(soBackUnindents) && inIndent) {
         int32_t level = 0;
         for (int32_t line = caret.Y - 1; line >= 0; --line)
@@ -496,7 +497,7 @@ void TMemoSource::UnindentBlock()
 {
     TransformSelectedLines([&](const std::string& line) {
         size_t n = 0;
-        while (n < line.size() && n < size_t(FBlockIndent) && IsBlankByte(static_cast<unsigned char>(line[n])))
+        while (n < line.size() && n < size_t(FBlockIndent) && text::IsSpaceOrTab(line[n]))
             ++n;
         return line.substr(n);
     });

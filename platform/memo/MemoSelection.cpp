@@ -3,6 +3,7 @@
 #include "platform/memo/MemoSource.h"
 
 #include "platform/memo/MemoUndoGroup.h"
+#include "platform/text/TextHelpers.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -271,7 +272,7 @@ TPoint TMemoSource::Target(TMovement movement, TPoint from, bool column) const
             return {LineEndColumn(from.Y), from.Y};
         const std::string_view text = LineView(from.Y);
         size_t end = text.size();
-        while (end > 0 && IsBlankByte(static_cast<unsigned char>(text[end - 1])))
+        while (end > 0 && text::IsSpaceOrTab(text[end - 1]))
             --end;
         return {ColumnOf(from.Y, int32_t(end)), from.Y};
     }

@@ -2,6 +2,8 @@
 
 #include "platform/memo/MemoDocument.h"
 #include "platform/memo/MemoTabStops.h"
+#include "platform/memo/MemoUndoGroup.h"
+#include "platform/text/TextHelpers.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -14,7 +16,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
@@ -61,8 +62,7 @@ void MarkWebAddresses(std::string_view text, uint8_t* ids, uint8_t style)
         size_t length = 0;
         for (std::string_view start : starts)
             if (text.size() - i >= start.size()
-                && QByteArray::fromRawData(text.data() + i, qsizetype(start.size())).toLower()
-                       == QByteArray::fromRawData(start.data(), qsizetype(start.size())))
+                && text::SameIgnoringAsciiCase(text.substr(i, start.size()), start))
                 length = start.size();
         const bool atWordStart = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
         if (length == 0 || !atWordStart) {

@@ -2,10 +2,10 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-// Small pieces shared by the text's units: byte classes and the undo step of one operation.
+// Small pieces shared by the text's units: the UTF-8 byte class and the undo step of one
+// operation.
 namespace memo {
 
-inline bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
 inline bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Undo steps of one operation: everything the editor does while it lives is undone at once.
