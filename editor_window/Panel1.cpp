@@ -5,6 +5,7 @@
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "ui_Panel1.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ bool FoundInstanceLineNumber(std::string_view entry, int32_t& lineNumber)
     const std::size_t colon = entry.find(':');
     if (colon == std::string_view::npos)
         return false;
-    const std::string_view number = rt::TrimBlanks(entry.substr(0, colon));
+    const std::string_view number = text::TrimControlOrSpace(entry.substr(0, colon));
     int32_t value = 0;
     if (!rt::TextToInteger(number, value))
         return false;
