@@ -34,19 +34,6 @@ bool ReadFile(const std::string& name, std::string& text)
     return !file.bad();
 }
 
-void WriteKinds(std::string_view text, const std::vector<highlight::TTextLine>& lines,
-                const uint8_t* kinds)
-{
-    std::string out;
-    out.reserve(text.size() + lines.size());
-    for (const highlight::TTextLine& line : lines) {
-        for (size_t i = line.Start; i < line.Start + line.Length; ++i)
-            out += "0123456789abcdef"[kinds[i] & 0xF];
-        out += '\n';
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,10 +81,12 @@ int main(int argc, char** argv)
     std::vector<uint8_t> colours(text.size());
 
     switch (mode) {
-    case Kinds:
+    case Kinds: {
         highlight::HighlightLines(parser, text, lines, colours.data());
-        WriteKinds(text, lines, colours.data());
+        const std::string kinds = highlight::KindsText(lines, colours.data());
+        std::fwrite(kinds.data(), 1, kinds.size(), stdout);
         break;
+    }
     case Html: {
         // System colours come from the application's palette.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
