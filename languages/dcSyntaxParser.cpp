@@ -1168,14 +1168,10 @@ void TLineScanner::ReadToken()
 uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText)
 {
     tokenText.clear();  // gathered on this line only
+    // The block's fields come from the stack entry, which also holds delimiter indices
+    // beyond the state's six bits; the state's copies of them are not read.
     const TLineState state = TLineState::Unpack(startState);
     Select(state.StackEntry);
-    FPartOfBlock = state.PartOfBlock;
-    FCaseSensitive = state.CaseSensitive;
-    // The root's delimiter index is carried by the state alone; any other block's is the
-    // stack entry's, which also holds indices beyond the state's six bits.
-    if (FBlockIndex == 0)
-        FDelimiter = int32_t(state.DelimiterIndex);
     FTokenState = state.TokenState;
     FItem = state.Item;
     // A state that names no rule of this block starts outside any token.
@@ -1217,13 +1213,20 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         }
     }
 
+    // Equal contexts give equal states: the block's fields follow from the stack entry
+    // (and are 0 for the root, so that the root outside any token is state 0), and the
+    // item counts only while it names the rule of an open comment or string.
     TLineState end;
     end.StackEntry = FEntry;
-    end.PartOfBlock = FPartOfBlock;
-    end.CaseSensitive = FCaseSensitive;
-    end.DelimiterIndex = uint32_t(FDelimiter);
+    if (FBlockIndex != 0) {
+        end.PartOfBlock = FPartOfBlock;
+        end.CaseSensitive = FCaseSensitive;
+        end.DelimiterIndex = uint32_t(FDelimiter);
+    }
     end.TokenState = FTokenState;
-    end.Item = FItem;
+    const bool openRule = FTokenState == tsMultiLineComment || FTokenState == tsSingleLineString ||
+                          FTokenState == tsMultiLineString;
+    end.Item = openRule ? FItem : 0;
     return end.Pack();
 }
 
