@@ -1,5 +1,6 @@
 #include "languages/dcSyntaxParser.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace dcsyntax {
@@ -656,7 +657,11 @@ bool TLineScanner::EndTest()
 void TLineScanner::Transitions()
 {
     FRepeat = false;
+    [[maybe_unused]] size_t passes = 0;
     do {
+        // A pass that repeats has entered or left a block, and the chains are at most
+        // MaxStackEntries deep.
+        assert(++passes <= 2 * TSyntaxParser::MaxStackEntries && "block transitions end");
         const TBlockTables& b0 = *B;
         if (FRepeat)
             FRepeat = false;
@@ -1199,6 +1204,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         const size_t start = FPos;
         const uint32_t stateBefore = FTokenState;
         ReadToken();
+        assert(FPos > start && "every token advances the position");
         FDirectiveAllowed = FDirectiveAllowed && FKind <= tkDirective;
         FFullLineAllowed = FFullLineAllowed && FKind == tkText;
         Fill(start, FPos, FStyle);
