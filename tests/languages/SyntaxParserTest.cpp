@@ -290,6 +290,23 @@ TEST(SyntaxParser, ChildBlocksAreEnteredAndLeft)
     });
 }
 
+TEST(SyntaxParser, ABlockMayStartWhereAnotherEnds)
+{
+    ExpectKinds(Nested(), {
+        // the second child is entered where the first one's closing delimiter ends
+        {{"<?select?><?select?>"}, {"ccbbbbbbccccbbbbbbcc"}},
+        {{"<?select?><<select>>"}, {"ccbbbbbbccccbbbbbbcc"}},
+    });
+    // One closing delimiter leaves one block.
+    std::vector<TSyntaxBlock> blocks = Nested();
+    TSyntaxBlock square = blocks[1];
+    square.ID = 3;
+    square.ParentID = 1;
+    square.BlockDelimiters[0].LeftDelimiter = "[";
+    blocks.push_back(square);
+    ExpectKinds(blocks, {{{"<<[select>>select>>select"}, {"cccbbbbbbccbbbbbbccaaaaaa"}}});
+}
+
 TEST(SyntaxParser, DelimitersDrawnByTheBlockTheyBelongTo)
 {
     std::vector<TSyntaxBlock> blocks = Nested();
