@@ -11,6 +11,7 @@
 #include "host_runtime/VirtualFileSystem.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/streaming/Stream.h"
+#include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
 
 #include <QFile>
@@ -22,8 +23,7 @@ namespace {
 
 std::string UpperCase(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
+    std::transform(text.begin(), text.end(), text.begin(), text::AsciiUpper);
     return text;
 }
 
@@ -244,13 +244,13 @@ void TTextWindow::SetWordWrapMode(const char* params)
     if (!rt::GetParameterValue(params, "Limit", limit))
         return;
     preferences::TTextEditorPreferences& shared = preferences::SharedPreferences();
-    if (rt::SameTextIgnoringCase(limit, "Margin")) {
+    if (text::SameIgnoringAsciiCase(limit, "Margin")) {
         shared.WordWrap = true;
         shared.WrapAtMargin = true;
-    } else if (rt::SameTextIgnoringCase(limit, "Window")) {
+    } else if (text::SameIgnoringAsciiCase(limit, "Window")) {
         shared.WordWrap = true;
         shared.WrapAtMargin = false;
-    } else if (rt::SameTextIgnoringCase(limit, "None")) {
+    } else if (text::SameIgnoringAsciiCase(limit, "None")) {
         shared.WordWrap = false;
     }
 }
@@ -261,11 +261,11 @@ std::optional<bool> TTextWindow::IsWordWrapMode(const char* params) const
     if (!rt::GetParameterValue(params, "Limit", limit))
         return std::nullopt;
     const preferences::TTextEditorPreferences& shared = preferences::SharedPreferences();
-    if (rt::SameTextIgnoringCase(limit, "Margin"))
+    if (text::SameIgnoringAsciiCase(limit, "Margin"))
         return shared.WordWrap && shared.WrapAtMargin;
-    if (rt::SameTextIgnoringCase(limit, "Window"))
+    if (text::SameIgnoringAsciiCase(limit, "Window"))
         return shared.WordWrap && !shared.WrapAtMargin;
-    if (rt::SameTextIgnoringCase(limit, "None"))
+    if (text::SameIgnoringAsciiCase(limit, "None"))
         return !shared.WordWrap;
     return std::nullopt;
 }
@@ -359,7 +359,7 @@ void TTextWindow::GotoPosition(const char* params)
 void TTextWindow::ReceiveCrossProbe(const char* params)
 {
     std::string kind, id;
-    if (rt::GetParameterValue(params, "Kind", kind) && rt::SameTextIgnoringCase(kind, "Position")) {
+    if (rt::GetParameterValue(params, "Kind", kind) && text::SameIgnoringAsciiCase(kind, "Position")) {
         GotoPosition(params);
         return;
     }

@@ -14,7 +14,7 @@
 #include "languages/dcSyntaxFile.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/Printers.h"
-#include "platform/streaming/ObjectTextReader.h"
+#include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferencesDialog.h"
 
 #include <QCoreApplication>
@@ -481,13 +481,7 @@ std::string TTextSource::NameAtCursor()
     const std::size_t afterBreak = lineBreak == std::string::npos ? lineBreak
         : lineBreak + (selected.compare(lineBreak, 2, "\r\n") == 0 ? 2 : 1);
     if (HasSelection() && (lineBreak == std::string::npos || afterBreak == selected.size())) {
-        const auto blank = [](unsigned char c) { return c <= ' '; };
-        std::size_t first = 0, last = selected.size();
-        while (first < last && blank(selected[first]))
-            ++first;
-        while (last > first && blank(selected[last - 1]))
-            --last;
-        name = selected.substr(first, last - first);
+        name = text::TrimControlOrSpace(selected);
     } else {
         name = WordAtCursor();
     }

@@ -3,6 +3,7 @@
 #include "editor_window/Editor1.h"
 #include "host/core/Host.h"
 #include "host_runtime/HostClient.h"
+#include "host_runtime/ServerFramework.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "preferences/EditorPreferences.h"
 
@@ -34,7 +35,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host();
+        rt::SetCurrentClient(Host().Client());
         preferences::CreateSharedPreferences();
         Window = std::make_unique<TTextWindow>(nullptr, nullptr);
     }
