@@ -487,7 +487,8 @@ std::unique_ptr<TSyntaxScheme> Tcl()
     spec.CaseSensitive = true;
     spec.MetaSymbol = '\\';
     spec.FullLineComments = {"#"};
-    spec.LineComments = {";#"};
+    // A comment stands where a command may: also after the ";" that ends one.
+    spec.LineComments = {";#", "; #", ";  #", ";\t#"};
     spec.Strings = {{"\"", "\""}};
     spec.NumPrefixes = {"0x", "0X"};
     spec.Keywords = {
@@ -577,7 +578,8 @@ std::unique_ptr<TSyntaxScheme> Sql()
     spec.Name = "SQL";
     spec.LineComments = {"--"};
     spec.BlockComments = {{"/*", "*/"}};
-    spec.Strings = {{"'", "'"}, {"\"", "\""}, {"`", "`"}};
+    spec.MultiLineStrings = {{"'", "'"}};  // a literal may hold line breaks
+    spec.Strings = {{"\"", "\""}, {"`", "`"}};
     spec.NumPrefixes = {"0x", "0X"};
     spec.Keywords = {
         {"Keywords", KeywordLook,
