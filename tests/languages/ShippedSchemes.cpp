@@ -431,8 +431,8 @@ std::unique_ptr<TSyntaxScheme> Pascal()
     spec.Name = "Pascal";
     spec.LineComments = {"//"};
     spec.BlockComments = {{"{$", "}", DirectiveLook}, {"(*$", "*)", DirectiveLook}, {"{", "}"}, {"(*", "*)"}};
-    spec.Strings = {{"'", "'"}};
-    spec.NumPrefixes = {"#$", "$", "#"};
+    spec.Strings = {{"'", "'"}, {"#$", ""}, {"#", ""}};  // and character codes, #$0A and #13
+    spec.NumPrefixes = {"$"};
     spec.Keywords = {
         {"Keywords", KeywordLook,
          "and array as asm begin case class const constructor destructor dispinterface div do "
