@@ -2,6 +2,7 @@
 
 #include "platform/memo/DCMemo.h"
 #include "platform/memo/MemoDialogs.h"
+#include "platform/text/TextHelpers.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -48,7 +49,6 @@ int32_t LineStyleOfMarkers(unsigned markers)
     return styles ? std::countr_zero(styles) - FirstLineStyleMarker + 1 : 0;
 }
 
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::vector<std::string_view> SplitLines(std::string_view text)
@@ -553,8 +553,7 @@ static void MarkWebAddresses(std::string_view text, std::vector<uint8_t>& ids)
         size_t length = 0;
         for (std::string_view start : starts)
             if (text.size() - i >= start.size()
-                && QByteArray::fromRawData(text.data() + i, qsizetype(start.size())).toLower()
-                       == QByteArray::fromRawData(start.data(), qsizetype(start.size())))
+                && text::SameIgnoringAsciiCase(text.substr(i, start.size()), start))
                 length = start.size();
         const bool atWordStart = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
         if (length == 0 || !atWordStart) {
@@ -962,7 +961,7 @@ TPoint TMemoSource::Target(TMovement movement, TPoint from, bool column) const
             return {LineEndColumn(from.Y), from.Y};
         const std::string_view text = LineView(from.Y);
         size_t end = text.size();
-        while (end > 0 && IsBlank(static_cast<unsigned char>(text[end - 1])))
+        while (end > 0 && text::IsSpaceOrTab(text[end - 1]))
             --end;
         return {ColumnOf(from.Y, int32_t(end)), from.Y};
     }
@@ -1038,14 +1037,14 @@ void TMemoSource::RealizeVirtualSpace()
 bool TMemoSource::LineIsBlank(int32_t line) const
 {
     const std::string_view text = LineView(line);
-    return std::all_of(text.begin(), text.end(), [](char c) { return IsBlank(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(), text::IsSpaceOrTab);
 }
 
 int32_t TMemoSource::IndentWidth(int32_t line) const
 {
     const std::string_view text = LineView(line);
     size_t i = 0;
-    while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && text::IsSpaceOrTab(text[i]))
         ++i;
     return ColumnOf(line, int32_t(i));
 }
@@ -1086,7 +1085,7 @@ std::string TMemoSource::AutoIndent(int32_t line) const
         return IndentText(IndentWidth(source));
     const std::string_view text = LineView(source);
     size_t i = 0;
-    while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && text::IsSpaceOrTab(text[i]))
         ++i;
     return std::string(text.substr(0, i));
 }
@@ -1165,7 +1164,7 @@ void TMemoSource::DeleteCharBack()
     long from = Send(Sci::SCI_POSITIONBEFORE, position);
     const std::string_view text = LineView(caret.Y);
     const bool inIndent = std::all_of(text.begin(), text.begin() + (position - lineStart),
-                                      [](char c) { return IsBlank(static_cast<unsigned char>(c)); });
+                                      text::IsSpaceOrTab);
     if (HasOption(soBackUnindents) && inIndent) {
         int32_t level = 0;
         for (int32_t line = caret.Y - 1; line >= 0; --line)
@@ -1449,7 +1448,7 @@ void TMemoSource::UnindentBlock()
 {
     TransformSelectedLines([&](const std::string& line) {
         size_t n = 0;
-        while (n < line.size() && n < size_t(FBlockIndent) && IsBlank(static_cast<unsigned char>(line[n])))
+        while (n < line.size() && n < size_t(FBlockIndent) && text::IsSpaceOrTab(line[n]))
             ++n;
         return line.substr(n);
     });
