@@ -120,20 +120,43 @@ bool GetParameterValue(const char* text, std::string_view name, std::string& val
     return true;
 }
 
-bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
-                       std::string_view value)
+namespace {
+
+// Sets the pair in the list as SetParameterValue does; false when it cannot be written
+// faithfully.
+bool SetInList(TParameterList& list, std::string_view name, std::string_view value)
 {
     const std::string_view trimmedName = text::TrimControlOrSpace(name);
-    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
+    if (!IsWritableName(trimmedName) || SplitsText(value))
         return false;
-    TParameterList list;
-    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
     const std::string_view written =
         text::TrimControlOrSpace(text::TrimControlOrSpace(value).substr(0, MaxParameterValueLength));
     if (TParameter* existing = FindParameter(list, trimmedName))
         existing->Value = std::string(written);
     else
         AddParameter(list, trimmedName, written);
+    return true;
+}
+
+} // namespace
+
+bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
+                       std::string_view value)
+{
+    return SetParameterValues(buffer, size, {{name, value}});
+}
+
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write)
+{
+    if (!buffer || size == 0)
+        return false;
+    TParameterList list;
+    if (write == TParameterWrite::Keep)
+        ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
+    for (const TParameterPair& pair : pairs)
+        if (!SetInList(list, pair.Name, pair.Value))
+            return false;
     return BuildParameters(list, buffer, size);
 }
 
