@@ -1,9 +1,10 @@
 // Measures the search panel's found-instance list against grep -n in the same run: from
-// the refresh of the list to the panel drawn with it, on a C text of eleven copies of
+// the window's refresh of the list to the panel drawn with it, on a C text of eleven copies of
 // sqlite3.c (about 100 MB), and prints the ratio.
 // Usage: panel_bench [sqlite3.c] [word]  (defaults bench/data/sqlite3.c, pParse)
+#include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"
-#include "platform/memo/MemoSource.h"
+#include "preferences/EditorPreferences.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,35 +29,6 @@ std::string ReadFile(const std::string& name)
     return bytes.str();
 }
 
-// The line search of the text, as the window hands it to the panel.
-class TSourceLines : public TFoundLineSearch {
-public:
-    explicit TSourceLines(memo::TMemoSource& source) : FSource(source) {}
-
-    int32_t FindFirstLine(const std::string& text, bool caseSensitive, bool wholeWords, bool regularExpression) override
-    {
-        FOptions.TextToFind = text;
-        FOptions.CaseSensitive = caseSensitive;
-        FOptions.WholeWordsOnly = wholeWords;
-        FOptions.RegularExpr = regularExpression;
-        FPosition = {0, 0};
-        return Found();
-    }
-    int32_t FindNextLine() override
-    {
-        FPosition = {0, FPosition.Y + 1};
-        return Found();
-    }
-    int32_t LineCount() const override { return FSource.LineCount(); }
-
-private:
-    int32_t Found() { return FSource.FindFrom(FOptions, FPosition) ? FPosition.Y + 1 : -1; }
-
-    memo::TMemoSource& FSource;
-    memo::TSearchOptions FOptions;
-    memo::TPoint FPosition;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,23 +50,30 @@ int main(int argc, char** argv)
     const std::string file = std::string(NORVIK_SOURCE_DIR) + "/bench/data/panel-11x.c";
     std::ofstream(file, std::ios::binary) << text;
 
-    memo::TMemoSource lines;
-    lines.LoadFromBytes(text);
+    preferences::CreateSharedPreferences();
     TTextPanel panel;
+    TTextWindow window(nullptr, &panel);
+    window.Source().LoadFromBytes(text);
     panel.show();
-    TSourceLines search(lines);
 
-    double best = 1e9, bestGrep = 1e9;
+    double best = 1e9, bestGrep = 1e9, bestSearch = 1e9;
     int32_t found = 0;
     for (int round = 0; round < 3; ++round) {
         panel.FoundInstances().Clear();
         panel.grab();
         panel.findChild<QWidget*>("ebSearchText")->setProperty("text", QString::fromStdString(word));
         const Clock::time_point start = Clock::now();
-        panel.RefreshFoundInstances(search);
+        window.RefreshFoundInstances();
         panel.grab();
         best = std::min(best, Seconds(start));
         found = panel.FoundInstances().Count();
+
+        // The line search alone, for where the time goes.
+        const Clock::time_point searchStart = Clock::now();
+        for (int32_t line = window.Source().FindFirstLine(word, false, false, false); line != -1;
+             line = window.Source().FindNextLine()) {
+        }
+        bestSearch = std::min(bestSearch, Seconds(searchStart));
 
         const Clock::time_point grepStart = Clock::now();
         // Into a file: grep stops at the first match when it writes to /dev/null.
@@ -103,7 +82,8 @@ int main(int argc, char** argv)
             std::cerr << "grep failed\n";
         bestGrep = std::min(bestGrep, Seconds(grepStart));
     }
-    std::printf("found-instance list for '%s' on %.0f MB (%d lines): panel %.3f s, grep -n %.3f s, ratio %.2f\n",
-                word.c_str(), double(text.size()) / (1 << 20), int(found), best, bestGrep, best / bestGrep);
+    std::printf("found-instance list for '%s' on %.0f MB (%d lines): panel %.3f s, grep -n %.3f s, ratio %.2f "
+                "(the line search alone %.3f s)\n",
+                word.c_str(), double(text.size()) / (1 << 20), int(found), best, bestGrep, best / bestGrep, bestSearch);
     return 0;
 }
