@@ -36,6 +36,39 @@ bool IsWritableName(std::string_view trimmedName)
         && !SplitsText(trimmedName) && !Holds(trimmedName, NameValueSeparator);
 }
 
+bool ReadValue(const char* text, std::string_view name, std::size_t maxLength, std::string& value)
+{
+    value.clear();
+    if (!text || !*text)
+        return false;
+    TParsedTextCache& cache = LastParsedText();
+    if (cache.Text != text) {
+        cache.Text = text;
+        ParseParameters(cache.List, cache.Text);
+    }
+    const TParameter* parameter = FindParameter(cache.List, name);
+    if (!parameter)
+        return false;
+    if (parameter->Value)
+        value = text::TrimControlOrSpace(std::string_view(*parameter->Value).substr(0, maxLength));
+    return true;
+}
+
+// Writes the value as it stands; the callers have decided what it is.
+bool WritePair(char* buffer, std::size_t size, std::string_view name, std::string_view value)
+{
+    const std::string_view trimmedName = text::TrimControlOrSpace(name);
+    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
+        return false;
+    TParameterList list;
+    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
+    if (TParameter* existing = FindParameter(list, trimmedName))
+        existing->Value = std::string(value);
+    else
+        AddParameter(list, trimmedName, value);
+    return BuildParameters(list, buffer, size);
+}
+
 } // namespace
 
 void ParseParameters(TParameterList& list, std::string_view text)
@@ -104,37 +137,25 @@ void AddParameter(TParameterList& list, std::string_view name,
 
 bool GetParameterValue(const char* text, std::string_view name, std::string& value)
 {
-    value.clear();
-    if (!text || !*text)
-        return false;
-    TParsedTextCache& cache = LastParsedText();
-    if (cache.Text != text) {
-        cache.Text = text;
-        ParseParameters(cache.List, cache.Text);
-    }
-    const TParameter* parameter = FindParameter(cache.List, name);
-    if (!parameter)
-        return false;
-    if (parameter->Value)
-        value = text::TrimControlOrSpace(std::string_view(*parameter->Value).substr(0, MaxParameterValueLength));
-    return true;
+    return ReadValue(text, name, MaxParameterValueLength, value);
+}
+
+bool GetWholeParameterValue(const char* text, std::string_view name, std::string& value)
+{
+    return ReadValue(text, name, std::string_view::npos, value);
 }
 
 bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
                        std::string_view value)
 {
-    const std::string_view trimmedName = text::TrimControlOrSpace(name);
-    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
-        return false;
-    TParameterList list;
-    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
-    const std::string_view written =
-        text::TrimControlOrSpace(text::TrimControlOrSpace(value).substr(0, MaxParameterValueLength));
-    if (TParameter* existing = FindParameter(list, trimmedName))
-        existing->Value = std::string(written);
-    else
-        AddParameter(list, trimmedName, written);
-    return BuildParameters(list, buffer, size);
+    const std::string_view trimmed = text::TrimControlOrSpace(value);
+    return trimmed.size() <= MaxParameterValueLength && WritePair(buffer, size, name, trimmed);
+}
+
+bool SetExactParameterValue(char* buffer, std::size_t size, std::string_view name,
+                            std::string_view value)
+{
+    return text::TrimControlOrSpace(value).size() == value.size() && WritePair(buffer, size, name, value);
 }
 
 } // namespace rt
