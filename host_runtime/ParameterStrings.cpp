@@ -54,19 +54,26 @@ bool ReadValue(const char* text, std::string_view name, std::size_t maxLength, s
     return true;
 }
 
-// Writes the value as it stands; the callers have decided what it is.
-bool WritePair(char* buffer, std::size_t size, std::string_view name, std::string_view value)
+// Sets the pair in the list with the value as it stands (the callers decide what it is);
+// false when it cannot be written faithfully.
+bool SetInList(TParameterList& list, std::string_view name, std::string_view value)
 {
     const std::string_view trimmedName = text::TrimControlOrSpace(name);
-    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
+    if (!IsWritableName(trimmedName) || SplitsText(value))
         return false;
-    TParameterList list;
-    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
     if (TParameter* existing = FindParameter(list, trimmedName))
         existing->Value = std::string(value);
     else
         AddParameter(list, trimmedName, value);
-    return BuildParameters(list, buffer, size);
+    return true;
+}
+
+// The entries of the text held in buffer[0..size).
+TParameterList ParsedBuffer(const char* buffer, std::size_t size)
+{
+    TParameterList list;
+    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
+    return list;
 }
 
 } // namespace
@@ -148,14 +155,30 @@ bool GetWholeParameterValue(const char* text, std::string_view name, std::string
 bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
                        std::string_view value)
 {
-    const std::string_view trimmed = text::TrimControlOrSpace(value);
-    return trimmed.size() <= MaxParameterValueLength && WritePair(buffer, size, name, trimmed);
+    return SetParameterValues(buffer, size, {{name, value}});
+}
+
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write)
+{
+    if (!buffer || size == 0)
+        return false;
+    TParameterList list = write == TParameterWrite::Keep ? ParsedBuffer(buffer, size) : TParameterList();
+    for (const TParameterPair& pair : pairs) {
+        const std::string_view trimmed = text::TrimControlOrSpace(pair.Value);
+        if (trimmed.size() > MaxParameterValueLength || !SetInList(list, pair.Name, trimmed))
+            return false;
+    }
+    return BuildParameters(list, buffer, size);
 }
 
 bool SetExactParameterValue(char* buffer, std::size_t size, std::string_view name,
                             std::string_view value)
 {
-    return text::TrimControlOrSpace(value).size() == value.size() && WritePair(buffer, size, name, value);
+    if (!buffer || size == 0 || text::TrimControlOrSpace(value).size() != value.size())
+        return false;
+    TParameterList list = ParsedBuffer(buffer, size);
+    return SetInList(list, name, value) && BuildParameters(list, buffer, size);
 }
 
 } // namespace rt

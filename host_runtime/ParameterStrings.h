@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,17 @@ bool GetWholeParameterValue(const char* text, std::string_view name, std::string
 // entries than the one asked for).
 bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
                        std::string_view value);
+
+struct TParameterPair {
+    std::string_view Name;
+    std::string_view Value;
+};
+// Whether the pairs join the entries that the text holds, or replace them all.
+enum class TParameterWrite { Keep, Replace };
+// Sets every pair as SetParameterValue does, in one write: the buffer changes only when
+// each pair can be written faithfully and the whole result fits.
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write = TParameterWrite::Keep);
 
 // As SetParameterValue for a value that must arrive as it stands, of any length that fits
 // the buffer: a value with blanks at its ends is refused too (a read would trim them, and
