@@ -23,10 +23,13 @@
 
 namespace {
 
-// A host that delivers notifications to the module and offers nothing else.
-class TFuzzClient : public rt::TImplements<rt::TInterfacedObject, TClientBase> {
+// A host that delivers notifications to the module and runs no process.
+class TFuzzClient : public rt::TImplements<rt::TInterfacedObject, TClientBase, IClientProcessRunner> {
 public:
     IServerModule* Module = nullptr;
+
+    int32_t Reserved3() override { return 0; }
+    int32_t RunProcess(const char*, char*, int32_t, IUnknown*) override { return 0; }
 
     void BroadcastNotification(INotification* Notification) override
     {
@@ -150,6 +153,12 @@ void CheckInvariants(TTextSource& Source, const std::string& Before, bool Edited
 
 } // namespace
 
+// What the system libraries under Qt keep until exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -172,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     auto* document = dynamic_cast<TTextDocument*>(Fixture->Document.get());
-    TTextSource& source = *document->Window()->Source();
+    TTextSource& source = document->Window()->Source();
     const std::size_t textLength = std::min<std::size_t>((data[0] | data[1] << 8) % 4096, size - 2);
     source.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data + 2), textLength));
     ITextEditorCommands& commands = *document;
