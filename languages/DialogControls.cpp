@@ -66,7 +66,7 @@ public:
     TColumnSizer(QTableWidget* grid, std::function<int(int)> firstColumn)
         : QObject(grid), FGrid(grid), FFirstColumn(std::move(firstColumn))
     {
-        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
     }
 
 protected:
@@ -94,6 +94,7 @@ void SetUpTwoColumnGrid(QTableWidget* grid, const char* headerName,
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumSectionSize(16);
     grid->verticalHeader()->setDefaultSectionSize(16);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
