@@ -1,7 +1,7 @@
 // Parameter texts: parse, read every name, write back, and set one pair into a buffer of
 // an arbitrary size. Input: two bytes of buffer size, then text, zero, name, zero, value.
 #include "host_runtime/ParameterStrings.h"
-#include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <cstdint>
 #include <cstring>
@@ -28,7 +28,7 @@ std::string_view NextField(std::string_view& input)
 
 std::string ReadValueOf(const TParameter& parameter)
 {
-    return std::string(TrimBlanks(std::string_view(*parameter.Value).substr(0, MaxParameterValueLength)));
+    return std::string(text::TrimControlOrSpace(std::string_view(*parameter.Value).substr(0, MaxParameterValueLength)));
 }
 
 void CheckParsedList(const std::string& text)
@@ -37,7 +37,7 @@ void CheckParsedList(const std::string& text)
     ParseParameters(list, text);
     for (const TParameter& parameter : list) {
         Require(!parameter.Name.empty() && parameter.Name.size() <= MaxParameterNameLength);
-        Require(TrimBlanks(parameter.Name) == parameter.Name);
+        Require(text::TrimControlOrSpace(parameter.Name) == parameter.Name);
         Require(parameter.Name.find_first_of("|=") == std::string::npos);
         Require(parameter.Value && parameter.Value->find('|') == std::string::npos);
     }
@@ -79,7 +79,7 @@ void CheckSetPair(const std::string& text, std::size_t size, std::string_view na
     Require(written.size() == original.size() + (existing ? 0 : 1));
     std::string readBack;
     Require(GetParameterValue(buffer.get(), name, readBack));
-    const std::string expected(TrimBlanks(TrimBlanks(value).substr(0, MaxParameterValueLength)));
+    const std::string expected(text::TrimControlOrSpace(text::TrimControlOrSpace(value).substr(0, MaxParameterValueLength)));
     Require(readBack == expected);
     // Every other entry is kept as it was.
     const TParameter* changed = FindParameter(written, name);

@@ -1,6 +1,7 @@
 #include "host_runtime/ParameterStrings.h"
 
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,9 +80,9 @@ bool BuildParameters(const TParameterList& list, char* buffer, std::size_t size)
 
 const TParameter* FindParameter(const TParameterList& list, std::string_view name)
 {
-    const std::string_view wanted = TrimBlanks(name);
+    const std::string_view wanted = text::TrimControlOrSpace(name);
     const auto found = std::ranges::find_if(list, [wanted](const TParameter& parameter) {
-        return SameTextIgnoringCase(TrimBlanks(parameter.Name), wanted);
+        return SameTextIgnoringCase(text::TrimControlOrSpace(parameter.Name), wanted);
     });
     return found == list.end() ? nullptr : &*found;
 }
@@ -94,7 +95,7 @@ TParameter* FindParameter(TParameterList& list, std::string_view name)
 void AddParameter(TParameterList& list, std::string_view name,
                   std::optional<std::string_view> value)
 {
-    const std::string_view trimmed = TrimBlanks(name).substr(0, MaxParameterNameLength);
+    const std::string_view trimmed = text::TrimControlOrSpace(name).substr(0, MaxParameterNameLength);
     if (trimmed.empty())
         return;
     list.push_back({std::string(trimmed),
@@ -115,24 +116,47 @@ bool GetParameterValue(const char* text, std::string_view name, std::string& val
     if (!parameter)
         return false;
     if (parameter->Value)
-        value = TrimBlanks(std::string_view(*parameter->Value).substr(0, MaxParameterValueLength));
+        value = text::TrimControlOrSpace(std::string_view(*parameter->Value).substr(0, MaxParameterValueLength));
     return true;
 }
 
-bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
-                       std::string_view value)
+namespace {
+
+// Sets the pair in the list as SetParameterValue does; false when it cannot be written
+// faithfully.
+bool SetInList(TParameterList& list, std::string_view name, std::string_view value)
 {
-    const std::string_view trimmedName = TrimBlanks(name);
-    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
+    const std::string_view trimmedName = text::TrimControlOrSpace(name);
+    if (!IsWritableName(trimmedName) || SplitsText(value))
         return false;
-    TParameterList list;
-    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
     const std::string_view written =
-        TrimBlanks(TrimBlanks(value).substr(0, MaxParameterValueLength));
+        text::TrimControlOrSpace(text::TrimControlOrSpace(value).substr(0, MaxParameterValueLength));
     if (TParameter* existing = FindParameter(list, trimmedName))
         existing->Value = std::string(written);
     else
         AddParameter(list, trimmedName, written);
+    return true;
+}
+
+} // namespace
+
+bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
+                       std::string_view value)
+{
+    return SetParameterValues(buffer, size, {{name, value}});
+}
+
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write)
+{
+    if (!buffer || size == 0)
+        return false;
+    TParameterList list;
+    if (write == TParameterWrite::Keep)
+        ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
+    for (const TParameterPair& pair : pairs)
+        if (!SetInList(list, pair.Name, pair.Value))
+            return false;
     return BuildParameters(list, buffer, size);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,16 @@ bool GetParameterValue(const char* text, std::string_view name, std::string& val
 bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
                        std::string_view value);
 
+struct TParameterPair {
+    std::string_view Name;
+    std::string_view Value;
+};
+// Whether the pairs join the entries that the text holds, or replace them all.
+enum class TParameterWrite { Keep, Replace };
+// Sets every pair as SetParameterValue does, in one write: the buffer changes only when
+// each pair can be written faithfully and the whole result fits.
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write = TParameterWrite::Keep);
 template <std::size_t Size>
 bool SetParameterValue(char (&buffer)[Size], std::string_view name, std::string_view value)
 {

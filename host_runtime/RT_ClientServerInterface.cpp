@@ -1,17 +1,12 @@
 #include "host_runtime/RT_ClientServerInterface.h"
 
-#include <algorithm>
+#include "platform/text/TextHelpers.h"
 
 namespace rt {
 
-namespace {
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-} // namespace
-
 bool TCommandLauncher::TCaseBlindLess::operator()(std::string_view a, std::string_view b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return UpperAscii(x) < UpperAscii(y); });
+    return text::CompareIgnoringAsciiCase(a, b) < 0;
 }
 
 void TCommandLauncher::AddCommand(std::string_view Name, const TCommandProcedures& Procedures)

@@ -568,14 +568,16 @@ void ClearHostStatusText()
     SetHostStatusText(-1, QString());
 }
 
-void SendKeyToHost(int32_t key)
+bool SendKeyToHost(int32_t key)
 {
     TRef<IClientUIServices> services = HostUIServices();
     if (!services)
-        return;
+        return false;
     const auto state = [](bool down) { return down ? -1 : 0; };
-    if (services->AddKeyStroke(key, state(IsAltDown()), state(IsShiftDown()), state(IsCtrlDown())))
-        services->LaunchPendingHotKey();
+    if (!services->AddKeyStroke(key, state(IsAltDown()), state(IsShiftDown()), state(IsCtrlDown())))
+        return false;
+    services->LaunchPendingHotKey();
+    return true;
 }
 
 // Theming.

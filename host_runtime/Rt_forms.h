@@ -144,8 +144,8 @@ QWidget* HostDialogParentWidget();
 void SetHostStatusText(int32_t index, const QString& text);
 void ClearHostStatusText();
 // Passes one key press (a virtual key code) with the current Alt, Shift and Ctrl states to
-// the host, and runs the short-cut it completes.
-void SendKeyToHost(int32_t key);
+// the host, and runs the short-cut it completes; true when it completed one.
+bool SendKeyToHost(int32_t key);
 
 // Binds a component and everything below it to the dialog's skin engine.
 void ApplyDialogTheme(QObject* component, skin::TTeThemeEngine* engine);

@@ -1,6 +1,7 @@
 #include "host_runtime/ServerFramework.h"
 
 #include "host_runtime/Rt_forms.h"
+#include "host_runtime/TextUtils.h"
 #include "platform/os/DynamicLibrary.h"
 
 #include <QCoreApplication>
@@ -10,22 +11,6 @@ namespace rt {
 namespace {
 constinit IClient* CurrentClient = nullptr;
 constinit IServerModule* CurrentModule = nullptr;
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 EListError::EListError(int32_t Index)
@@ -157,7 +142,7 @@ void TServerDocument::GetViewByName(const char* Name, IServerDocumentView** Resu
 {
     const std::string_view wanted = Name ? Name : "";
     for (const TRef<IServerDocumentView>& view : FViews)
-        if (SameNameIgnoringCase(view->GetViewName(), wanted)) {
+        if (SameTextIgnoringCase(view->GetViewName(), wanted)) {
             AssignResult(Result, view.get());
             return;
         }

@@ -1,14 +1,13 @@
 #include "host_runtime/TextUtils.h"
 
-#include <algorithm>
+#include "platform/text/TextHelpers.h"
+
 #include <charconv>
 
 namespace rt {
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // The value of c as a digit of base 10 or 16, or -1.
 int DigitValue(char c, int base)
@@ -16,7 +15,7 @@ int DigitValue(char c, int base)
     if (IsDigit(c))
         return c - '0';
     if (base == 16) {
-        const char upper = AsciiUpper(c);
+        const char upper = text::AsciiUpper(c);
         if (upper >= 'A' && upper <= 'F')
             return upper - 'A' + 10;
     }
@@ -110,23 +109,15 @@ int NaturalOrder(std::string_view a, std::string_view b)
 
 } // namespace
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+    return text::SameIgnoringAsciiCase(a, b);
 }
 
 bool SameTextTrimmed(std::string_view a, std::string_view b)
 {
-    return a == b || SameTextIgnoringCase(TrimBlanks(a), TrimBlanks(b));
+    return a == b
+        || SameTextIgnoringCase(text::TrimControlOrSpace(a), text::TrimControlOrSpace(b));
 }
 
 bool TextToInteger(std::string_view text, int32_t& value)

@@ -4,6 +4,7 @@
 #include "host_runtime/TextUtils.h"
 #include "languages/LanguageSettingsFile.h"
 #include "platform/os/FileStamp.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ QStringList FilesWithExtension(const std::string& directory, const std::string& 
 
 bool TLanguageManager::IsValidLanguageName(std::string_view name)
 {
-    return !rt::TrimBlanks(name).empty() && name != "." && name != ".."
+    return !text::TrimControlOrSpace(name).empty() && name != "." && name != ".."
         && name.find_first_of(std::string_view("/\\\r\n\0", 5)) == std::string_view::npos;
 }
 
@@ -213,7 +214,7 @@ void TLanguageManager::GetAssociations(std::string_view language,
 
 std::string TLanguageManager::LanguageOfExtension(std::string_view extension) const
 {
-    extension = rt::TrimBlanks(extension);
+    extension = text::TrimControlOrSpace(extension);
     if (extension.empty())
         return {};
     for (const TLanguageAssociation& association : FAssociations)
@@ -224,7 +225,7 @@ std::string TLanguageManager::LanguageOfExtension(std::string_view extension) co
 
 const TLanguage* TLanguageManager::FindTrimmed(std::string_view name) const
 {
-    name = rt::TrimBlanks(name);
+    name = text::TrimControlOrSpace(name);
     return name.empty() ? nullptr : FindLanguage(name);
 }
 

@@ -4,13 +4,13 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/streaming/ObjectTextReader.h"
 #include "platform/streaming/ObjectTextWriter.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QFile>
 
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <strings.h>
 
 namespace dcsyntax {
 
@@ -20,11 +20,6 @@ using streaming::TPropertyList;
 using streaming::TValue;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // ---- Values -------------------------------------------------------------------------
 
@@ -86,7 +81,7 @@ template <size_t N> const char* NameOf(const TNamedValue (&names)[N], uint32_t v
 template <size_t N> std::optional<uint32_t> ValueOf(const TNamedValue (&names)[N], std::string_view name)
 {
     for (const TNamedValue& named : names)
-        if (SameName(named.Name, name))
+        if (text::SameIgnoringCLocaleCase(named.Name, name))
             return named.Value;
     return std::nullopt;
 }
@@ -186,7 +181,7 @@ template <typename T> void ReadProperties(T& item, const TPropertyList& properti
 {
     for (const TProperty& property : properties)
         for (const TField<T>& field : fields)
-            if (SameName(field.Name, property.Name)) {
+            if (text::SameIgnoringCLocaleCase(field.Name, property.Name)) {
                 field.Read(item, property.Value);  // a wrong value leaves the member as it was
                 break;
             }

@@ -1,5 +1,7 @@
 #include "languages/dcSyntaxScheme.h"
 
+#include "platform/text/TextHelpers.h"
+
 #include <bitset>
 #include <utility>
 
@@ -250,11 +252,10 @@ std::unique_ptr<TSyntaxScheme> CreateEmptyScheme()
 std::vector<std::string> SplitCommaText(const std::string& text)
 {
     std::vector<std::string> items;
-    const auto isBlank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
     size_t i = 0;
     const size_t n = text.size();
     while (i < n && text[i] != '\0') {
-        if (isBlank(text[i]) || text[i] == ',') {
+        if (text::IsControlOrSpaceExceptNul(text[i]) || text[i] == ',') {
             ++i;
             continue;
         }
@@ -274,7 +275,7 @@ std::vector<std::string> SplitCommaText(const std::string& text)
                 item += text[i++];
             }
         } else {
-            while (i < n && text[i] != '\0' && !isBlank(text[i]) && text[i] != ',')
+            while (i < n && text[i] != '\0' && !text::IsControlOrSpaceExceptNul(text[i]) && text[i] != ',')
                 item += text[i++];
         }
         if (!item.empty())

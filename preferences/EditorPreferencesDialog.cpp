@@ -3,6 +3,7 @@
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/graphics/QtGraphics.h"
+#include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
 #include "preferences/PreferencesStorage.h"
 #include "ui_EditorPreferencesDialog.h"
@@ -42,11 +43,6 @@ constexpr TCheckField CheckFields[] = {
     {"VisibleMarginCheck", &TTextEditorPreferences::VisibleMargin},
 };
 
-bool IsBlank(char c)
-{
-    return c > 0 && uint8_t(c) <= ' ';
-}
-
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
@@ -72,7 +68,7 @@ std::vector<std::string> CommaTextItems(std::string_view text)
     std::vector<std::string> items;
     size_t p = 0;
     const auto skipBlanks = [&] {
-        while (p < text.size() && IsBlank(text[p]))
+        while (p < text.size() && text::IsControlOrSpaceExceptNul(text[p]))
             ++p;
     };
     skipBlanks();

@@ -13,7 +13,8 @@ void TClient::BroadcastNotification(INotification* Notification)
 
 void TClient::GetProcessContext(IUnknown** Result)
 {
-    AssignResult<IUnknown>(Result, static_cast<IClient*>(this));
+    IUnknown* running = FHost.RunningProcessContext();
+    AssignResult<IUnknown>(Result, running ? running : static_cast<IClient*>(this));
 }
 
 uintptr_t TClient::GetDialogParentHandle()

@@ -14,7 +14,8 @@ public:
 
     void BroadcastNotification(INotification* Notification) override;
     uintptr_t GetHelpWindowHandle() override { return GetDialogParentHandle(); }
-    // The client itself is the context of the host's processes.
+    // The context of the process being run (see THost::RunningProcessContext); outside
+    // one, the client itself.
     void GetProcessContext(IUnknown** Result) override;
     uintptr_t GetDialogParentHandle() override;
     void GetUIServices(IClientUIServices** Result) override;

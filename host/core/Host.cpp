@@ -207,7 +207,21 @@ void THost::BroadcastNotification(INotification* Notification)
 
 int32_t THost::RunProcess(const char* Name, char* Parameters, int32_t Size, IUnknown* Context)
 {
-    const std::string_view name = Name ? Name : "";
+    FProcessContexts.emplace_back(Context);
+    struct TPop {
+        std::vector<TRef<IUnknown>>& Contexts;
+        ~TPop() { Contexts.pop_back(); }
+    } pop{FProcessContexts};
+    return RouteProcess(Name ? Name : "", Parameters, Size, Context);
+}
+
+IUnknown* THost::RunningProcessContext() const
+{
+    return FProcessContexts.empty() ? nullptr : FProcessContexts.back().get();
+}
+
+int32_t THost::RouteProcess(std::string_view name, char* Parameters, int32_t Size, IUnknown* Context)
+{
     const std::size_t colon = name.find(':');
     if (colon == std::string_view::npos)
         return 0;

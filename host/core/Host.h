@@ -86,6 +86,10 @@ public:
     // Runs "<server>:<process>": the host's own ("Client:", "TextEdit:") or a module's,
     // found by its name with letter case ignored. Nonzero when the process ran.
     int32_t RunProcess(const char* Name, char* Parameters, int32_t Size, IUnknown* Context);
+    // The context given to the innermost process running, or null: what the client's
+    // GetProcessContext answers while a process runs, so that a module reached through a
+    // process can keep the context that its caller passed.
+    IUnknown* RunningProcessContext() const;
     // Runs a process for a short-cut, with the active document's editor view as context.
     void LaunchShortCut(const std::string& ProcessName);
 
@@ -95,6 +99,7 @@ private:
     int32_t RunCommonDialog(char* Parameters, int32_t Size);
     int32_t RunHelpTopic(const char* Parameters, int32_t Size);
     int32_t RunTextEdit(std::string_view Process, char* Parameters, int32_t Size, IUnknown* Context);
+    int32_t RouteProcess(std::string_view Name, char* Parameters, int32_t Size, IUnknown* Context);
 
     std::vector<std::unique_ptr<TLoadedModule>> FModules;
     std::vector<TRef<IServerDocument>> FDocuments;
@@ -104,6 +109,7 @@ private:
     TCommonDialogs FDialogs;
     THostWindow* FWindow = nullptr;
     std::vector<std::string> FHelpTopicsShown;
+    std::vector<TRef<IUnknown>> FProcessContexts; // of the processes running, innermost last
     bool FInIdle = false;
 };
 

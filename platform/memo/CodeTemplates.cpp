@@ -1,6 +1,7 @@
 #include "platform/memo/CodeTemplates.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QFile>
 
@@ -9,19 +10,6 @@
 namespace memo {
 
 namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b)
-{
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -63,7 +51,7 @@ void TMemoCodeTemplates::Delete(int32_t index)
 int32_t TMemoCodeTemplates::IndexOf(const std::string& name) const
 {
     for (int32_t i = 0; i < Count(); ++i)
-        if (SameTextIgnoringCase(FItems[size_t(i)].Name, name))
+        if (text::SameIgnoringUnicodeCase(FItems[size_t(i)].Name, name))
             return i;
     return -1;
 }
@@ -99,7 +87,8 @@ void TMemoCodeTemplates::LoadFromText(const std::string& text)
             const size_t close = line.find(']');
             TMemoCodeTemplate item;
             item.Name = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-            item.Description = close == std::string::npos ? std::string() : Trimmed(line.substr(close + 1));
+            if (close != std::string::npos)
+                item.Description = text::Trim(std::string_view(line).substr(close + 1), text::IsSpaceOrTab);
             current = &Add(std::move(item));
             kept = 0;
         } else if (current) {

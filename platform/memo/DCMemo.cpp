@@ -21,7 +21,8 @@ namespace {
 
 constexpr int GutterMargin = 1, LineNumberMargin = 0;
 constexpr int MaxGutterImages = 16, MaxTextStyles = 9;
-constexpr int FirstLineStyleMarker = 16, FirstLineStyleIndicator = 8;
+constexpr int FirstLineStyleMarker = TMemoDocument::FirstLineStyleMarker;
+constexpr int FirstLineStyleIndicator = TMemoStyling::FirstLineStyleIndicator;
 constexpr int UserListTemplates = 1;
 
 struct TInsertModeState {
@@ -73,20 +74,10 @@ QImage LoadPicture(const std::string& fileName)
     return image;
 }
 
-bool IsPrintable(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; });
-}
-
-// A key that types its text: printable, without a command modifier (Ctrl+Alt is AltGr).
-bool IsTyping(QKeyEvent* event, Qt::KeyboardModifiers plain)
-{
-    const bool command = (plain & (Qt::ControlModifier | Qt::MetaModifier))
-        && !((plain & Qt::ControlModifier) && (plain & Qt::AltModifier));
-    return !command && IsPrintable(event->text());
-}
-
 } // namespace
+
+bool InsertMode() { return TDCMemo::InsertModeState(); }
+void SetInsertMode(bool insert) { TDCMemo::SetInsertModeState(insert); }
 
 // The Scintilla editor inside the view; hands keys, double clicks and drags to the view.
 class TMemoEditor : public QsciScintillaBase {
@@ -209,6 +200,22 @@ TDCMemo::~TDCMemo()
 
 QsciScintillaBase* TDCMemo::Editor() const { return FEditor; }
 
+QsciScintillaBase* TDCMemo::ViewEditor() const { return FEditor; }
+
+void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
+{
+    const long width = std::max(1l, FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
+    FEditor->SendScintilla(Sci::SCI_CLEARTABSTOPS, line);
+    for (int32_t column : columns)
+        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, column * width);
+}
+
+void TDCMemo::SourceOptionsChanged()
+{
+    ApplyStringsOptions();
+    ApplyBlockOption();
+}
+
 void TDCMemo::SetMemoSource(TMemoSource* source)
 {
     TMemoSource* next = source ? source : FOwnSource.get();
@@ -218,7 +225,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
         FSource->DetachView(this);
     FSource = next;
     FEditor->SendScintilla(Sci::SCI_SETDOCPOINTER, 0, FSource->Document());
-    FSource->AttachView(this);
+    FSource->AttachView(this, this);
     FSource->SetTabStops(FSource->TabStops());
     ApplyStringsOptions();
     ApplyBlockOption();
@@ -262,6 +269,7 @@ void TDCMemo::SetFont(const graphics::TFont& font)
     ApplyStyles();
     ApplyMargins();
     ApplyWrap();
+    FSource->ViewFontChanged();
 }
 
 void TDCMemo::SetColor(graphics::TColor color)
@@ -658,101 +666,11 @@ void TDCMemo::TextChanged()
         ApplyMargins();
 }
 
-// ---- keys -----------------------------------------------------------------------------
-
-namespace {
-
-struct TKeyBinding {
-    int Key;
-    Qt::KeyboardModifiers Modifiers;
-    std::function<void(TDCMemo&, TMemoSource&)> Run;
-};
-
-// The "Default" key mapping.
-const std::vector<TKeyBinding>& DefaultKeyMapping()
-{
-    static const std::vector<TKeyBinding> bindings = [] {
-        std::vector<TKeyBinding> list;
-        const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
-                                    alt = Qt::AltModifier;
-        auto movement = [&](int key, Qt::KeyboardModifiers modifiers, TMovement move) {
-            list.push_back({key, modifiers, [move](TDCMemo&, TMemoSource& s) { s.MoveCaret(move); }});
-            list.push_back({key, modifiers | shift, [move](TDCMemo&, TMemoSource& s) { s.SelectTo(move); }});
-            list.push_back({key, modifiers | shift | alt, [move](TDCMemo&, TMemoSource& s) { s.ColumnSelectTo(move); }});
-        };
-        movement(Qt::Key_Left, none, TMovement::Left);
-        movement(Qt::Key_Right, none, TMovement::Right);
-        movement(Qt::Key_Up, none, TMovement::Up);
-        movement(Qt::Key_Down, none, TMovement::Down);
-        movement(Qt::Key_Left, ctrl, TMovement::WordLeft);
-        movement(Qt::Key_Right, ctrl, TMovement::WordRight);
-        movement(Qt::Key_Home, none, TMovement::LineStart);
-        movement(Qt::Key_End, none, TMovement::LineEnd);
-        movement(Qt::Key_Home, ctrl, TMovement::DocumentStart);
-        movement(Qt::Key_End, ctrl, TMovement::DocumentEnd);
-        movement(Qt::Key_PageUp, none, TMovement::PageUp);
-        movement(Qt::Key_PageDown, none, TMovement::PageDown);
-        movement(Qt::Key_PageUp, ctrl, TMovement::WindowTop);
-        movement(Qt::Key_PageDown, ctrl, TMovement::WindowBottom);
-        auto bind = [&](int key, Qt::KeyboardModifiers modifiers, void (TMemoSource::*op)()) {
-            list.push_back({key, modifiers, [op](TDCMemo&, TMemoSource& s) { (s.*op)(); }});
-        };
-        list.push_back({Qt::Key_Up, ctrl, [](TDCMemo&, TMemoSource& s) { s.ScrollLines(-1); }});
-        list.push_back({Qt::Key_Down, ctrl, [](TDCMemo&, TMemoSource& s) { s.ScrollLines(1); }});
-        bind(Qt::Key_Backspace, none, &TMemoSource::DeleteCharBack);
-        bind(Qt::Key_Backspace, shift, &TMemoSource::DeleteCharBack);
-        bind(Qt::Key_Delete, none, &TMemoSource::DeleteChar);
-        bind(Qt::Key_Backspace, ctrl, &TMemoSource::DeleteWordLeft);
-        bind(Qt::Key_Delete, ctrl, &TMemoSource::DeleteWordRight);
-        bind(Qt::Key_T, ctrl, &TMemoSource::DeleteWordRight);
-        bind(Qt::Key_Y, ctrl, &TMemoSource::DeleteLine);
-        bind(Qt::Key_Y, ctrl | shift, &TMemoSource::DeleteToLineEnd);
-        bind(Qt::Key_Return, none, &TMemoSource::LineBreak);
-        bind(Qt::Key_Enter, Qt::KeypadModifier, &TMemoSource::LineBreak);
-        bind(Qt::Key_N, ctrl, &TMemoSource::BreakLine);
-        bind(Qt::Key_Tab, none, &TMemoSource::TabKey);
-        bind(Qt::Key_Backtab, shift, &TMemoSource::BackTab);
-        bind(Qt::Key_Z, ctrl, &TMemoSource::Undo);
-        bind(Qt::Key_Backspace, alt, &TMemoSource::Undo);
-        bind(Qt::Key_Z, ctrl | shift, &TMemoSource::Redo);
-        bind(Qt::Key_C, ctrl, &TMemoSource::CopyToClipboard);
-        bind(Qt::Key_Insert, ctrl, &TMemoSource::CopyToClipboard);
-        bind(Qt::Key_X, ctrl, &TMemoSource::CutToClipboard);
-        bind(Qt::Key_Delete, shift, &TMemoSource::CutToClipboard);
-        bind(Qt::Key_V, ctrl, &TMemoSource::Paste);
-        bind(Qt::Key_Insert, shift, &TMemoSource::Paste);
-        bind(Qt::Key_A, ctrl, &TMemoSource::SelectAll);
-        bind(Qt::Key_I, ctrl | shift, &TMemoSource::IndentBlock);
-        bind(Qt::Key_U, ctrl | shift, &TMemoSource::UnindentBlock);
-        bind(Qt::Key_D, ctrl, &TMemoSource::DuplicateSelection);
-        bind(Qt::Key_F, ctrl, &TMemoSource::Find);
-        bind(Qt::Key_R, ctrl, &TMemoSource::Replace);
-        bind(Qt::Key_F3, none, &TMemoSource::SearchAgain);
-        list.push_back({Qt::Key_Insert, none, [](TDCMemo&, TMemoSource&) { SetInsertMode(!InsertMode()); }});
-        list.push_back({Qt::Key_J, ctrl, [](TDCMemo& view, TMemoSource&) { view.ExpandCodeTemplate(); }});
-        for (int digit = 0; digit <= 9; ++digit) {
-            const int number = digit == 0 ? 10 : digit;
-            list.push_back({Qt::Key_0 + digit, ctrl, [number](TDCMemo& view, TMemoSource&) { view.GotoBookmark(number); }});
-            list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource& s) {
-                                TPoint at;
-                                if (view.BookmarkPos(number, at) && at.Y == s.CaretPos().Y)
-                                    view.RemoveBookmark(number);
-                                else
-                                    view.SetBookmark(number, s.CaretPos());
-                            }});
-        }
-        return list;
-    }();
-    return bindings;
-}
-
-} // namespace
-
 bool TDCMemo::RunKey(QKeyEvent* event)
 {
     if (PreviewKey(event))
         return true;
-    FSource->AttachView(this);  // the source follows the caret of the view in use
+    FSource->AttachView(this, this);  // the source follows the caret of the view in use
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
@@ -782,17 +700,13 @@ bool TDCMemo::RunKey(QKeyEvent* event)
 // Runs the key's binding of the key mapping, or types its text.
 bool TDCMemo::RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
-    for (const TKeyBinding& binding : DefaultKeyMapping()) {
-        const bool keypadEnter = binding.Modifiers == Qt::KeypadModifier;
-        if (binding.Key != event->key() || (keypadEnter ? modifiers != binding.Modifiers : plain != binding.Modifiers))
-            continue;
-        if (binding.Key == Qt::Key_Tab && !FWantTabs)
+    if (const TKeyBinding* binding = FindKeyBinding(memo::KeyMapping(FKeyMapping), event->key(), modifiers)) {
+        if (binding->Key == Qt::Key_Tab && !FWantTabs)
             return false;
-        binding.Run(*this, *FSource);
+        binding->Run(*this, *FSource);
         return true;
     }
-    if (IsTyping(event, plain)) {
+    if (IsTyping(event, modifiers)) {
         const QByteArray text = event->text().toUtf8();
         FSource->InsertChar(std::string_view(text.constData(), size_t(text.size())));
         return true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/graphics/Graphics.h"
+#include "platform/memo/MemoKeys.h"
 #include "platform/memo/MemoSource.h"
+#include "platform/memo/MemoSourceListener.h"
 #include "platform/memo/MemoTypes.h"
 
 #include <QImage>
@@ -40,8 +42,10 @@ struct TTextStyle {
     TUpdateMemoColors UpdateMemoColors = TUpdateMemoColors::mcNone;
 };
 
-// The editor view: shows and edits the text of its `MemoSource` in a Scintilla editor.
-class TDCMemo : public QWidget {
+// The editor view: shows and edits the text of its `MemoSource` in a Scintilla editor. It
+// hears about the text's changes as its listener; the keys run through the tables of
+// MemoKeys.h, printing lives in MemoPrint.cpp.
+class TDCMemo : public QWidget, private TMemoSourceListener {
 public:
     explicit TDCMemo(QWidget* parent = nullptr);
     ~TDCMemo() override;
@@ -146,8 +150,17 @@ protected:
     virtual bool PreviewKey(QKeyEvent* event) { return false; }
 
 private:
-    friend class TMemoSource;
     friend class TMemoEditor;
+    // the text's news
+    QsciScintillaBase* ViewEditor() const override;
+    QWidget* ViewWidget() override { return this; }
+    void SourceStateChanged() override { ReportState(); }
+    void SourceLinesChanged() override { TextChanged(); }
+    void SourceOptionsChanged() override;
+    void SourceTabStops(int32_t line, const std::vector<int32_t>& columns) override;
+    void SourceStylesChanged() override { ApplyStyles(); }
+    void SourceDestroyed(TMemoSource* source) override;
+
     bool RunKey(QKeyEvent* event);
     bool RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
     void NarrowTemplateList();
@@ -164,7 +177,6 @@ private:
     void ApplyCaret();
     void ReportState();
     void TextChanged();
-    void SourceDestroyed(TMemoSource* source);
     void EmitState(TMemoStates states);
     int32_t BookmarkMarker(int32_t number) const;
 

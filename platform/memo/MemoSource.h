@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/memo/CodeTemplates.h"
+#include "platform/memo/MemoDocument.h"
 #include "platform/memo/MemoParser.h"
+#include "platform/memo/MemoSourceListener.h"
+#include "platform/memo/MemoStyling.h"
+#include "platform/memo/MemoTabStops.h"
 #include "platform/memo/MemoTypes.h"
 #include "platform/memo/SearchOptions.h"
 
@@ -12,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QDialog;
 class QsciScintillaBase;
@@ -20,26 +25,14 @@ namespace memo {
 
 class TDCMemo;
 
-// Where the styles of the text are known to be right: lines before StyledEnd, and the
-// lines [TailFrom, TailTo) that an edit left behind it, parsed from TailStartState.
-struct TStyledLines {
-    int32_t StyledEnd = 0;  // Scintilla's end of styling, as a line
-    int32_t TailFrom = 0, TailTo = 0;
-    uint32_t TailStartState = 0;
-    int32_t FPendingLast = 0;
-
-    void Clear() { *this = {}; }
-    // Before lines [first, last] are replaced; the lines after them keep their styles.
-    void BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState);
-    // After the edit, with the number of lines it added (negative when it removed some).
-    void AfterEdit(int32_t linesAdded);
-};
-
 // The text of an editor: its lines, undo, modified flag, line records (gutter pictures and
 // line style), the highlighting parser, the code templates and the editing operations.
-// The text lives in one Scintilla document, shared with the views attached to the source;
-// caret and selection are those of the attached view.
-class TMemoSource : public QObject, public TMemoParserListener {
+// The text lives in one Scintilla document (TMemoDocument), shared with the views attached
+// to the source; caret and selection are those of the attached view. The work is done in
+// units of one job each: MemoSource.cpp (text, options, line records, highlighting, views),
+// MemoSelection.cpp (caret, selection and movements), MemoEditing.cpp (editing commands),
+// MemoClipboard.cpp, MemoSearch.cpp; styling in TMemoStyling, tab stops in TTabStops.
+class TMemoSource : public QObject, public TMemoParserListener, private TMemoDocumentListener {
 public:
     explicit TMemoSource(QObject* owner = nullptr);
     ~TMemoSource() override;
@@ -70,10 +63,10 @@ public:
     TStringsOptions StringsOptions() const { return FStringsOptions; }
     void SetStringsOptions(TStringsOptions options);
     bool HasOption(TStringsOption option) const { return (FStringsOptions & option) != 0; }
-    const std::string& TabStops() const { return FTabStopsText; }
+    const std::string& TabStops() const { return FTabStops.Text(); }
     void SetTabStops(const std::string& stops);   // "4,7": stops at 4 and 7, then every 3
-    int32_t NextTabStop(int32_t column) const;
-    int32_t PrevTabStop(int32_t column) const;
+    int32_t NextTabStop(int32_t column) const { return FTabStops.Next(column); }
+    int32_t PrevTabStop(int32_t column) const { return FTabStops.Previous(column); }
     int32_t SpacesInTab() const { return FSpacesInTab; }
     void SetSpacesInTab(int32_t spaces) { FSpacesInTab = std::max(1, spaces); }
     int32_t BlockIndent() const { return FBlockIndent; }
@@ -99,7 +92,7 @@ public:
 
     // Highlighting: the parser is asked for the lines that are shown or asked for, in
     // order, with one 32-bit state per line.
-    TMemoParser* SyntaxParser() const { return FParser; }
+    TMemoParser* SyntaxParser() const { return FStyling.Parser(); }
     void SetSyntaxParser(TMemoParser* parser);
     uint32_t LineState(int32_t line);        // the state at the end of the line, parsed first
     void ParserStylesChanged(TMemoParser* parser) override;
@@ -108,12 +101,15 @@ public:
     // line drawn in a text style.
     int32_t StyleIdAt(int32_t line, int32_t byteColumn);
     // Scintilla style slot of each style identifier, and identifiers by slot (-1: unused).
-    uint8_t SlotOfStyle(int32_t styleId) const { return FSlotOfStyle[uint8_t(styleId)]; }
-    const std::array<int16_t, 256>& StyleOfSlot() const { return FStyleOfSlot; }
-    static constexpr int32_t UrlStyle = 12;
+    uint8_t SlotOfStyle(int32_t styleId) const { return FStyling.SlotOfStyle(styleId); }
+    const std::array<int16_t, 256>& StyleOfSlot() const { return FStyling.StyleOfSlot(); }
+    static constexpr int32_t UrlStyle = TMemoStyling::UrlStyle;
     // A line with a line style is drawn in slot FirstTextStyleSlot + style - 1 across the
     // whole line; the parser's looks take the slots below.
-    static constexpr int32_t FirstTextStyleSlot = 247;
+    static constexpr int32_t FirstTextStyleSlot = TMemoStyling::FirstTextStyleSlot;
+    // A view's font changed: the lines are styled again, so that the view lays out their
+    // tab stops in the new font.
+    void ViewFontChanged() { RestyleAll(); }
 
     // Caret and selection (columns count tabs by the tab stops and virtual space).
     TPoint CaretPos() const;
@@ -190,9 +186,15 @@ public:
 
     // The view whose caret and selection the source uses: the last one given this
     // source, or null.
-    TDCMemo* View() const { return FViews.empty() ? nullptr : FViews.back(); }
+    TDCMemo* View() const { return FViews.empty() ? nullptr : FViews.back().View; }
     QsciScintillaBase* Editor() const;
     void* Document() const;
+    // A view shows the text from AttachView (which also makes it the one in use) until
+    // DetachView; it is told about changes through its listener.
+    void AttachView(TDCMemo* view, TMemoSourceListener* listener);
+    void DetachView(TMemoSourceListener* listener);
+    // Ends a selection of a kind the block option forbids (as a mouse selection may be).
+    void DropDisallowedSelection();
 
 protected:
     // Reports a search that found nothing; shown as a message box.
@@ -201,34 +203,30 @@ protected:
     virtual TReplaceAnswer PromptReplace(const std::string& text);
 
 private:
-    bool RunSearchDialog(bool replace);
-    friend class TDCMemo;
-    void AttachView(TDCMemo* view);
-    void DetachView(TDCMemo* view);
+    struct TAttachedView {
+        TDCMemo* View;
+        TMemoSourceListener* Listener;
+    };
+    template <typename Call> void TellViews(Call call) const
+    {
+        for (const TAttachedView& view : std::vector<TAttachedView>(FViews))
+            call(*view.Listener);
+    }
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
-    std::string_view LineView(int32_t line) const;  // valid until the next change
+    QWidget* DialogParent() const { return FViews.empty() ? nullptr : FViews.back().Listener->ViewWidget(); }
+    std::string_view LineView(int32_t line) const { return FDocument.LineView(line); }
 
-    void StyleNeeded(int64_t endPosition);
-    void StyleLine(int32_t line, uint32_t startState, std::string& styles, uint32_t& endState);
-    void RebuildStyleMap();
+    // the document's events
+    void BeforeEdit(int32_t first, int32_t last) override;
+    void AfterEdit(int32_t first, int32_t linesAdded) override;
+    void Loaded() override;
+    void StyleNeeded(int64_t endPosition) override { FStyling.StyleNeeded(endPosition); }
+    void SavePointChanged() override;
     void RestyleAll();
-    void DocumentModified(int position, int modificationType, const char* text, int length,
-                          int linesAdded);
-    void RefreshLineStyleIndicator(int32_t line);
-    void RestyleLine(int32_t line);
-    void UpdateTabStopsOfLine(int32_t line, std::string_view text);
 
-    bool DeletesSelectionFirst() const;
-    bool UsesTabCharacters() const;
+    // caret and selection
     bool AllowsBlock(bool column) const;
-    void DropDisallowedSelection();  // a selection of a kind the block option forbids ends
     int CharClass(unsigned char c) const;
-    std::string IndentText(int32_t width) const;
-    std::string AutoIndent(int32_t line) const;
-    std::string ExpandTabs(std::string_view text) const;
-    int32_t IndentWidth(int32_t line) const;
-    int32_t IndentLine(int32_t line) const;
-    bool LineIsBlank(int32_t line) const;
     TPoint Target(TMovement movement, TPoint from, bool column = false) const;
     void ScrollWithPage(TMovement movement);
     TPoint WordStartBefore(TPoint from) const;
@@ -237,6 +235,16 @@ private:
     enum class TSelectionEnd { Caret, Anchor };
     TPoint SelectionEnd(TSelectionEnd end) const;
     TPoint Anchor() const;
+
+    // editing
+    bool DeletesSelectionFirst() const;
+    bool UsesTabCharacters() const;
+    std::string IndentText(int32_t width) const;
+    std::string AutoIndent(int32_t line) const;
+    std::string ExpandTabs(std::string_view text) const;
+    int32_t IndentWidth(int32_t line) const;
+    int32_t IndentLine(int32_t line) const;
+    bool LineIsBlank(int32_t line) const;
     void RealizeVirtualSpace();
     void ReplaceRange(int64_t start, int64_t end, std::string_view text);
     void InsertAt(int64_t position, std::string_view text);
@@ -249,6 +257,9 @@ private:
     void ChangeSelectionCase(bool upper);
     void ChangeWordCase(bool upper);
     void WordBounds(int32_t line, int32_t byteColumn, int32_t& start, int32_t& end) const;
+
+    // search
+    bool RunSearchDialog(bool replace);
     int SearchFlags(const TSearchOptions& options) const;
     bool SearchRange(const TSearchOptions& options, int64_t from, int64_t to, int64_t& matchStart,
                      int64_t& matchEnd) const;
@@ -258,20 +269,12 @@ private:
     void SelectMatch(int64_t matchStart, int64_t matchEnd);
     bool ReplaceNext();
 
-    std::unique_ptr<QsciScintillaBase> FEngine;  // holds the document
-    std::vector<TDCMemo*> FViews;  // every view showing the text
-    TMemoParser* FParser = nullptr;
-    TStyledLines FStyledLines;
-    std::array<uint8_t, 256> FSlotOfStyle{};
-    std::array<int16_t, 256> FStyleOfSlot{};
-    std::string FLineBreak = "\r\n";
+    TMemoDocument FDocument;  // first: the parts below work on it
+    TTabStops FTabStops;
+    TMemoStyling FStyling;
+    std::vector<TAttachedView> FViews;  // every view showing the text
     int32_t FUndoLimit = 1000;
     TStringsOptions FStringsOptions = soAutoIndent | soGroupUndo | soOverwriteBlocks | soBackUnindents;
-    std::string FTabStopsText = "4,7";
-    std::vector<int32_t> FTabStops{4, 7};
-    bool FUniformTabs = false;
-    bool FForcedModified = false;
-    std::vector<uint8_t> FIds;  // style identifiers of the line being parsed
     int32_t FSpacesInTab = 4;
     int32_t FBlockIndent = 1;
     std::string FDelimeters;

@@ -1,33 +1,18 @@
 #include "platform/os/PrivateProfile.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QFile>
-
-#include <algorithm>
 
 namespace os {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+using text::IsLineWhiteSpace;
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trim(std::string_view text) { return text::Trim(text, IsLineWhiteSpace); }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
+bool SameName(std::string_view a, std::string_view b) { return text::SameIgnoringAsciiCase(a, b); }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -201,7 +186,7 @@ bool TPrivateProfile::SetValue(std::string_view section, std::string_view key,
         return false;
 
     const bool needsQuotes = !value.empty()
-        && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
+        && (IsLineWhiteSpace(value.front()) || IsLineWhiteSpace(value.back()) || IsQuoted(value));
     const std::string stored = needsQuotes ? '"' + std::string(value) + '"' : std::string(value);
 
     std::size_t header = FindSection(section);
@@ -253,7 +238,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
         return {};
     std::optional<std::string> value = TPrivateProfile::Load(file).Value(section, key);
     if (!value) {
-        while (!defaultValue.empty() && IsBlank(defaultValue.back()))
+        while (!defaultValue.empty() && IsLineWhiteSpace(defaultValue.back()))
             defaultValue.remove_suffix(1);
         value = std::string(defaultValue);
     }

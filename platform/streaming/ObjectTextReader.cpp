@@ -1,8 +1,9 @@
 #include "platform/streaming/ObjectTextReader.h"
 
+#include "platform/text/TextHelpers.h"
+
 #include <charconv>
 #include <cstring>
-#include <strings.h>
 
 namespace streaming {
 namespace {
@@ -105,7 +106,7 @@ private:
 
     static bool IsKeyword(std::string_view ident, const char* keyword)
     {
-        return ident.size() == strlen(keyword) && strncasecmp(ident.data(), keyword, ident.size()) == 0;
+        return text::SameIgnoringCLocaleCase(ident, keyword);
     }
 
     static bool IsObjectKeyword(std::string_view ident)

@@ -1,6 +1,6 @@
 #include "platform/streaming/ObjectTree.h"
 
-#include <strings.h>
+#include "platform/text/TextHelpers.h"
 
 namespace streaming {
 
@@ -95,10 +95,10 @@ TValue TValue::OfBinary(std::string bytes)
 bool TValue::IsBoolean() const
 {
     return Kind == TKind::Identifier
-        && (strcasecmp(Text.c_str(), "True") == 0 || strcasecmp(Text.c_str(), "False") == 0);
+        && (text::SameIgnoringCLocaleCase(Text, "True") || text::SameIgnoringCLocaleCase(Text, "False"));
 }
 
-bool TValue::AsBoolean() const { return strcasecmp(Text.c_str(), "True") == 0; }
+bool TValue::AsBoolean() const { return text::SameIgnoringCLocaleCase(Text, "True"); }
 
 EReadError::EReadError(int line, const std::string& what)
     : std::runtime_error("line " + std::to_string(line) + ": " + what), FLine(line)

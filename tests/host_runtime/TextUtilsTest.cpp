@@ -105,7 +105,6 @@ TEST(TextUtils, ComparesTexts)
     EXPECT_TRUE(SameTextTrimmed("\tword\r\n", "Word"));
     EXPECT_TRUE(SameTextTrimmed(" \x01", ""));
     EXPECT_FALSE(SameTextTrimmed("a b", "ab"));
-    EXPECT_EQ(TrimBlanks("\x1f a b \x20"), "a b");
 
     std::string text = " a b\tc ";
     RemoveSpaces(text);

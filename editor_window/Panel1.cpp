@@ -1,0 +1,310 @@
+// The search panel: the found-instance entries and their list, the panel's form with its
+// handlers and the processes they send, and the search that fills the list with progress.
+#include "editor_window/Panel1.h"
+
+#include "host_runtime/HostProcesses.h"
+#include "host_runtime/RuntimeUtils.h"
+#include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
+#include "ui_Panel1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include <cstdio>
+
+std::string FoundInstanceEntry(int32_t lineNumber)
+{
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%04d:Doc1", int(lineNumber));
+    return entry;
+}
+
+bool FoundInstanceLineNumber(std::string_view entry, int32_t& lineNumber)
+{
+    const std::size_t colon = entry.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    const std::string_view number = text::TrimControlOrSpace(entry.substr(0, colon));
+    int32_t value = 0;
+    if (!rt::TextToInteger(number, value))
+        return false;
+    lineNumber = value;
+    return true;
+}
+
+int TFoundInstanceList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(FLines.size());
+}
+
+QVariant TFoundInstanceList::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= Count())
+        return {};
+    return QString::fromLatin1(FoundInstanceEntry(FLines[std::size_t(index.row())]));
+}
+
+std::string TFoundInstanceList::Entry(int32_t row) const
+{
+    return row >= 0 && row < Count() ? FoundInstanceEntry(FLines[std::size_t(row)]) : std::string();
+}
+
+int32_t TFoundInstanceList::Find(std::string_view entry) const
+{
+    for (int32_t row = 0; row < Count(); ++row)
+        if (rt::SameTextIgnoringCase(Entry(row), entry))
+            return row;
+    return -1;
+}
+
+void TFoundInstanceList::Clear()
+{
+    beginResetModel();
+    FLines.clear();
+    endResetModel();
+}
+
+void TFoundInstanceList::Append(const std::vector<int32_t>& lineNumbers)
+{
+    if (lineNumbers.empty())
+        return;
+    beginInsertRows({}, Count(), Count() + int(lineNumbers.size()) - 1);
+    FLines.insert(FLines.end(), lineNumbers.begin(), lineNumbers.end());
+    endInsertRows();
+}
+
+namespace {
+
+constexpr int MaxSearchTextLength = 255;
+
+// The panel's picture: a magnifying glass.
+QPixmap PanelPicture()
+{
+    QPixmap picture(41, 41);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 90, 140), 4));
+    painter.setBrush(QColor(200, 225, 255, 160));
+    painter.drawEllipse(QRectF(5, 5, 22, 22));
+    painter.setPen(QPen(QColor(90, 60, 30), 6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(26, 26), QPointF(36, 36));
+    return picture;
+}
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+} // namespace
+
+TTextPanel::TTextPanel(QWidget* owner)
+    : QWidget(owner), ui(std::make_unique<Ui::TextPanel>()), FFoundInstances(new TFoundInstanceList(this))
+{
+    ui->setupUi(this);
+    ui->lbFoundInstanceList->setModel(FFoundInstances);
+    ui->Image1->setPixmap(PanelPicture());
+    ui->ebSearchText->installEventFilter(this);
+    ui->lbSearchHistoryList->installEventFilter(this);
+    ui->lbFoundInstanceList->installEventFilter(this);
+
+    connect(ui->butSearch, &QPushButton::clicked, this, &TTextPanel::butSearchClick);
+    connect(ui->butClear, &QPushButton::clicked, this, &TTextPanel::butClearClick);
+    connect(ui->butGoto, &QPushButton::clicked, this, [this] { SendToView("TextEdit:JumpToLineFromPanel"); });
+    connect(ui->lbSearchHistoryList, &QListWidget::clicked, this, &TTextPanel::lbSearchHistoryListClick);
+    connect(ui->lbFoundInstanceList, &QListView::clicked, this,
+            [this] { SendToView("TextEdit:JumpToLineFromPanel"); });
+}
+
+TTextPanel::~TTextPanel() = default;
+
+void TTextPanel::SetEditorView(IServerDocumentView* View)
+{
+    if (View == FEditorView)
+        return;
+    FEditorView = View;
+    if (!View) {
+        for (int32_t index = 1; index <= 10; ++index)
+            SetBookmarkIndicator(index, false);
+        return;
+    }
+    if (const QListWidgetItem* selected = ui->lbSearchHistoryList->currentItem(); selected && selected->isSelected()) {
+        ui->ebSearchText->setText(selected->text());
+        SendToView("TextEdit:UpdateFoundInstanceList");
+    }
+    SendToView("TextEdit:UpdateLocationMarks");
+}
+
+std::string TTextPanel::SearchText() const
+{
+    return ui->ebSearchText->text().left(MaxSearchTextLength).toStdString();
+}
+
+bool TTextPanel::CaseSensitive() const { return ui->chkCaseSensitive->isChecked(); }
+bool TTextPanel::WholeWord() const { return ui->chkWholeWord->isChecked(); }
+bool TTextPanel::RegularExpression() const { return ui->chkRegularExpression->isChecked(); }
+
+QListView* TTextPanel::FoundInstanceList() const { return ui->lbFoundInstanceList; }
+
+std::string TTextPanel::SelectedFoundInstance() const
+{
+    const QModelIndexList selected = ui->lbFoundInstanceList->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? std::string() : FFoundInstances->Entry(selected.first().row());
+}
+
+void TTextPanel::SelectFoundInstance(int32_t row)
+{
+    QListView* list = ui->lbFoundInstanceList;
+    if (row < 0 || row >= FFoundInstances->Count()) {
+        list->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = FFoundInstances->index(row);
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(index);
+}
+
+void TTextPanel::EnableSearchHistoryList() { ui->lbSearchHistoryList->setEnabled(true); }
+
+void TTextPanel::SetSearchFeedbackTimes(int delay, int interval)
+{
+    FProgressDelay = delay;
+    FProgressInterval = interval;
+}
+
+void TTextPanel::FillFoundInstances(TFoundLineSearch& search)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProgressDialog> progress;
+    std::vector<int32_t> pending;
+    qint64 lastUpdate = 0;
+    int32_t line = search.FindFirstLine(SearchText(), CaseSensitive(), WholeWord(), RegularExpression());
+    while (line != -1) {
+        pending.push_back(line);
+        const qint64 now = clock.elapsed();
+        if (now >= FProgressDelay && now - lastUpdate >= FProgressInterval) {
+            lastUpdate = now;
+            if (!progress) {
+                // Modal: nothing else of the host runs while the list is being filled.
+                progress = std::make_unique<QProgressDialog>(QStringLiteral("Searching..."), QStringLiteral("Cancel"), 0,
+                                                             std::max(search.LineCount(), 1), window());
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setMinimumDuration(0);
+                progress->setAutoReset(false);
+            }
+            FFoundInstances->Append(pending);
+            pending.clear();
+            progress->setValue(std::min(line, progress->maximum()));  // also lets the list draw
+            if (progress->wasCanceled())
+                break;
+        }
+        line = search.FindNextLine();
+    }
+    FFoundInstances->Append(pending);
+}
+
+void TTextPanel::RefreshFoundInstances(TFoundLineSearch& search)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string selected = SelectedFoundInstance();
+    QListView* list = ui->lbFoundInstanceList;
+    list->setEnabled(false);
+    FFoundInstances->Clear();
+    FillFoundInstances(search);
+    list->setEnabled(true);
+    if (!selected.empty())
+        SelectFoundInstance(FFoundInstances->Find(selected));
+    QApplication::restoreOverrideCursor();
+}
+
+void TTextPanel::butSearchClick()
+{
+    const QString text = ui->ebSearchText->text().left(MaxSearchTextLength).trimmed();
+    QListWidget* history = ui->lbSearchHistoryList;
+    const QList<QListWidgetItem*> found = history->findItems(text, Qt::MatchFixedString);
+    QListWidgetItem* entry = found.isEmpty() ? nullptr : found.first();
+    if (!entry) {
+        history->insertItem(0, text);
+        entry = history->item(0);
+    }
+    history->setCurrentItem(entry);
+    SendToView("TextEdit:UpdateFoundInstanceList");
+}
+
+void TTextPanel::butClearClick()
+{
+    ui->lbSearchHistoryList->clear();
+    FFoundInstances->Clear();
+    ui->ebSearchText->clear();
+}
+
+void TTextPanel::lbSearchHistoryListClick()
+{
+    const QListWidgetItem* selected = ui->lbSearchHistoryList->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    ui->ebSearchText->setText(selected->text());
+    SendToView("TextEdit:UpdateFoundInstanceList");
+}
+
+void TTextPanel::lbSearchHistoryListKeyDown()
+{
+    const QListWidgetItem* selected = ui->lbSearchHistoryList->currentItem();
+    ui->ebSearchText->setText(selected && selected->isSelected() ? selected->text() : QString());
+}
+
+void TTextPanel::SendToView(const char* Process)
+{
+    if (!FEditorView)
+        return;
+    const TRef<IServerDocumentView> view(FEditorView);
+    rt::RunHostProcess(Process, nullptr, 0, view.get());
+}
+
+bool TTextPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys in a list act on the entry selected before the key moves the selection.
+    if (event->type() == QEvent::KeyPress) {
+        if (watched == ui->lbSearchHistoryList)
+            lbSearchHistoryListKeyDown();
+        else if (watched == ui->lbFoundInstanceList)
+            SendToView("TextEdit:JumpToLineFromPanel");
+    } else if (event->type() == QEvent::KeyRelease && watched == ui->ebSearchText
+               && IsEnter(static_cast<QKeyEvent*>(event))) {
+        butSearchClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTextPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateLayout();
+}
+
+void TTextPanel::UpdateLayout()
+{
+    const int width = contentsRect().width();
+    for (QWidget* control : {static_cast<QWidget*>(ui->SearchForBevel), static_cast<QWidget*>(ui->ebSearchText),
+                             static_cast<QWidget*>(ui->lbSearchHistoryList),
+                             static_cast<QWidget*>(ui->lbFoundInstanceList),
+                             static_cast<QWidget*>(ui->SearchResultsBevel),
+                             static_cast<QWidget*>(ui->SearchOptionsBevel)})
+        control->resize(width - control->x() - 8, control->height());
+    ui->Image1->setVisible(ui->Image1->x() + ui->Image1->width() < width);
+}
+
+void TTextPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const auto colour = [this](QPalette::ColorRole role) {
+        const QColor c = palette().color(role);
+        return graphics::RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    };
+    // The two shades of the current style's panels, light at the top.
+    rt::FillGradient(painter, rect(), colour(QPalette::Base), colour(QPalette::Button));
+}

@@ -1,0 +1,184 @@
+#include "platform/memo/MemoDocument.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <bit>
+
+namespace memo {
+
+using Sci = QsciScintillaBase;
+
+TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
+    : FListener(listener), FEngine(std::make_unique<QsciScintillaBase>())
+{
+    Send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+    Send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    Send(Sci::SCI_SETLEXER, Sci::SCLEX_CONTAINER);
+    Send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT
+                                       | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
+    QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(),
+                     [this](int position) { FListener.StyleNeeded(position); });
+    QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_MODIFIED, FEngine.get(),
+                     [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int,
+                            int) { Modification(position, type, length, linesAdded); });
+    QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTREACHED, FEngine.get(),
+                     [this] { FListener.SavePointChanged(); });
+    QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTLEFT, FEngine.get(),
+                     [this] { FListener.SavePointChanged(); });
+}
+
+TMemoDocument::~TMemoDocument() = default;
+
+void* TMemoDocument::Pointer() const { return FEngine->SendScintillaPtrResult(Sci::SCI_GETDOCPOINTER); }
+
+long TMemoDocument::Send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return FEngine->SendScintilla(message, wParam, lParam);
+}
+
+void TMemoDocument::Modification(int position, int type, int length, int linesAdded)
+{
+    if (FLoading)
+        return;
+    if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
+        const int32_t first = LineOf(position);
+        const int32_t last = type & Sci::SC_MOD_BEFOREDELETE ? LineOf(int64_t(position) + length) : first;
+        FListener.BeforeEdit(first, last);
+    } else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) {
+        FListener.AfterEdit(LineOf(position), linesAdded);
+    }
+}
+
+// ---- text -----------------------------------------------------------------------------
+
+void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
+{
+    const bool readOnly = ReadOnly();
+    FLoading = true;
+    Send(Sci::SCI_SETREADONLY, 0);
+    Send(Sci::SCI_SETUNDOCOLLECTION, 0);
+    Send(Sci::SCI_CLEARALL);
+    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    FEngine->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.empty() ? "" : bytes.data());
+    FLoading = false;
+    Send(Sci::SCI_SETUNDOCOLLECTION, collectUndo);
+    Send(Sci::SCI_EMPTYUNDOBUFFER);
+    Send(Sci::SCI_SETSAVEPOINT);
+    FForcedModified = false;
+    const size_t breakAt = bytes.find_first_of("\r\n");
+    if (breakAt == std::string_view::npos)
+        FLineBreak = "\r\n";
+    else if (bytes[breakAt] == '\n')
+        FLineBreak = "\n";
+    else
+        FLineBreak = breakAt + 1 < bytes.size() && bytes[breakAt + 1] == '\n' ? "\r\n" : "\r";
+    Send(Sci::SCI_SETEOLMODE, FLineBreak == "\r\n" ? Sci::SC_EOL_CRLF : FLineBreak == "\n" ? Sci::SC_EOL_LF : Sci::SC_EOL_CR);
+    Send(Sci::SCI_SETREADONLY, readOnly);
+    FListener.Loaded();
+}
+
+std::string_view TMemoDocument::Bytes() const
+{
+    const auto* text = static_cast<const char*>(FEngine->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return {text, size_t(Length())};
+}
+
+int64_t TMemoDocument::Length() const { return Send(Sci::SCI_GETLENGTH); }
+
+int32_t TMemoDocument::LineCount() const { return int32_t(Send(Sci::SCI_GETLINECOUNT)); }
+
+int32_t TMemoDocument::LineOf(int64_t position) const { return int32_t(Send(Sci::SCI_LINEFROMPOSITION, long(position))); }
+
+int64_t TMemoDocument::LineStart(int32_t line) const { return Send(Sci::SCI_POSITIONFROMLINE, line); }
+
+int64_t TMemoDocument::LineEnd(int32_t line) const { return Send(Sci::SCI_GETLINEENDPOSITION, line); }
+
+int64_t TMemoDocument::NextLineStart(int32_t line) const
+{
+    return line + 1 < LineCount() ? LineStart(line + 1) : Length();
+}
+
+std::string_view TMemoDocument::LineView(int32_t line) const
+{
+    if (line < 0 || line >= LineCount())
+        return {};
+    const long start = long(LineStart(line));
+    const long length = long(LineEnd(line)) - start;
+    if (length == 0)
+        return {};
+    const auto* text = static_cast<const char*>(reinterpret_cast<void*>(Send(Sci::SCI_GETRANGEPOINTER, start, length)));
+    return {text, size_t(length)};
+}
+
+void TMemoDocument::Replace(int64_t start, int64_t end, std::string_view text)
+{
+    Send(Sci::SCI_SETTARGETRANGE, long(start), long(end));
+    FEngine->SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.empty() ? "" : text.data());
+}
+
+bool TMemoDocument::Modified() const { return FForcedModified || Send(Sci::SCI_GETMODIFY) != 0; }
+
+void TMemoDocument::SetModified(bool modified)
+{
+    FForcedModified = modified;
+    if (!modified)
+        Send(Sci::SCI_SETSAVEPOINT);
+}
+
+bool TMemoDocument::ReadOnly() const { return Send(Sci::SCI_GETREADONLY) != 0; }
+
+void TMemoDocument::SetReadOnly(bool readOnly) { Send(Sci::SCI_SETREADONLY, readOnly); }
+
+void TMemoDocument::SetUndoCollection(bool collect)
+{
+    Send(Sci::SCI_SETUNDOCOLLECTION, collect);
+    if (!collect)
+        Send(Sci::SCI_EMPTYUNDOBUFFER);
+}
+
+// ---- line records ---------------------------------------------------------------------
+
+unsigned TMemoDocument::Markers(int32_t line) const
+{
+    if (line < 0 || line >= LineCount())
+        return 0;
+    return unsigned(Send(Sci::SCI_MARKERGET, line));
+}
+
+void TMemoDocument::SetLineImages(int32_t line, uint16_t images)
+{
+    if (line < 0 || line >= LineCount())
+        return;
+    const unsigned current = Markers(line);
+    for (int marker = 0; marker < 16; ++marker) {
+        const bool want = (images >> marker) & 1, has = (current >> marker) & 1;
+        if (want && !has)
+            Send(Sci::SCI_MARKERADD, line, marker);
+        else if (!want && has)
+            Send(Sci::SCI_MARKERDELETE, line, marker);
+    }
+}
+
+int32_t TMemoDocument::LineStyle(int32_t line) const
+{
+    const unsigned styles = Markers(line) & LineStyleMask;
+    return styles ? std::countr_zero(styles) - FirstLineStyleMarker + 1 : 0;
+}
+
+bool TMemoDocument::SetLineStyle(int32_t line, int32_t style)
+{
+    if (line < 0 || line >= LineCount() || style < 0 || style > LineStyleCount)
+        return false;
+    for (int k = 0; k < LineStyleCount; ++k)
+        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + k);
+    if (style > 0)
+        Send(Sci::SCI_MARKERADD, line, FirstLineStyleMarker + style - 1);
+    return true;
+}
+
+int32_t TMemoDocument::NextMarkedLine(int32_t from, unsigned mask) const
+{
+    return int32_t(Send(Sci::SCI_MARKERNEXT, from, long(mask)));
+}
+
+} // namespace memo

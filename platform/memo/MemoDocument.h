@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QsciScintillaBase;
+
+// The Scintilla document beneath a text: its bytes and lines, line-break convention,
+// modified flag, read-only state and undo, and the line records (gutter pictures and line
+// styles), which Scintilla keeps as markers so that they move with their lines. Positions
+// are byte offsets into the whole text.
+namespace memo {
+
+// Told about every change of the document, in this order for an edit: BeforeEdit, then
+// AfterEdit; a bulk load tells only Loaded.
+class TMemoDocumentListener {
+public:
+    // Lines [first, last] are about to change.
+    virtual void BeforeEdit(int32_t first, int32_t last) = 0;
+    // The edit changed the text from line `first` on; linesAdded < 0 when lines went.
+    virtual void AfterEdit(int32_t first, int32_t linesAdded) = 0;
+    // The whole text was replaced.
+    virtual void Loaded() = 0;
+    // Scintilla asks for the styles up to the position.
+    virtual void StyleNeeded(int64_t endPosition) = 0;
+    // The document reached or left its saved state.
+    virtual void SavePointChanged() = 0;
+
+protected:
+    ~TMemoDocumentListener() = default;
+};
+
+class TMemoDocument {
+public:
+    explicit TMemoDocument(TMemoDocumentListener& listener);
+    ~TMemoDocument();
+    TMemoDocument(const TMemoDocument&) = delete;
+    TMemoDocument& operator=(const TMemoDocument&) = delete;
+
+    // The engine that holds the document; views share its document pointer.
+    QsciScintillaBase& Engine() const { return *FEngine; }
+    void* Pointer() const;
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+
+    // Replaces the whole text, clears undo, the line records and the modified flag; the
+    // line break of new lines is the first one found in the text (CR LF when it has none).
+    void Load(std::string_view bytes, bool collectUndo);
+    std::string_view Bytes() const;  // valid until the next change
+    int64_t Length() const;
+    std::string_view LineBreak() const { return FLineBreak; }
+
+    int32_t LineCount() const;
+    int32_t LineOf(int64_t position) const;
+    int64_t LineStart(int32_t line) const;
+    int64_t LineEnd(int32_t line) const;       // before the line break
+    int64_t NextLineStart(int32_t line) const;  // after the line break; the length on the last line
+    std::string_view LineView(int32_t line) const;  // empty outside the lines; valid until the next change
+    void Replace(int64_t start, int64_t end, std::string_view text);
+
+    bool Modified() const;
+    void SetModified(bool modified);
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    void SetUndoCollection(bool collect);
+
+    // Line records: bit i of the pictures is marker i; the line style k > 0 is marker
+    // FirstLineStyleMarker + k - 1, at most one a line.
+    static constexpr int FirstLineStyleMarker = 16;
+    static constexpr int LineStyleCount = 9;
+    static constexpr unsigned PictureMask = 0xFFFF;
+    static constexpr unsigned LineStyleMask = ((1u << LineStyleCount) - 1) << FirstLineStyleMarker;
+    unsigned Markers(int32_t line) const;
+    uint16_t LineImages(int32_t line) const { return uint16_t(Markers(line) & PictureMask); }
+    void SetLineImages(int32_t line, uint16_t images);
+    int32_t LineStyle(int32_t line) const;
+    // Answers whether the line's style changed.
+    bool SetLineStyle(int32_t line, int32_t style);
+    // The first line at or after `from` holding a marker of the mask; -1 when there is none.
+    int32_t NextMarkedLine(int32_t from, unsigned mask) const;
+
+private:
+    void Modification(int position, int type, int length, int linesAdded);
+
+    TMemoDocumentListener& FListener;
+    std::unique_ptr<QsciScintillaBase> FEngine;
+    std::string FLineBreak = "\r\n";
+    bool FForcedModified = false;
+    bool FLoading = false;
+};
+
+} // namespace memo

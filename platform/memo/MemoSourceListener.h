@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class QsciScintillaBase;
+class QWidget;
+
+// How a text tells the views that show it about its changes. The text holds its views by
+// this interface only and never includes the view's header; a view is told from its
+// attaching until it detaches itself or is told that the text is going.
+namespace memo {
+
+class TMemoSource;
+
+class TMemoSourceListener {
+public:
+    // The view's Scintilla editor, showing the text's document: the text uses the caret
+    // and selection of the view attached last.
+    virtual QsciScintillaBase* ViewEditor() const = 0;
+    // The view as a widget: the parent of the text's dialogs.
+    virtual QWidget* ViewWidget() = 0;
+    // The modified flag, read-only state, undo steps, caret or selection may have changed.
+    virtual void SourceStateChanged() = 0;
+    // Lines were inserted or removed, or the whole text was replaced.
+    virtual void SourceLinesChanged() = 0;
+    // Options of the text that the view applies to its editor changed.
+    virtual void SourceOptionsChanged() = 0;
+    // The line was styled and holds tab characters at these columns (only when the tab
+    // stops are not uniform): the view lays out the line's tab stops.
+    virtual void SourceTabStops(int32_t line, const std::vector<int32_t>& columns) = 0;
+    // The parser or its looks changed; the view sets its styles again.
+    virtual void SourceStylesChanged() = 0;
+    // The text is being destroyed; the view must not use it any more.
+    virtual void SourceDestroyed(TMemoSource* source) = 0;
+
+protected:
+    ~TMemoSourceListener() = default;
+};
+
+} // namespace memo

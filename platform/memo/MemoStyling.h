@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/memo/MemoParser.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Container styling of a text: the parser is handed the lines that Scintilla needs styled,
+// in order, with one 32-bit state a line kept in Scintilla's line states; web addresses get
+// the URL style over the parser's; a line with a line style is drawn in that style's slot
+// across the whole line; the columns of the tab characters
+// of lines go to the views, which lay out their tab stops.
+namespace memo {
+
+class TMemoDocument;
+class TTabStops;
+
+// Where the styles of the text are known to be right: lines before StyledEnd, and the
+// lines [TailFrom, TailTo) that an edit left behind it, parsed from TailStartState.
+struct TStyledLines {
+    int32_t StyledEnd = 0;  // Scintilla's end of styling, as a line
+    int32_t TailFrom = 0, TailTo = 0;
+    uint32_t TailStartState = 0;
+    int32_t FPendingLast = 0;
+
+    void Clear() { *this = {}; }
+    // Before lines [first, last] are replaced; the lines after them keep their styles.
+    void BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState);
+    // After the edit, with the number of lines it added (negative when it removed some).
+    void AfterEdit(int32_t linesAdded);
+};
+
+// Marks web addresses ("http://", "https://", "ftp://", "www.", any letter case, at a word
+// start) in ids with the style.
+void MarkWebAddresses(std::string_view text, uint8_t* ids, uint8_t style);
+
+class TMemoStyling {
+public:
+    TMemoStyling(TMemoDocument& document, const TTabStops& tabStops);
+
+    static constexpr int32_t UrlStyle = 12;
+    // A line with a line style is drawn in slot FirstTextStyleSlot + style - 1 across the
+    // whole line; the parser's looks take the slots below. Struck-out line styles are
+    // drawn by indicator FirstLineStyleIndicator + style - 1.
+    static constexpr int32_t FirstTextStyleSlot = 247;
+    static constexpr int FirstLineStyleIndicator = 8;
+
+    TMemoParser* Parser() const { return FParser; }
+    void SetParser(TMemoParser* parser) { FParser = parser; }
+    // Looks that are alike share one Scintilla style; slots skip Scintilla's own styles.
+    void RebuildStyleMap();
+    uint8_t SlotOfStyle(int32_t styleId) const { return FSlotOfStyle[uint8_t(styleId)]; }
+    const std::array<int16_t, 256>& StyleOfSlot() const { return FStyleOfSlot; }
+
+    // Told the columns of the tab characters of each line styled that holds one, when the
+    // stops are not uniform.
+    std::function<void(int32_t line, const std::vector<int32_t>& columns)> OnTabStops;
+
+    uint32_t LineState(int32_t line);
+    int32_t StyleIdAt(int32_t line, int32_t byteColumn);
+    // Every line is parsed again from the first.
+    void RestyleAll();
+    // After a change of the line's line style.
+    void LineStyleChanged(int32_t line);
+
+    // The document's events.
+    void StyleNeeded(int64_t endPosition);
+    void BeforeEdit(int32_t first, int32_t last);
+    void AfterEdit(int32_t first, int32_t linesAdded);
+    void Loaded() { FStyledLines.Clear(); }
+
+private:
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    void StyleLine(int32_t line, uint32_t startState, std::string& styles, uint32_t& endState);
+    void RestyleLine(int32_t line);
+    void RefreshLineStyleIndicator(int32_t line);
+    void UpdateTabStopsOfLine(int32_t line, std::string_view text);
+
+    TMemoDocument& FDocument;
+    const TTabStops& FTabStops;
+    TMemoParser* FParser = nullptr;
+    TStyledLines FStyledLines;
+    std::array<uint8_t, 256> FSlotOfStyle{};
+    std::array<int16_t, 256> FStyleOfSlot{};
+    std::vector<uint8_t> FIds;  // style identifiers of the line being parsed
+    std::vector<int32_t> FTabColumns;
+};
+
+} // namespace memo
