@@ -4,6 +4,7 @@
 
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "languages/DialogControls.h"
 #include "languages/DualLineDialog.h"
 #include "languages/dcSyntaxFile.h"
@@ -210,7 +211,7 @@ void TCodeTemplateEditorForm::EditButtonClick()
     std::string name = FTemplates[row].Name, description = FTemplates[row].Description;
     if (!AskTwoLines(this, "Edit Code Template", "Name :", name, "Description :", description))
         return;
-    const bool renamed = !rt::SameTextIgnoringCase(name, FTemplates[row].Name);
+    const bool renamed = !text::SameIgnoringAsciiCase(name, FTemplates[row].Name);
     if (renamed) {
         const int32_t other = FTemplates.IndexOf(name);
         if (!MayOverwrite(name, row))

@@ -1,6 +1,6 @@
 #include "languages/DialogControls.h"
 
-#include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "languages/LanguageSettingsFile.h"
 #include "languages/dcSyntaxScheme.h"
 #include "platform/graphics/QtGraphics.h"
@@ -172,7 +172,7 @@ std::string ShortText(const QLineEdit* edit)
 
 bool HoldsText(const QLineEdit* edit)
 {
-    return !rt::TrimBlanks(edit->text().toStdString()).empty();
+    return !text::TrimControlOrSpace(edit->text().toStdString()).empty();
 }
 
 bool CheckDelimiters(QLineEdit* left, QLineEdit* right, bool rightNeeded)

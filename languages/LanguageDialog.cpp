@@ -3,7 +3,7 @@
 #include "languages/LanguageDialog.h"
 
 #include "host_runtime/EDAClientMessageBox.h"
-#include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "languages/AssociationsDialog.h"
 #include "languages/CodeTemplateEditorDialog.h"
 #include "languages/DialogControls.h"
@@ -61,7 +61,7 @@ private:
 
 bool IsLegalLanguageName(const std::string& name)
 {
-    return !rt::TrimBlanks(name).empty() && name.find_first_of(IllegalCharacters) == std::string::npos;
+    return !text::TrimControlOrSpace(name).empty() && name.find_first_of(IllegalCharacters) == std::string::npos;
 }
 
 std::string IllegalNameMessage(const std::string& name)
@@ -149,7 +149,7 @@ void TLanguageForm::SelectName(const std::string& name)
 {
     int row = -1;
     for (int32_t i = 0; i < FLanguages.LanguageCount() && row < 0; ++i)
-        if (rt::SameTextIgnoringCase(FLanguages.Language(i)->Name, name))
+        if (text::SameIgnoringAsciiCase(FLanguages.Language(i)->Name, name))
             row = i;
     Fill(row);
 }
@@ -279,7 +279,7 @@ void TLanguageForm::RenamePopupClick()
     std::string name = oldName;
     if (!AskNewName("Edit Language Name", name))
         return;
-    if (!rt::SameTextIgnoringCase(name, oldName)) {
+    if (!text::SameIgnoringAsciiCase(name, oldName)) {
         if (!MayOverwrite(name))
             return;
         FLanguages.RenameLanguage(oldName, name);

@@ -6,7 +6,7 @@
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
-#include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "languages/CommentDialog.h"
 #include "languages/DialogControls.h"
 #include "languages/WordLists.h"
@@ -42,7 +42,7 @@ bool AskKeywordFile(const char* request, std::string& path)
                        rt::GetProcessContext().get());
     std::string result;
     return rt::GetParameterValue(buffer, "Result", result) &&
-           rt::SameTextIgnoringCase(result, "True") && rt::GetParameterValue(buffer, "Path", path);
+           text::SameIgnoringAsciiCase(result, "True") && rt::GetParameterValue(buffer, "Path", path);
 }
 
 std::string RuleText(const dcsyntax::TBlockToken& rule)
@@ -515,7 +515,7 @@ void TSyntaxSchemeEditForm::AddKeyword()
     std::string word;
     if (!AskLine(this, "New Keyword Properties", "A Keyword", word))
         return;
-    word = std::string(rt::TrimBlanks(word));
+    word = std::string(text::TrimControlOrSpace(word));
     if (word.empty() || IndexOfWord(FKeywords, word) >= 0)
         return;
     FKeywords.push_back(word);
@@ -533,7 +533,7 @@ void TSyntaxSchemeEditForm::EditKeyword()
     std::string word = FKeywords[size_t(row)];
     if (!AskLine(this, "Edit Keyword Properties", "A Keyword", word))
         return;
-    word = std::string(rt::TrimBlanks(word));
+    word = std::string(text::TrimControlOrSpace(word));
     if (word.empty() || IndexOfWord(FKeywords, word) >= 0)
         return;
     FKeywords[size_t(row)] = word;

@@ -1,6 +1,6 @@
 #include "languages/WordLists.h"
 
-#include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "languages/dcSyntaxScheme.h"
 #include "platform/os/AtomicFile.h"
 
@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cctype>
 
 namespace languages {
 
@@ -16,9 +15,7 @@ namespace {
 
 bool LessWithoutCase(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return text::CompareIgnoringAsciiCase(a, b) < 0;
 }
 
 bool NeedsQuotes(const std::string& word)
@@ -35,7 +32,7 @@ std::vector<std::string> SortedWords(std::vector<std::string> words)
     std::stable_sort(words.begin(), words.end(), LessWithoutCase);
     words.erase(std::unique(words.begin(), words.end(),
                             [](const std::string& a, const std::string& b) {
-                                return rt::SameTextIgnoringCase(a, b);
+                                return text::SameIgnoringAsciiCase(a, b);
                             }),
                 words.end());
     return words;
@@ -67,7 +64,7 @@ std::string JoinCommaText(const std::vector<std::string>& words)
 int IndexOfWord(const std::vector<std::string>& words, std::string_view word)
 {
     for (size_t i = 0; i < words.size(); ++i)
-        if (rt::SameTextIgnoringCase(words[i], word))
+        if (text::SameIgnoringAsciiCase(words[i], word))
             return int(i);
     return -1;
 }

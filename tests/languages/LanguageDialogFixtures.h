@@ -162,8 +162,9 @@ protected:
     {
         const QString shipped = QCoreApplication::applicationDirPath() + "/System/Languages/";
         ASSERT_TRUE(QFile::copy(shipped + name + ".syn", FilePath(name + ".syn")));
-        if (withTemplates)
+        if (withTemplates) {
             ASSERT_TRUE(QFile::copy(shipped + name + ".tpl", FilePath(name + ".tpl")));
+        }
     }
     QByteArray Bytes(const QString& name) const
     {

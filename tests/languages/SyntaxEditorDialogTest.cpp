@@ -7,6 +7,7 @@
 #include "languages/SyntaxStyleDialog.h"
 #include "languages/dcSyntaxFile.h"
 #include "platform/graphics/QtGraphics.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -262,7 +263,7 @@ TEST_F(SchemeEditor, KeywordsAreTrimmedSortedAndKeptOnce)
     EXPECT_EQ(Items(form.get(), "KeyWordListBox"), [&] {
         QStringList sorted = Items(form.get(), "KeyWordListBox");
         std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
+            return text::CompareIgnoringAsciiCase(a.toStdString(), b.toStdString()) < 0;
         });
         return sorted;
     }());
@@ -402,8 +403,9 @@ TEST_F(SchemeEditor, AnHtmlSchemeEditedAndSavedReadsBackEqualAndSavesTheSameByte
     EXPECT_EQ(dcsyntax::TSyntaxBlockList(scheme->SyntaxBlocks.begin() + 1, scheme->SyntaxBlocks.end()), nested);
     for (const auto& block : nested)   // the styles that nested blocks name stay
         for (int32_t id : {block.FIText, block.FISymbol})
-            if (id != -1)
+            if (id != -1) {
                 EXPECT_NE(dcsyntax::FindStyle(scheme->FontTable, id), nullptr) << id;
+            }
 
     dcsyntax::SaveSchemeFile(*scheme, Path("HTML.syn"));
     const QByteArray saved = Bytes("HTML.syn");
