@@ -414,7 +414,7 @@ TEST_F(LanguageSetup, TemplatesOfALanguageWithoutAFileAreWrittenOnOk)
 TEST_F(LanguageSetup, ADamagedTemplateFileOpensWithWhatCanBeReadAndStaysUntilOk)
 {
     PutUsual();
-    const QByteArray damaged = QByteArray("[a] first\r\nx|\r\n[a] again\r\ny\r\n[b] cut", 40) + QByteArray("\0\xff\x01", 3);
+    const QByteArray damaged = QByteArray("[a] first\r\nx|\r\n[a] again\r\ny\r\n[b] cut") + QByteArray("\0\xff\x01", 3);
     Put("C.tpl", damaged);
     auto form = Open("c");
     int rows = -1;
