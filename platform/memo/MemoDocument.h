@@ -45,7 +45,7 @@ public:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     // Replaces the whole text, clears undo, the line records and the modified flag; the
-    // line break of new lines is the first one found in the text (CR LF when it has none).
+    // line break of new lines is the first one found in the text (LF, the platform's, when it has none).
     void Load(std::string_view bytes, bool collectUndo);
     std::string_view Bytes() const;  // valid until the next change
     int64_t Length() const;
@@ -85,7 +85,7 @@ private:
 
     TMemoDocumentListener& FListener;
     std::unique_ptr<QsciScintillaBase> FEngine;
-    std::string FLineBreak = "\r\n";
+    std::string FLineBreak = "\n";
     bool FForcedModified = false;
     bool FLoading = false;
 };

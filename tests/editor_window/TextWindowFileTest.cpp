@@ -122,3 +122,18 @@ TEST_F(TextWindowFile, PreparingClearsBookmarksAndModifiedAndLoadsTheLanguage)
     EXPECT_EQ(Window->Parser().SyntaxScheme().FontTable.Count(), 0u) << "no language: an empty scheme";
     EXPECT_EQ(Source().CodeTemplates().Count(), 0);
 }
+
+TEST_F(TextWindowFile, ANewFileGetsTheLinuxLineBreakAndALoadedOneKeepsItsOwn)
+{
+    ASSERT_TRUE(Window->LoadFile(Path("new.c")));
+    Source().InsertText("one\ntwo");
+    Source().LineBreak();
+    ASSERT_TRUE(Window->SaveFile("", Path("new.c")));
+    EXPECT_EQ(ReadFile("new.c"), "one\ntwo\n");
+
+    WriteFile("dos.c", "a\r\n");
+    ASSERT_TRUE(Window->LoadFile(Path("dos.c")));
+    Source().SetCaretPos({1, 0});
+    Source().LineBreak();
+    EXPECT_EQ(Source().SaveToBytes(), "a\r\n\r\n");
+}
