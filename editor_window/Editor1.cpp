@@ -66,6 +66,7 @@ TTextWindow::TTextWindow(QWidget* owner, TTextPanel* panel) : TServerViewForm(ow
 
 TTextWindow::~TTextWindow()
 {
+    SendShutDownNotice();
     // The view lets go of the source, and the source of the parser, before each goes.
     delete FView;
     delete FSource;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_window/TextEditorControls.h"
+#include "host_runtime/HostInterfaces.h"
 #include "host_runtime/Rt_forms.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/MemoTypes.h"
@@ -87,7 +88,29 @@ public:
     void GetCrossProbeTarget(char* params, int32_t size);
     void ShowHelpOnWord();
 
+    // The search panel's operations (Editor1FoundInstances.cpp): the panel's list filled
+    // with the lines that hold its search text, refreshed keeping the selected entry (the
+    // variant enables the panel's history list first), and the editor moved to the line of
+    // the selected entry.
+    void FillFoundInstances();
+    void RefreshFoundInstances();
+    void RefreshFoundInstancesWithHistory();
+    void JumpToFoundInstance();
+
+    // The "Command=" protocol of other modules: location marks, the debugger link and small
+    // queries (Editor1Link.cpp). Answers go into the caller's buffer of `size` bytes, whole
+    // or not at all.
+    void ProcessCommand(char* params, int32_t size);
+
 private:
+    int32_t RequestedLine(const std::string& request) const;
+    void LinkWithDebugger(const std::string& request, const std::string& action);
+    void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,
+                           char* params, int32_t size);
+    // Runs the linked debugger's call-back process with the text; nothing unless linked.
+    void SendToDebugger(std::string text);
+    void SendShutDownNotice();
+
     // The caret to the line and column, and the caret's whole line selected.
     void SelectCaretLine();
 
@@ -96,6 +119,11 @@ private:
     TTextSource* FSource;
     std::unique_ptr<dcsyntax::TSyntaxParser> FParser;
     TTextView* FView;
+    // The debugger link: the linked module, its call-back process, and the reference that
+    // it passed with "Link", handed back with every call-back.
+    std::string FLinkedServer;
+    std::string FCallbackProcess;
+    TRef<IUnknown> FLinkReference;
     std::string FPrintTitle;
 };
 

@@ -112,6 +112,8 @@ protected:
 
 private:
     void SetUpSkin();
+    // The form is never smaller than its layout needs.
+    void FitToLayout();
 
     QPointer<skin::TTeThemeEngine> FThemeEngine;
     QPointer<skin::TTeThemeForm> FSkinForm;
@@ -151,8 +153,8 @@ bool SendKeyToHost(int32_t key);
 void ApplyDialogTheme(QObject* component, skin::TTeThemeEngine* engine);
 
 // The application-wide filter that centres the toolkit's own message boxes and file dialogs,
-// themes controls inserted into a server dialog, and routes F1 and what's-this requests to
-// the help forms. Installed once; removed at shut-down.
+// themes controls inserted into a server dialog, and routes F1, the what's-this key Shift+F1
+// and what's-this requests to the help forms. Installed once; removed at shut-down.
 void InstallFormsFilter();
 void RemoveFormsFilter();
 
