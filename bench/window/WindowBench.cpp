@@ -19,6 +19,8 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -32,20 +34,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// The process's peak resident memory in kB.
-long PeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+using namespace bench;
 
 constexpr int BreakpointLine = 3, ErrorLine = 8;
 
@@ -205,31 +194,7 @@ int RunMarks(const std::string& file)
     return 0;
 }
 
-std::string RunChild(const QStringList& arguments)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    return child.readAllStandardOutput().toStdString();
-}
 
-struct TOpenResult {
-    double Seconds = 0;
-    long PeakDelta = 0, Peak = 0;
-};
-
-TOpenResult MeasureOpen(const std::string& kind, const std::string& file)
-{
-    TOpenResult best;
-    for (int i = 0; i < 3; ++i) {
-        std::istringstream out(RunChild({"--open", QString::fromStdString(kind), QString::fromStdString(file)}));
-        TOpenResult result;
-        out >> result.Seconds >> result.PeakDelta >> result.Peak;
-        if (i == 0 || result.Seconds < best.Seconds)
-            best = result;
-    }
-    return best;
-}
 
 double MeasureTyping(const std::string& kind, const std::string& file)
 {
@@ -237,14 +202,6 @@ double MeasureTyping(const std::string& kind, const std::string& file)
     double seconds = 0;
     out >> seconds;
     return seconds;
-}
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // The source `copies` times, or its start cut at a line break to about `size` bytes.
