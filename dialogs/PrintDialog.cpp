@@ -102,7 +102,7 @@ void TPrintForm::RequestMarginCheck()
         return;
     FMarginCheckPending = true;
     QMetaObject::invokeMethod(this, [this] {
-        if (FMarginCheckPending)
+        if (FMarginCheckPending && isVisible())
             CheckMargin();
     }, Qt::QueuedConnection);
 }
