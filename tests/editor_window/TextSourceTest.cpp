@@ -3,7 +3,11 @@
 
 #include "dialogs/ReplaceForm.h"
 #include "dialogs/SearchForm.h"
+#include "languages/dcSyntaxFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -201,4 +205,82 @@ TEST_F(TextSourceEditing, NewSourceDefaults)
     EXPECT_EQ(options.Scope, memo::TSearchScope::ssGlobal);
     EXPECT_EQ(options.Origin, memo::TSearchOrigin::soEntireScope);
     EXPECT_EQ(Window->Source().UndoLimit(), 10000) << "the window's set-up overrides some";
+}
+
+namespace {
+
+// A language table of its own in the scratch folder, holding the shipped C language; the
+// manager reaches it from the program folder by a relative path.
+class TextSourceLanguages : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        const QString shipped = QCoreApplication::applicationDirPath() + "/System/Languages/";
+        ASSERT_TRUE(QDir().mkpath(Folder.filePath("Languages")));
+        for (const char* name : {"C.syn", "C.tpl"})
+            ASSERT_TRUE(QFile::copy(shipped + name, Folder.filePath(QString("Languages/") + name)));
+        WriteFile("Languages/Languages.ini", "[FileAssociations]\nc = C\n");
+        const std::string relative =
+            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(Folder.filePath("Languages")).toStdString() + "/";
+        Source().LanguageManager().SetSyntaxDirectory(relative);
+        Source().LanguageManager().SetTemplateDirectory(relative);
+    }
+};
+
+// The texts of the labels of a dialog.
+QStringList LabelTexts(QWidget* dialog)
+{
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(TextSourceLanguages, EditingTheSchemeOfAnExtensionWithoutALanguageSaysSo)
+{
+    Source().SetExtension("zzz");
+    QStringList shown;
+    WhenModal([&](QWidget* dialog) {
+        shown = LabelTexts(dialog);
+        dialog->close();
+    });
+    Source().EditSyntaxScheme(graphics::clBlack, graphics::clWhite);
+    EXPECT_TRUE(shown.contains("No language is associated with zzz files.")) << shown.join("|").toStdString();
+}
+
+TEST_F(TextSourceLanguages, TheSchemeEditorSavesTheSchemeOnlyWhenConfirmed)
+{
+    // Blank lines after the scheme: a save writes the file anew without them.
+    const std::string original = ReadFile("Languages/C.syn") + "\n\n\n";
+    WriteFile("Languages/C.syn", original);
+    Source().SetExtension("c");
+    WhenModal([](QWidget* dialog) { Control<QPushButton>(dialog, "CancelButton")->click(); });
+    Source().EditSyntaxScheme(graphics::clBlack, graphics::clWhite);
+    EXPECT_EQ(ReadFile("Languages/C.syn"), original);
+    EXPECT_EQ(ReadFile("Languages/Languages.ini").find("c = C"), std::string::npos) << "the table is saved either way";
+
+    WhenModal([](QWidget* dialog) { Control<QPushButton>(dialog, "OkButton")->click(); });
+    Source().EditSyntaxScheme(graphics::clBlack, graphics::clWhite);
+    const std::string saved = ReadFile("Languages/C.syn");
+    EXPECT_NE(saved, original);
+    dcsyntax::TSyntaxScheme reread;
+    dcsyntax::SchemeFromText(reread, saved);
+    EXPECT_EQ(dcsyntax::SchemeToText(reread), saved);
+}
+
+TEST_F(TextSourceLanguages, TheLanguageSetupSavesTheTableWhateverItsAnswer)
+{
+    Source().SetExtension("c");
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+        shown = dialog != nullptr;
+        dialog->close();
+    });
+    Source().RunLanguageSetup(graphics::clBlack, graphics::clWhite);
+    EXPECT_TRUE(shown);
+    const std::string table = ReadFile("Languages/Languages.ini");
+    EXPECT_NE(table.find("c=C"), std::string::npos) << table;
 }
