@@ -169,8 +169,11 @@ bool TMemoDocument::SetLineStyle(int32_t line, int32_t style)
 {
     if (line < 0 || line >= LineCount() || style < 0 || style > LineStyleCount)
         return false;
-    for (int k = 0; k < LineStyleCount; ++k)
-        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + k);
+    const int32_t current = LineStyle(line);
+    if (current == style)
+        return false;
+    if (current > 0)
+        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + current - 1);
     if (style > 0)
         Send(Sci::SCI_MARKERADD, line, FirstLineStyleMarker + style - 1);
     return true;

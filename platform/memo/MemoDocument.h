@@ -75,7 +75,7 @@ public:
     uint16_t LineImages(int32_t line) const { return uint16_t(Markers(line) & PictureMask); }
     void SetLineImages(int32_t line, uint16_t images);
     int32_t LineStyle(int32_t line) const;
-    // Answers whether the line's style changed.
+    // Answers whether the line's style changed; an unchanged style costs one lookup.
     bool SetLineStyle(int32_t line, int32_t style);
     // The first line at or after `from` holding a marker of the mask; -1 when there is none.
     int32_t NextMarkedLine(int32_t from, unsigned mask) const;

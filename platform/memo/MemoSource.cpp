@@ -181,6 +181,11 @@ void TMemoSource::SetLineImages(int32_t line, uint16_t images) { FDocument.SetLi
 
 int32_t TMemoSource::LineStyle(int32_t line) const { return FDocument.LineStyle(line); }
 
+int32_t TMemoSource::NextMarkedLine(int32_t from) const
+{
+    return FDocument.NextMarkedLine(std::max(0, from), TMemoDocument::PictureMask | TMemoDocument::LineStyleMask);
+}
+
 void TMemoSource::SetLineStyle(int32_t line, int32_t style)
 {
     if (FDocument.SetLineStyle(line, style))

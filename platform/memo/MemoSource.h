@@ -88,7 +88,10 @@ public:
     uint16_t LineImages(int32_t line) const;
     void SetLineImages(int32_t line, uint16_t images);
     int32_t LineStyle(int32_t line) const;
-    void SetLineStyle(int32_t line, int32_t style);
+    void SetLineStyle(int32_t line, int32_t style);  // free when the line has the style already
+    // The first line at or after `from` that holds a gutter picture or a line style; -1
+    // when there is none.
+    int32_t NextMarkedLine(int32_t from) const;
 
     // Highlighting: the parser is asked for the lines that are shown or asked for, in
     // order, with one 32-bit state per line.

@@ -213,3 +213,30 @@ TEST_F(MemoTextStyle, AStyledLineIsDrawnInItsBackgroundToTheRightEdge)
 }
 
 } // namespace
+
+TEST_F(MemoTextStyle, SettingTheStyleALineHasAlreadyParsesNothing)
+{
+    Load("int a;\r\nint b;\r\nint c;");
+    const int32_t style = AddStyle(graphics::fsBold, false, false);
+    Source.SetLineStyle(1, style);
+    Source.LineState(2);
+    Parser.Parsed.clear();
+    Source.SetLineStyle(1, style);
+    Source.SetLineStyle(2, 0);
+    EXPECT_TRUE(Parser.Parsed.empty());
+    EXPECT_TRUE(DrawnInStyle(1, style));
+    Source.SetLineStyle(1, 0);  // a change restyles its line
+    EXPECT_EQ(Parser.Parsed[1], 1);
+}
+
+TEST_F(MemoTextStyle, NextMarkedLineFindsPicturesAndStyles)
+{
+    Load("0\r\n1\r\n2\r\n3\r\n4\r\n5");
+    Source.SetLineImages(1, 0x0400);
+    Source.SetLineStyle(4, AddStyle(0, false, false));
+    EXPECT_EQ(Source.NextMarkedLine(0), 1);
+    EXPECT_EQ(Source.NextMarkedLine(1), 1);
+    EXPECT_EQ(Source.NextMarkedLine(2), 4);
+    EXPECT_EQ(Source.NextMarkedLine(5), -1);
+    EXPECT_EQ(Source.NextMarkedLine(-3), 1);
+}
