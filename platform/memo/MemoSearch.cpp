@@ -259,13 +259,13 @@ bool TMemoSource::ReplaceNext()
     return replaced;
 }
 
-std::unique_ptr<QDialog> TMemoSource::CreateSearchDialog() { return std::make_unique<TMemoSearchDialog>(false, DialogParent()); }
+std::unique_ptr<QDialog> TMemoSource::CreateSearchDialog() { return std::make_unique<TMemoSearchDialog>(false, SearchOptions(), DialogParent()); }
 
 std::unique_ptr<QDialog> TMemoSource::CreateReplaceDialog()
 {
     if (ReadOnly())
         return nullptr;
-    return std::make_unique<TMemoSearchDialog>(true, DialogParent());
+    return std::make_unique<TMemoSearchDialog>(true, SearchOptions(), DialogParent());
 }
 
 // Offers the word at the caret when asked to, runs the search or the replace dialog and,

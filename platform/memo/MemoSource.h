@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,11 @@ public:
     const std::string& DocumentName() const { return FDocumentName; }  // the print title
     void SetDocumentName(const std::string& name) { FDocumentName = name; }
     TMemoCodeTemplates& CodeTemplates() { return FCodeTemplates; }
-    TSearchOptions& SearchOptions() { return SharedSearchOptions(); }
+    // The search settings of Find, Replace and SearchAgain and of the search dialogs the
+    // source runs: the process's shared ones, unless the source was given its own.
+    TSearchOptions& SearchOptions() { return FOwnSearchOptions ? *FOwnSearchOptions : SharedSearchOptions(); }
+    void SetSearchOptions(const TSearchOptions& options) { FOwnSearchOptions = options; }
+    void UseSharedSearchOptions() { FOwnSearchOptions.reset(); }
 
     // Line records: a set of gutter picture indices (bit i: picture i) and a line style
     // index (0 none, k the view's text style k - 1); both move with the line on edits.
@@ -286,6 +291,7 @@ private:
     std::string FTemplatesType = "Custom";
     std::string FDocumentName;
     TMemoCodeTemplates FCodeTemplates;
+    std::optional<TSearchOptions> FOwnSearchOptions;
     int64_t FScopeStart = 0, FScopeEnd = -1;  // the scope of a search run; -1: the text's end
     int64_t FLastEmptyMatch = -1;              // where the last empty match lay
     uint64_t FEdits = 0;                       // insertions and deletions so far
