@@ -1,6 +1,7 @@
 #include "platform/memo/DCMemo.h"
 
 #include "platform/graphics/QtGraphics.h"
+#include "platform/memo/MemoFonts.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -363,7 +364,7 @@ void TDCMemo::ApplyCaret()
 
 static void SetStyleFont(QsciScintillaBase* editor, int style, const graphics::TFont& font)
 {
-    editor->SendScintilla(Sci::SCI_STYLESETFONT, uintptr_t(style), font.Name.c_str());
+    editor->SendScintilla(Sci::SCI_STYLESETFONT, uintptr_t(style), DrawnFontFamily(font.Name).c_str());
     editor->SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, style, std::max(1, font.Size()) * 100);
     editor->SendScintilla(Sci::SCI_STYLESETBOLD, style, (font.Style & graphics::fsBold) != 0);
     editor->SendScintilla(Sci::SCI_STYLESETITALIC, style, (font.Style & graphics::fsItalic) != 0);

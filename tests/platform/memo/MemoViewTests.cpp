@@ -1,6 +1,8 @@
 #include "MemoTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -80,6 +82,22 @@ TEST_F(MemoView, PropertiesReachTheEditor)
     EXPECT_EQ(Ask(Sci::SCI_STYLEGETBOLD, Sci::STYLE_DEFAULT), 1);
     View->SetColor(graphics::RGB(1, 2, 3));
     EXPECT_EQ(Ask(Sci::SCI_STYLEGETBACK, 0), 0x030201);
+}
+
+TEST_F(MemoView, AFontFamilyTheSystemLacksIsDrawnInItsFixedFont)
+{
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    for (const std::string family : {"No Such Family 7", "DejaVu Sans", graphics::TFont().Name.c_str()}) {
+        graphics::TFont font;
+        font.Name = family;
+        View->SetFont(font);
+        char drawn[128] = {};
+        View->Editor()->SendScintilla(Sci::SCI_STYLEGETFONT, Sci::STYLE_DEFAULT, drawn);
+        const bool exists = QFontDatabase::hasFamily(QString::fromStdString(family));
+        EXPECT_EQ(QString(drawn), exists ? QString::fromStdString(family) : fixed) << family;
+        EXPECT_TRUE(QFontDatabase::hasFamily(QString(drawn))) << family;
+        EXPECT_EQ(View->Font().Name, family);  // the chosen name is kept
+    }
 }
 
 TEST_F(MemoView, NonUniformTabStopsAreDrawn)
