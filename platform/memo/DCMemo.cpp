@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QDragEnterEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -86,10 +87,21 @@ public:
     explicit TMemoEditor(TDCMemo* view) : QsciScintillaBase(view), FView(view) {}
 
 protected:
+    // Keys run only through the view's tables: what they do not take does nothing here
+    // and goes on to the parent widgets.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!FView->RunKey(event))
-            QsciScintillaBase::keyPressEvent(event);
+            event->ignore();
+    }
+    // Text that an input method composed is typed as keys type.
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        const QByteArray committed = event->commitString().toUtf8();
+        if (!committed.isEmpty())
+            FView->MemoSource()->InsertChar(std::string_view(committed.constData(), size_t(committed.size())));
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QsciScintillaBase::inputMethodEvent(&rest);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -701,7 +713,7 @@ bool TDCMemo::RunKey(QKeyEvent* event)
 // Runs the key's binding of the key mapping, or types its text.
 bool TDCMemo::RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers)
 {
-    if (const TKeyBinding* binding = FindKeyBinding(memo::KeyMapping(FKeyMapping), event->key(), modifiers)) {
+    if (const TKeyBinding* binding = FindKeyBinding(memo::KeyMapping(FKeyMapping), TableKey(event), modifiers)) {
         if (binding->Key == Qt::Key_Tab && !FWantTabs)
             return false;
         binding->Run(*this, *FSource);

@@ -1,6 +1,7 @@
 #include "MemoTestSupport.h"
 
 #include "platform/graphics/QtGraphics.h"
+#include "platform/memo/MemoFonts.h"
 
 #include <QImage>
 
@@ -74,18 +75,20 @@ protected:
 TEST_F(MemoTextStyle, TheStyleGivesTheLookOfTheWholeLine)
 {
     using namespace graphics;
-    const struct {
+    struct TCase {
         TFontStyles FontStyle;
         bool UseMemoFont, UseMemoColor;
         std::string Face;
         int Size;
         TColor Fore, Back;
-    } cases[] = {
-        {0, false, false, "Courier New", 10, StyleFore, StyleBack},  // the parser's base face
+    };
+    const std::string base = DrawnFontFamily(TFont().Name);  // the parser's base face, as drawn
+    const TCase cases[] = {
+        {0, false, false, base, 10, StyleFore, StyleBack},
         {fsBold, true, false, "DejaVu Sans", 14, StyleFore, StyleBack},
-        {fsItalic | fsUnderline, false, true, "Courier New", 10, MemoFore, MemoBack},
+        {fsItalic | fsUnderline, false, true, base, 10, MemoFore, MemoBack},
         {fsBold | fsItalic | fsUnderline | fsStrikeOut, true, true, "DejaVu Sans", 14, MemoFore, MemoBack},
-        {fsStrikeOut, false, false, "Courier New", 10, StyleFore, StyleBack},
+        {fsStrikeOut, false, false, base, 10, StyleFore, StyleBack},
     };
     Load("int a;\r\nint b;\r\nint c;");
     for (const auto& c : cases) {

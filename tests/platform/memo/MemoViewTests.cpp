@@ -135,6 +135,53 @@ TEST_F(MemoView, KeysRunTheMappingAndTypeText)
     EXPECT_EQ(Text(), "xqc");
 }
 
+TEST_F(MemoView, CtrlShiftDigitTogglesItsBookmarkAsQtReportsTheShiftedKey)
+{
+    // Qt names the shifted symbol of the digit key, and may give its text
+    const std::pair<int, int> rows[] = {{Qt::Key_Exclam, 1}, {Qt::Key_At, 2},        {Qt::Key_NumberSign, 3},
+                                        {Qt::Key_Dollar, 4}, {Qt::Key_Percent, 5},   {Qt::Key_AsciiCircum, 6},
+                                        {Qt::Key_Ampersand, 7}, {Qt::Key_Asterisk, 8}, {Qt::Key_ParenLeft, 9},
+                                        {Qt::Key_ParenRight, 10}, {Qt::Key_5, 5}};
+    Load("abc\r\ndef");
+    Source.SetSelection({0, 1}, {2, 1});
+    for (const auto& [key, number] : rows) {
+        TPoint at;
+        Press(key, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(key)));
+        EXPECT_TRUE(View->BookmarkPos(number, at)) << number;
+        EXPECT_EQ(at.Y, 1) << number;
+        Press(key, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(View->BookmarkPos(number, at)) << number;
+    }
+    EXPECT_EQ(Text(), "abc\r\ndef");
+}
+
+TEST_F(MemoView, KeysThatNoTableMapsAndThatDoNotTypeDoNothing)
+{
+    struct TRow {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Text;
+    } const rows[] = {
+        {Qt::Key_X, Qt::AltModifier, "x"},                            // Alt+letter is a command key
+        {Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "X"},
+        {Qt::Key_Q, Qt::MetaModifier, "q"},
+        {Qt::Key_Exclam, Qt::ControlModifier, "!"},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+        {Qt::Key_F7, Qt::NoModifier, ""},
+        {Qt::Key_Tab, Qt::ControlModifier, "\t"},
+        {Qt::Key_Return, Qt::ControlModifier, "\r"},
+    };
+    Load("abc");
+    for (const TRow& row : rows) {
+        Source.SetSelection({0, 0}, {1, 0});
+        Press(row.Key, row.Modifiers, row.Text);
+        EXPECT_EQ(Text(), "abc") << row.Key;
+        EXPECT_EQ(Source.SelectedText(), "a") << row.Key;
+    }
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, "e");  // AltGr on some systems types
+    EXPECT_EQ(Text(), "ebc");
+}
+
 // A view that takes Ctrl+B for itself, as a host short-cut would.
 class TClaimingView : public TDCMemo {
 protected:
