@@ -240,6 +240,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     FEditor->SendScintilla(Sci::SCI_SETDOCPOINTER, 0, FSource->Document());
     FSource->AttachView(this, this);
     FSource->SetTabStops(FSource->TabStops());
+    ApplyBookmarkMarkers();
     ApplyStringsOptions();
     ApplyBlockOption();
     ApplyStyles();
@@ -480,6 +481,7 @@ int32_t TDCMemo::AddGutterImage(const std::string& name, const std::string& pict
     QImage picture = pictureFile.empty() ? QImage() : LoadPicture(pictureFile);
     FGutterImages.push_back({name, std::move(picture), bookmarkIndex});
     ApplyGutterImage(GutterImageCount() - 1);
+    ApplyBookmarkMarkers();
     return GutterImageCount() - 1;
 }
 
@@ -556,34 +558,12 @@ void TDCMemo::ApplyTextStyle(int32_t index)
 
 // ---- bookmarks ------------------------------------------------------------------------
 
-int32_t TDCMemo::BookmarkMarker(int32_t number) const
+// The text shows each bookmark as the picture that names it.
+void TDCMemo::ApplyBookmarkMarkers()
 {
     for (int32_t i = 0; i < GutterImageCount(); ++i)
-        if (FGutterImages[size_t(i)].BookmarkIndex == number)
-            return i;
-    return -1;
-}
-
-void TDCMemo::SetBookmark(int32_t number, TPoint position)
-{
-    const int32_t marker = BookmarkMarker(number);
-    if (marker < 0 || position.Y < 0 || position.Y >= FSource->LineCount())
-        return;
-    FEditor->SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
-    FEditor->SendScintilla(Sci::SCI_MARKERADD, position.Y, marker);
-    FBookmarkColumns[size_t(number)] = position.X;
-}
-
-bool TDCMemo::BookmarkPos(int32_t number, TPoint& position) const
-{
-    const int32_t marker = BookmarkMarker(number);
-    if (marker < 0)
-        return false;
-    const long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, 0, long(1u << marker));
-    if (line < 0)
-        return false;
-    position = {FBookmarkColumns[size_t(number)], int32_t(line)};
-    return true;
+        if (const int32_t number = FGutterImages[size_t(i)].BookmarkIndex; number >= FirstBookmark)
+            FSource->SetBookmarkMarker(number, i);
 }
 
 bool TDCMemo::GotoBookmark(int32_t number)
@@ -593,12 +573,6 @@ bool TDCMemo::GotoBookmark(int32_t number)
         return false;
     FSource->SetCaretPos(position);
     return true;
-}
-
-void TDCMemo::RemoveBookmark(int32_t number)
-{
-    if (const int32_t marker = BookmarkMarker(number); marker >= 0)
-        FEditor->SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
 }
 
 // ---- code templates -------------------------------------------------------------------

@@ -76,13 +76,7 @@ const std::vector<TKeyBinding>& DefaultKeyMapping()
         for (int digit = 0; digit <= 9; ++digit) {
             const int number = digit == 0 ? 10 : digit;
             list.push_back({Qt::Key_0 + digit, ctrl, [number](TDCMemo& view, TMemoSource&) { view.GotoBookmark(number); }});
-            list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource& s) {
-                                TPoint at;
-                                if (view.BookmarkPos(number, at) && at.Y == s.CaretPos().Y)
-                                    view.RemoveBookmark(number);
-                                else
-                                    view.SetBookmark(number, s.CaretPos());
-                            }});
+            list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource&) { view.ToggleBookmark(number); }});
         }
         return list;
     }();

@@ -24,6 +24,8 @@ TMemoSource::TMemoSource(QObject* owner)
     };
     SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
     SetTabStops(FTabStops.Text());
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        FBookmarks[size_t(number)].Marker = number - 1;
 }
 
 TMemoSource::~TMemoSource()
@@ -190,6 +192,55 @@ void TMemoSource::SetLineStyle(int32_t line, int32_t style)
 {
     if (FDocument.SetLineStyle(line, style))
         FStyling.LineStyleChanged(line);
+}
+
+// ---- bookmarks ------------------------------------------------------------------------
+
+void TMemoSource::SetBookmarkMarker(int32_t number, int32_t marker)
+{
+    if (number >= FirstBookmark && number <= LastBookmark)
+        FBookmarks[size_t(number)].Marker = marker;
+}
+
+void TMemoSource::SetBookmark(int32_t number, TPoint position)
+{
+    if (number < FirstBookmark || number > LastBookmark || position.Y < 0 || position.Y >= LineCount())
+        return;
+    RemoveBookmark(number);
+    TBookmark& bookmark = FBookmarks[size_t(number)];
+    bookmark.Handle = int(FDocument.Send(Sci::SCI_MARKERADD, position.Y, bookmark.Marker));
+    bookmark.Column = position.X;
+}
+
+bool TMemoSource::BookmarkPos(int32_t number, TPoint& position) const
+{
+    if (number < FirstBookmark || number > LastBookmark || FBookmarks[size_t(number)].Handle < 0)
+        return false;
+    const TBookmark& bookmark = FBookmarks[size_t(number)];
+    const long line = FDocument.Send(Sci::SCI_MARKERLINEFROMHANDLE, bookmark.Handle);
+    if (line < 0)
+        return false;
+    position = {bookmark.Column, int32_t(line)};
+    return true;
+}
+
+void TMemoSource::RemoveBookmark(int32_t number)
+{
+    if (number < FirstBookmark || number > LastBookmark)
+        return;
+    TBookmark& bookmark = FBookmarks[size_t(number)];
+    if (bookmark.Handle >= 0)
+        FDocument.Send(Sci::SCI_MARKERDELETEHANDLE, bookmark.Handle);
+    bookmark.Handle = -1;
+}
+
+void TMemoSource::ToggleBookmark(int32_t number, TPoint position)
+{
+    TPoint at;
+    if (BookmarkPos(number, at) && at.Y == position.Y)
+        RemoveBookmark(number);
+    else
+        SetBookmark(number, position);
 }
 
 // ---- highlighting ---------------------------------------------------------------------

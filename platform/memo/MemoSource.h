@@ -98,6 +98,17 @@ public:
     // when there is none.
     int32_t NextMarkedLine(int32_t from) const;
 
+    // Bookmarks 1 to 10, held by the text for all its views: a position each, whose line
+    // moves with the text (a deleted line's bookmark moves to the line that takes its
+    // place); setting one drops its earlier position. A bookmark is shown as the gutter
+    // picture of its marker (by default bookmark n is picture n - 1).
+    void SetBookmark(int32_t number, TPoint position);
+    bool BookmarkPos(int32_t number, TPoint& position) const;
+    void RemoveBookmark(int32_t number);
+    // Removes the bookmark when it is on the line of the position, else sets it there.
+    void ToggleBookmark(int32_t number, TPoint position);
+    void SetBookmarkMarker(int32_t number, int32_t marker);
+
     // Highlighting: the parser is asked for the lines that are shown or asked for, in
     // order, with one 32-bit state per line.
     TMemoParser* SyntaxParser() const { return FStyling.Parser(); }
@@ -292,6 +303,12 @@ private:
     std::string FDocumentName;
     TMemoCodeTemplates FCodeTemplates;
     std::optional<TSearchOptions> FOwnSearchOptions;
+    struct TBookmark {
+        int Marker;
+        int Handle = -1;  // Scintilla's handle of the marker set, which follows its line
+        int32_t Column = 0;
+    };
+    std::array<TBookmark, LastBookmark + 1> FBookmarks;
     int64_t FScopeStart = 0, FScopeEnd = -1;  // the scope of a search run; -1: the text's end
     int64_t FLastEmptyMatch = -1;              // where the last empty match lay
     uint64_t FEdits = 0;                       // insertions and deletions so far

@@ -137,6 +137,35 @@ TEST_F(MemoText, BookmarksAreSetMovedAndRemoved)
     EXPECT_EQ(View->GutterImage(View->IndexOfGutterImage("Bookmark3")).BookmarkIndex, 3);
 }
 
+TEST_F(MemoText, BookmarksAreTheTextsForEveryViewAndFollowItsEdits)
+{
+    Load("a\r\nbb\r\nc\r\nd\r\n");
+    TDCMemo other;
+    other.SetMemoSource(&Source);
+    View->SetBookmark(3, {2, 1});
+    TPoint at;
+    ASSERT_TRUE(other.BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{2, 1}));
+    ASSERT_TRUE(Source.BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{2, 1}));
+    Source.SetCaretPos({0, 0});
+    Source.InsertText("new\r\n");
+    ASSERT_TRUE(other.BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{2, 2}));
+    Source.SetCaretPos({0, 2});
+    Source.DeleteLine();  // the bookmark's line goes: it stays on the line that takes its place
+    ASSERT_TRUE(Source.BookmarkPos(3, at));
+    EXPECT_EQ(at.Y, 2);
+    EXPECT_EQ(Source.GetLineText(2), "c");
+    Source.SetCaretPos({1, 2});
+    other.ToggleBookmark(3);  // on the caret's line: removed for every view
+    EXPECT_FALSE(View->BookmarkPos(3, at));
+    other.ToggleBookmark(3);
+    ASSERT_TRUE(View->BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{1, 2}));
+    EXPECT_EQ(Source.LineImages(2), 1u << View->IndexOfGutterImage("Bookmark3"));
+}
+
 TEST_F(MemoText, GutterPicturesAndTextStylesByName)
 {
     EXPECT_GE(View->IndexOfGutterImage("BreakPoint"), 0);
