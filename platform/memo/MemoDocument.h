@@ -47,6 +47,10 @@ public:
     // Replaces the whole text, clears undo, the line records and the modified flag; the
     // line break of new lines is the first one found in the text (CR LF when it has none).
     void Load(std::string_view bytes, bool collectUndo);
+    // Replaces the whole text as one edit that can be undone; the line records stay on
+    // their line numbers as far as the new text has lines, and the line break of new lines
+    // follows the new text as in Load.
+    void ReplaceAll(std::string_view bytes);
     std::string_view Bytes() const;  // valid until the next change
     int64_t Length() const;
     std::string_view LineBreak() const { return FLineBreak; }
@@ -81,6 +85,7 @@ public:
     int32_t NextMarkedLine(int32_t from, unsigned mask) const;
 
 private:
+    void TakeLineBreakOf(std::string_view bytes);
     void Modification(int position, int type, int length, int linesAdded);
 
     TMemoDocumentListener& FListener;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace memo {
 
@@ -87,6 +88,24 @@ void TMemoSource::SavePointChanged()
 void TMemoSource::LoadFromBytes(std::string_view bytes)
 {
     FDocument.Load(bytes, FUndoLimit > 0);
+    Send(Sci::SCI_GOTOPOS, 0);
+}
+
+void TMemoSource::ReplaceText(std::string_view bytes)
+{
+    std::array<std::optional<TPoint>, LastBookmark + 1> bookmarks;
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        if (TPoint at; BookmarkPos(number, at)) {
+            bookmarks[size_t(number)] = at;
+            RemoveBookmark(number);  // set again below, with handles of their own
+        }
+    FDocument.ReplaceAll(bytes);
+    for (int32_t line = NextMarkedLine(0); line >= 0; line = NextMarkedLine(line + 1))
+        if (LineStyle(line) > 0)
+            FStyling.LineStyleChanged(line);
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        if (bookmarks[size_t(number)])
+            SetBookmark(number, *bookmarks[size_t(number)]);
     Send(Sci::SCI_GOTOPOS, 0);
 }
 

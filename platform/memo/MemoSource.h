@@ -43,6 +43,10 @@ public:
     // (CR LF when it has none).
     void LoadFromBytes(std::string_view bytes);
     std::string SaveToBytes() const;
+    // Replaces the whole text as one edit that can be undone, keeping the line records:
+    // gutter pictures, line styles and bookmarks stay on their line numbers as far as the
+    // new text has lines. The line break of new lines follows the new text.
+    void ReplaceText(std::string_view bytes);
     std::string_view LineBreak() const;
     int32_t LineCount() const;
     std::string GetLineText(int32_t line) const;     // empty outside the lines

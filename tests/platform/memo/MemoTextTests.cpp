@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 using namespace memo;
 using memo_test::MemoFixture;
 
@@ -113,6 +115,32 @@ TEST_F(MemoText, MarksMoveWithTheirLines)
     EXPECT_EQ(Source.LineImages(4), 0x0802);
     Load("reloaded\r\n");
     EXPECT_EQ(Source.LineImages(0), 0);
+}
+
+TEST_F(MemoText, ReplacingTheWholeTextKeepsLineRecordsOnTheirLines)
+{
+    Load("0\r\n1\r\n2\r\n3\r\n4");
+    Source.SetLineImages(3, 0x0802);
+    Source.SetLineStyle(1, 2);
+    View->SetBookmark(2, {1, 4});
+    Source.ReplaceText("a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(Text(), "a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(std::as_const(Source).LineBreak(), "\n");
+    EXPECT_TRUE(Source.Modified());
+    EXPECT_EQ(Source.LineImages(3), 0x0802);
+    EXPECT_EQ(Source.LineStyle(1), 2);
+    EXPECT_EQ(Source.NextMarkedLine(0), 1);
+    EXPECT_EQ(Source.NextMarkedLine(2), 3);
+    TPoint at;
+    ASSERT_TRUE(View->BookmarkPos(2, at));
+    EXPECT_EQ(at, (TPoint{1, 4}));
+    EXPECT_EQ(Source.NextMarkedLine(5), -1);
+    Source.ReplaceText("only\ntwo");  // records of lines the text no longer has go
+    EXPECT_EQ(Source.LineStyle(1), 2);
+    EXPECT_EQ(Source.NextMarkedLine(2), -1);
+    EXPECT_FALSE(View->BookmarkPos(2, at));
+    Source.Undo();
+    EXPECT_EQ(Text(), "a\nb\nc\nd\ne\nf");
 }
 
 TEST_F(MemoText, BookmarksAreSetMovedAndRemoved)
