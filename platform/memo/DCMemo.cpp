@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace memo {
@@ -215,12 +216,12 @@ QsciScintillaBase* TDCMemo::Editor() const { return FEditor; }
 
 QsciScintillaBase* TDCMemo::ViewEditor() const { return FEditor; }
 
+// Stops at the pixels where a column starts in the view's font, as spaces reach it.
 void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
 {
-    const long width = std::max(1l, FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
     FEditor->SendScintilla(Sci::SCI_CLEARTABSTOPS, line);
     for (int32_t column : columns)
-        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, column * width);
+        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, std::lround(column * FColumnAdvance));
 }
 
 void TDCMemo::SourceOptionsChanged()
@@ -407,6 +408,10 @@ void TDCMemo::ApplyStyles()
     FEditor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, graphics::ToQColor(FColor));
     FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, Sci::STYLE_DEFAULT, 0l);
     FEditor->SendScintilla(Sci::SCI_STYLECLEARALL);
+    // the advance of a space, fractional: measured over many, since Scintilla answers whole pixels
+    constexpr int spaces = 1000;
+    FColumnAdvance = std::max(1.0, double(FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT,
+                                                                  std::string(spaces, ' ').c_str())) / spaces);
     const QColor gutter = graphics::ToQColor(graphics::clBtnFace);
     FEditor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER,
                            HasOption(moLineNumbersOnGutter) ? gutter : graphics::ToQColor(FColor));
@@ -449,9 +454,9 @@ void TDCMemo::ApplyWrap()
         long margins = 0;
         for (int margin = 0; margin < 3; ++margin)
             margins += FEditor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, margin);
-        const long charWidth = FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, "n");
-        right = std::max(0l, FEditor->viewport()->width() - margins - FMarginPos * charWidth
-                                 - FEditor->SendScintilla(Sci::SCI_GETMARGINLEFT));
+        // a pixel more than the columns take, as Scintilla breaks a line that reaches the width
+        const long columns = long(std::ceil(FMarginPos * FColumnAdvance)) + 1;
+        right = std::max(0l, FEditor->viewport()->width() - margins - columns - FEditor->SendScintilla(Sci::SCI_GETMARGINLEFT));
     }
     FEditor->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0, right);
 }

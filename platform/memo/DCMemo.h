@@ -208,6 +208,7 @@ private:
     TPoint FLastCaret{-1, -1};
     bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false;
     int32_t FLineNumberDigits = 0;
+    double FColumnAdvance = 8;  // pixels from one column to the next in the view's font
     long FTemplateListStart = 0;  // where the name typed to narrow the template list begins
 };
 

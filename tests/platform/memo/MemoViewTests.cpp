@@ -100,16 +100,39 @@ TEST_F(MemoView, AFontFamilyTheSystemLacksIsDrawnInItsFixedFont)
     }
 }
 
-TEST_F(MemoView, NonUniformTabStopsAreDrawn)
+TEST_F(MemoView, NonUniformTabStopsLineUpWithSpaces)
 {
     Source.SetTabStops("4,7");
-    Load("a\tb\tc\td");
-    Source.LineState(0);  // styling lays out the line's stops
-    const long width = View->Editor()->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " ");
-    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 0l), 4 * width);
-    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 4 * width), 7 * width);
-    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 7 * width), 10 * width);
+    Load("a\tb\tc\td\r\na   b  c  d\r\n\t\t\t\tx\r\n             x");
+    Source.LineState(3);  // styling lays out the lines' stops
     EXPECT_EQ(Source.ColumnOf(0, 5), 8);  // "a\tb\tc": c sits at column 7
+    auto x = [&](int32_t line, int32_t byteColumn) {
+        const long position = Ask(Sci::SCI_POSITIONFROMLINE, line) + byteColumn;
+        return View->Editor()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0ul, position);
+    };
+    for (const auto& [tabbed, spaced] : {std::pair{2, 4}, {4, 7}, {6, 10}})
+        EXPECT_NEAR(x(0, tabbed), x(1, spaced), 1) << spaced;  // b, c, d at columns 4, 7, 10
+    EXPECT_NEAR(x(2, 4), x(3, 13), 1);  // x at column 13
+}
+
+TEST_F(MemoView, WrapAtTheMarginBreaksAfterItsColumn)
+{
+    View->resize(1000, 400);
+    std::string line;
+    for (int i = 0; i < 60; ++i)
+        line += "x ";
+    Load(line);
+    View->SetOptions(View->Options() | moBreakWordAtMargin | moDrawMargin);
+    View->SetMarginPos(80);
+    View->SetWordWrap(true);
+    QCoreApplication::sendPostedEvents();  // the layout gives the editor its width
+    View->grab();                          // drawing wraps the lines
+    auto y = [&](long position) { return View->Editor()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, position); };
+    EXPECT_EQ(y(76), y(0));  // words that end before the margin stay on the line
+    EXPECT_GT(y(80), y(0));
+    const long marginLine = View->Editor()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0ul, 0l)
+        + View->Editor()->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, std::string(80, ' ').c_str());
+    EXPECT_LT(marginLine, View->Editor()->viewport()->width() - Ask(Sci::SCI_GETMARGINRIGHT));  // in the text area
 }
 
 TEST_F(MemoView, KeysRunTheMappingAndTypeText)
