@@ -180,7 +180,8 @@ TDCMemo::TDCMemo(QWidget* parent)
                                  // the template takes the place of the name typed to narrow the list
                                  const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
                                  if (FTemplateListStart < caret)
-                                     FEditor->SendScintilla(Sci::SCI_SETSEL, FTemplateListStart, caret);
+                                     FSource->SetSelection(FSource->PositionToPoint(FTemplateListStart),
+                                                           FSource->PositionToPoint(caret));
                                  FSource->InsertCodeTemplate(templates[i]);
                                  break;
                              }

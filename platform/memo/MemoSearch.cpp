@@ -204,7 +204,7 @@ bool TMemoSource::NextMatch(int64_t& matchStart, int64_t& matchEnd)
 void TMemoSource::SelectMatch(int64_t matchStart, int64_t matchEnd)
 {
     const bool forward = SearchOptions().Direction == TSearchDirection::sdForward;
-    Send(Sci::SCI_SETSELECTION, long(forward ? matchEnd : matchStart), long(forward ? matchStart : matchEnd));
+    Select({forward ? matchStart : matchEnd}, {forward ? matchEnd : matchStart});
     Send(Sci::SCI_SCROLLRANGE, long(matchStart), long(matchEnd));
 }
 

@@ -88,7 +88,8 @@ void TMemoSource::SavePointChanged()
 void TMemoSource::LoadFromBytes(std::string_view bytes)
 {
     FDocument.Load(bytes, FUndoLimit > 0);
-    Send(Sci::SCI_GOTOPOS, 0);
+    PlaceCaret(0);
+    Send(Sci::SCI_SCROLLCARET);
 }
 
 void TMemoSource::ReplaceText(std::string_view bytes)
@@ -106,7 +107,8 @@ void TMemoSource::ReplaceText(std::string_view bytes)
     for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
         if (bookmarks[size_t(number)])
             SetBookmark(number, *bookmarks[size_t(number)]);
-    Send(Sci::SCI_GOTOPOS, 0);
+    PlaceCaret(0);
+    Send(Sci::SCI_SCROLLCARET);
 }
 
 std::string TMemoSource::SaveToBytes() const { return std::string(FDocument.Bytes()); }

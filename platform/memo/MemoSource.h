@@ -248,6 +248,12 @@ private:
     void RestyleAll();
 
     // caret and selection
+    struct TSelectionPosition {
+        int64_t Position;
+        int32_t VirtualSpace = 0;
+    };
+    void Select(TSelectionPosition anchor, TSelectionPosition caret, bool column = false);
+    void PlaceCaret(int64_t position) { Select({position}, {position}); }
     bool AllowsBlock(bool column) const;
     int CharClass(unsigned char c) const;
     TPoint Target(TMovement movement, TPoint from, bool column = false) const;
