@@ -96,8 +96,20 @@ bool TPrintForm::MarginInches(double& inches) const
         && std::isfinite(inches);
 }
 
+void TPrintForm::RequestMarginCheck()
+{
+    if (FMarginCheckPending)
+        return;
+    FMarginCheckPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (FMarginCheckPending && isVisible())
+            CheckMargin();
+    }, Qt::QueuedConnection);
+}
+
 bool TPrintForm::CheckMargin()
 {
+    FMarginCheckPending = false;
     double inches = 0;
     if (MarginInches(inches))
         return true;
@@ -108,14 +120,15 @@ bool TPrintForm::CheckMargin()
 
 bool TPrintForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the margin box for another control of the dialog checks it; Cancel and other
+    // Leaving the margin box for another control of the dialog checks it once the event that
+    // moved the focus is done, so that no message interrupts a mouse press; Cancel and other
     // windows do not.
     if (watched == ui->MarginEdit && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         QWidget* next = QApplication::focusWidget();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next
             && next->window() == this && next != ui->CancelButton)
-            CheckMargin();
+            RequestMarginCheck();
     }
     return TServerDialog::eventFilter(watched, event);
 }

@@ -38,7 +38,10 @@ private:
     // The margin as a number of inches, if it is one.
     bool MarginInches(double& inches) const;
     // Refuses a margin that is not a number: the message, and the focus back in the box.
+    // Closing checks at once; leaving the box asks for a check after the current event, which
+    // a check before it has run makes unnecessary: one check, one message.
     bool CheckMargin();
+    void RequestMarginCheck();
     void Close(bool printNow);
 
     std::unique_ptr<Ui::PrintForm> ui;
@@ -47,6 +50,7 @@ private:
     std::string FTitle;
     bool FPrintNow = false;
     bool FHasSelection = false;
+    bool FMarginCheckPending = false;
 };
 
 // Runs the dialog; true when closed with OK or Print. Cancel makes the printer that was

@@ -19,6 +19,7 @@ TSearchgotoLineNumber::~TSearchgotoLineNumber() = default;
 void TSearchgotoLineNumber::SetLine(int32_t line)
 {
     ui->LineNumberEdit->setText(QString::number(int64_t(line) + 1));
+    ui->LineNumberEdit->selectAll();  // what is typed replaces it
 }
 
 bool TSearchgotoLineNumber::GetLine(int32_t& line) const

@@ -17,7 +17,7 @@ public:
     explicit TSearchgotoLineNumber(QObject* owner = nullptr);
     ~TSearchgotoLineNumber() override;
 
-    // Shows a 0-based line in the box.
+    // Shows a 0-based line in the box, selected.
     void SetLine(int32_t line);
     // The 0-based line of the box's number (the first line for 0 and below); false when the
     // box does not hold a number.

@@ -1,3 +1,4 @@
+#include "editor_server/DataModule.h"
 #include "host_runtime/HostClient.h"
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/UnitLifecycle.h"
@@ -14,6 +15,7 @@ constexpr rt::TUnitLifecycle ModuleUnits[] = {
     {"preferences storage", preferences::CreateSharedPreferences, preferences::FreeSharedPreferences},
     {"dialog placement and theming", rt::InstallFormsFilter, rt::RemoveFormsFilter},
     {"scheme file messages", dcsyntax::StartUpSchemeFileMessages, dcsyntax::ShutDownSchemeFileMessages},
+    {"data module", CreateDataModule, FreeDataModule},
 };
 
 // The library's one static initialiser with side effects.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "host_runtime/ServerFramework.h"
+#include "editor_server/TextModule.h"
 
 // The module "Norvik" that the host gets from ServerFactory.
-class TNorvikModule : public rt::TServerModule {
+class TNorvikModule : public TAbstractTextModule {
 public:
     static constexpr const char* Name = "Norvik";
 
-    explicit TNorvikModule(IClient* Client) : TServerModule(Client, Name) {}
+    explicit TNorvikModule(IClient* Client) : TAbstractTextModule(Client, Name) {}
 
 protected:
     // No document kind is served yet.

@@ -1,8 +1,10 @@
-// Parameter texts: parse, read every name, write back, and set one pair into a buffer of
-// an arbitrary size. Input: two bytes of buffer size, then text, zero, name, zero, value.
+// Parameter texts: parse, read every name, write back, and set one pair, trimmed or exact,
+// into a buffer of an arbitrary size. Input: two bytes of buffer size, then text, zero,
+// name, zero, value.
 #include "host_runtime/ParameterStrings.h"
 #include "platform/text/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,14 +60,35 @@ void CheckParsedList(const std::string& text)
     }
 }
 
-void CheckSetPair(const std::string& text, std::size_t size, std::string_view name, std::string_view value)
+// A buffer of the size holding as much of the text as fits.
+std::unique_ptr<char[]> BufferWith(const std::string& text, std::size_t size)
 {
-    const auto buffer = std::make_unique<char[]>(size);
+    auto buffer = std::make_unique<char[]>(size);
     if (size > 0) {
         const std::size_t length = std::min(text.size(), size - 1);
         std::memcpy(buffer.get(), text.data(), length);
         buffer[length] = '\0';
     }
+    return buffer;
+}
+
+// An exact value is refused, the buffer unchanged, or it reads back whole as it stands.
+void CheckSetExactPair(const std::string& text, std::size_t size, std::string_view name, std::string_view value)
+{
+    const auto buffer = BufferWith(text, size);
+    const std::string before(buffer.get(), size);
+    if (!SetExactParameterValue(buffer.get(), size, name, value)) {
+        Require(std::string(buffer.get(), size) == before);
+        return;
+    }
+    std::string readBack;
+    Require(GetWholeParameterValue(buffer.get(), name, readBack));
+    Require(readBack == value);
+}
+
+void CheckSetPair(const std::string& text, std::size_t size, std::string_view name, std::string_view value)
+{
+    const auto buffer = BufferWith(text, size);
     const std::string before(buffer.get(), size);
     TParameterList original;
     ParseParameters(original, std::string_view(buffer.get(), size));
@@ -79,8 +102,8 @@ void CheckSetPair(const std::string& text, std::size_t size, std::string_view na
     Require(written.size() == original.size() + (existing ? 0 : 1));
     std::string readBack;
     Require(GetParameterValue(buffer.get(), name, readBack));
-    const std::string expected(text::TrimControlOrSpace(text::TrimControlOrSpace(value).substr(0, MaxParameterValueLength)));
-    Require(readBack == expected);
+    Require(text::TrimControlOrSpace(value).size() <= MaxParameterValueLength);
+    Require(readBack == text::TrimControlOrSpace(value));
     // Every other entry is kept as it was.
     const TParameter* changed = FindParameter(written, name);
     for (std::size_t i = 0; i < original.size(); ++i)
@@ -100,5 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string_view value = input;
     CheckParsedList(text);
     CheckSetPair(text, bufferSize, name, value);
+    CheckSetExactPair(text, bufferSize, name, value);
     return 0;
 }

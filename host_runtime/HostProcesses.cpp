@@ -1,8 +1,27 @@
 #include "host_runtime/HostProcesses.h"
 
+#include "host_runtime/EDAClientMessageBox.h"
+#include "host_runtime/ParameterStrings.h"
 #include "host_runtime/ServerFramework.h"
+#include "host_runtime/TextUtils.h"
+
+#include <cstring>
+#include <vector>
 
 namespace rt {
+namespace {
+
+constexpr std::string_view ResultName = "Result";
+constexpr std::string_view LongestResult = "|Result=False";
+
+void TellAnswerWasLost()
+{
+    ShowErrorMessage("The choice made in the dialog could not be passed back.\n"
+                     "A file name that begins or ends with a blank, or that holds \"|\", "
+                     "cannot be passed; rename the file or choose another.");
+}
+
+} // namespace
 
 bool RunHostProcess(const char* processName, char* parameters, int32_t size, IUnknown* context)
 {
@@ -13,6 +32,26 @@ bool RunHostProcess(const char* processName, char* parameters, int32_t size, IUn
     if (!runner)
         throw EIntfCastError();
     return runner->RunProcess(processName, parameters, parameters ? size : 0, context) != 0;
+}
+
+std::optional<std::string> RunHostDialog(const char* processName, std::string_view request,
+                                         std::string_view answerName, IUnknown* context)
+{
+    if (!GetCurrentClient())
+        return std::nullopt; // no host, no dialog
+    const std::size_t size = request.size() + LongestResult.size() + 1 + answerName.size() + 1
+        + MaxDialogAnswerLength + 1;
+    std::vector<char> buffer(size + 1, '\0'); // the host's answer stays terminated
+    std::memcpy(buffer.data(), request.data(), request.size());
+    std::string result, answer;
+    const bool answered = RunHostProcess(processName, buffer.data(), int32_t(size), context)
+        && GetParameterValue(buffer.data(), ResultName, result);
+    if (answered && !SameTextIgnoringCase(result, "True"))
+        return std::nullopt;
+    if (answered && GetWholeParameterValue(buffer.data(), answerName, answer))
+        return answer;
+    TellAnswerWasLost();
+    return std::nullopt;
 }
 
 TRef<IUnknown> GetProcessContext()

@@ -36,6 +36,46 @@ bool IsWritableName(std::string_view trimmedName)
         && !SplitsText(trimmedName) && !Holds(trimmedName, NameValueSeparator);
 }
 
+bool ReadValue(const char* text, std::string_view name, std::size_t maxLength, std::string& value)
+{
+    value.clear();
+    if (!text || !*text)
+        return false;
+    TParsedTextCache& cache = LastParsedText();
+    if (cache.Text != text) {
+        cache.Text = text;
+        ParseParameters(cache.List, cache.Text);
+    }
+    const TParameter* parameter = FindParameter(cache.List, name);
+    if (!parameter)
+        return false;
+    if (parameter->Value)
+        value = text::TrimControlOrSpace(std::string_view(*parameter->Value).substr(0, maxLength));
+    return true;
+}
+
+// Sets the pair in the list with the value as it stands (the callers decide what it is);
+// false when it cannot be written faithfully.
+bool SetInList(TParameterList& list, std::string_view name, std::string_view value)
+{
+    const std::string_view trimmedName = text::TrimControlOrSpace(name);
+    if (!IsWritableName(trimmedName) || SplitsText(value))
+        return false;
+    if (TParameter* existing = FindParameter(list, trimmedName))
+        existing->Value = std::string(value);
+    else
+        AddParameter(list, trimmedName, value);
+    return true;
+}
+
+// The entries of the text held in buffer[0..size).
+TParameterList ParsedBuffer(const char* buffer, std::size_t size)
+{
+    TParameterList list;
+    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
+    return list;
+}
+
 } // namespace
 
 void ParseParameters(TParameterList& list, std::string_view text)
@@ -104,37 +144,41 @@ void AddParameter(TParameterList& list, std::string_view name,
 
 bool GetParameterValue(const char* text, std::string_view name, std::string& value)
 {
-    value.clear();
-    if (!text || !*text)
-        return false;
-    TParsedTextCache& cache = LastParsedText();
-    if (cache.Text != text) {
-        cache.Text = text;
-        ParseParameters(cache.List, cache.Text);
-    }
-    const TParameter* parameter = FindParameter(cache.List, name);
-    if (!parameter)
-        return false;
-    if (parameter->Value)
-        value = text::TrimControlOrSpace(std::string_view(*parameter->Value).substr(0, MaxParameterValueLength));
-    return true;
+    return ReadValue(text, name, MaxParameterValueLength, value);
+}
+
+bool GetWholeParameterValue(const char* text, std::string_view name, std::string& value)
+{
+    return ReadValue(text, name, std::string_view::npos, value);
 }
 
 bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
                        std::string_view value)
 {
-    const std::string_view trimmedName = text::TrimControlOrSpace(name);
-    if (!buffer || size == 0 || !IsWritableName(trimmedName) || SplitsText(value))
+    return SetParameterValues(buffer, size, {{name, value}});
+}
+
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write)
+{
+    if (!buffer || size == 0)
         return false;
-    TParameterList list;
-    ParseParameters(list, std::string_view(buffer, strnlen(buffer, size)));
-    const std::string_view written =
-        text::TrimControlOrSpace(text::TrimControlOrSpace(value).substr(0, MaxParameterValueLength));
-    if (TParameter* existing = FindParameter(list, trimmedName))
-        existing->Value = std::string(written);
-    else
-        AddParameter(list, trimmedName, written);
+    TParameterList list = write == TParameterWrite::Keep ? ParsedBuffer(buffer, size) : TParameterList();
+    for (const TParameterPair& pair : pairs) {
+        const std::string_view trimmed = text::TrimControlOrSpace(pair.Value);
+        if (trimmed.size() > MaxParameterValueLength || !SetInList(list, pair.Name, trimmed))
+            return false;
+    }
     return BuildParameters(list, buffer, size);
+}
+
+bool SetExactParameterValue(char* buffer, std::size_t size, std::string_view name,
+                            std::string_view value)
+{
+    if (!buffer || size == 0 || text::TrimControlOrSpace(value).size() != value.size())
+        return false;
+    TParameterList list = ParsedBuffer(buffer, size);
+    return SetInList(list, name, value) && BuildParameters(list, buffer, size);
 }
 
 } // namespace rt

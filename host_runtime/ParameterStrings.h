@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,16 +57,38 @@ void AddParameter(TParameterList& list, std::string_view name,
 // content, so reading several names of one text parses it once.
 bool GetParameterValue(const char* text, std::string_view name, std::string& value);
 
+// As GetParameterValue, with the value whole however long it is: the reader of an answer
+// written by SetExactParameterValue (a path, say).
+bool GetWholeParameterValue(const char* text, std::string_view name, std::string& value);
+
 // Sets the first entry of the name in the parameter text held in buffer[0..size), or
 // appends the pair, and writes the whole text back normalised (names trimmed, entries
-// without "=" dropped). The value is trimmed and cut to MaxParameterValueLength.
+// without "=" dropped). The value is trimmed.
 //
 // Answers false and leaves the buffer as it was when the result does not fit in size bytes
-// with its terminating zero, or when the pair cannot be written faithfully: an empty or
-// over-long name, a name holding "=", or a name or value holding "|" or a zero byte (which
-// would split the text into other entries than the one asked for).
+// with its terminating zero, when the trimmed value is longer than MaxParameterValueLength,
+// or when the pair cannot be written faithfully: an empty or over-long name, a name holding
+// "=", or a name or value holding "|" or a zero byte (which would split the text into other
+// entries than the one asked for).
 bool SetParameterValue(char* buffer, std::size_t size, std::string_view name,
                        std::string_view value);
+
+struct TParameterPair {
+    std::string_view Name;
+    std::string_view Value;
+};
+// Whether the pairs join the entries that the text holds, or replace them all.
+enum class TParameterWrite { Keep, Replace };
+// Sets every pair as SetParameterValue does, in one write: the buffer changes only when
+// each pair can be written faithfully and the whole result fits.
+bool SetParameterValues(char* buffer, std::size_t size, std::initializer_list<TParameterPair> pairs,
+                        TParameterWrite write = TParameterWrite::Keep);
+
+// As SetParameterValue for a value that must arrive as it stands, of any length that fits
+// the buffer: a value with blanks at its ends is refused too (a read would trim them, and
+// a file name would become another one). GetWholeParameterValue reads it back unchanged.
+bool SetExactParameterValue(char* buffer, std::size_t size, std::string_view name,
+                            std::string_view value);
 
 template <std::size_t Size>
 bool SetParameterValue(char (&buffer)[Size], std::string_view name, std::string_view value)

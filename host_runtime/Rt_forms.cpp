@@ -18,6 +18,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStackedWidget>
@@ -196,17 +197,25 @@ bool TFormsFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool whatsThis = modifiers == Qt::ShiftModifier;
+        if (key->key() != Qt::Key_F1 || (modifiers != Qt::NoModifier && !whatsThis))
             return false;
         TFormWithHelp* form = HelpFormOf(widget);
         if (!form)
             return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            event->accept();  // no application short-cut takes F1 from a help form
+        event->accept();  // answered here: no short-cut takes it, no parent sees it
+        if (event->type() == QEvent::ShortcutOverride)
             return true;
+        if (whatsThis) {
+            // The platform's what's-this key asks about the focused control, at its caret.
+            const QRect caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const QPoint at = caret.isValid() ? caret.center() : widget->rect().center();
+            form->ShowWhatsThisHelp(widget, widget->mapToGlobal(at));
+        } else {
+            form->MarkF1Pending();
+            form->ShowHelpForControl(widget);
         }
-        form->MarkF1Pending();
-        form->ShowHelpForControl(widget);
         return true;
     }
     case QEvent::WhatsThis: {
@@ -445,7 +454,10 @@ void TFormWithHelp::ShowWhatsThisHelp(QWidget* control, QPoint position)
 
 // Server dialogs.
 
-TServerDialog::TServerDialog(QObject* owner) : TFormWithHelp(DialogOwnerWindow(owner), Qt::Dialog) {}
+TServerDialog::TServerDialog(QObject* owner)
+    : TFormWithHelp(DialogOwnerWindow(owner), Qt::Dialog | Qt::WindowContextHelpButtonHint)
+{
+}
 
 skin::TTeBorderIcons TServerDialog::GetSkinBorderIcons() const
 {
@@ -456,8 +468,21 @@ void TServerDialog::Loaded()
 {
     SetUpSkin();
     ApplyDialogTheme(this, FThemeEngine);
+    FitToLayout();
     FLoaded = true;
     CenterOnActiveMonitor(this);
+}
+
+void TServerDialog::FitToLayout()
+{
+    // Fonts of this platform may need more room than the designed size gives; a fixed form
+    // grows with its limits, so that it stays fixed.
+    if (!layout())
+        return;
+    const QSize needed = layout()->totalMinimumSize();
+    setMinimumSize(minimumSize().expandedTo(needed));
+    setMaximumSize(maximumSize().expandedTo(needed));
+    resize(size().expandedTo(needed));
 }
 
 void TServerDialog::SetUpSkin()
@@ -568,14 +593,16 @@ void ClearHostStatusText()
     SetHostStatusText(-1, QString());
 }
 
-void SendKeyToHost(int32_t key)
+bool SendKeyToHost(int32_t key)
 {
     TRef<IClientUIServices> services = HostUIServices();
     if (!services)
-        return;
+        return false;
     const auto state = [](bool down) { return down ? -1 : 0; };
-    if (services->AddKeyStroke(key, state(IsAltDown()), state(IsShiftDown()), state(IsCtrlDown())))
-        services->LaunchPendingHotKey();
+    if (!services->AddKeyStroke(key, state(IsAltDown()), state(IsShiftDown()), state(IsCtrlDown())))
+        return false;
+    services->LaunchPendingHotKey();
+    return true;
 }
 
 // Theming.

@@ -112,6 +112,8 @@ protected:
 
 private:
     void SetUpSkin();
+    // The form is never smaller than its layout needs.
+    void FitToLayout();
 
     QPointer<skin::TTeThemeEngine> FThemeEngine;
     QPointer<skin::TTeThemeForm> FSkinForm;
@@ -144,15 +146,15 @@ QWidget* HostDialogParentWidget();
 void SetHostStatusText(int32_t index, const QString& text);
 void ClearHostStatusText();
 // Passes one key press (a virtual key code) with the current Alt, Shift and Ctrl states to
-// the host, and runs the short-cut it completes.
-void SendKeyToHost(int32_t key);
+// the host, and runs the short-cut it completes; true when it completed one.
+bool SendKeyToHost(int32_t key);
 
 // Binds a component and everything below it to the dialog's skin engine.
 void ApplyDialogTheme(QObject* component, skin::TTeThemeEngine* engine);
 
 // The application-wide filter that centres the toolkit's own message boxes and file dialogs,
-// themes controls inserted into a server dialog, and routes F1 and what's-this requests to
-// the help forms. Installed once; removed at shut-down.
+// themes controls inserted into a server dialog, and routes F1, the what's-this key Shift+F1
+// and what's-this requests to the help forms. Installed once; removed at shut-down.
 void InstallFormsFilter();
 void RemoveFormsFilter();
 

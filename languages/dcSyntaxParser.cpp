@@ -1,5 +1,6 @@
 #include "languages/dcSyntaxParser.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace dcsyntax {
@@ -591,7 +592,6 @@ private:
     uint8_t FKind = 0;
     uint8_t FStyle = 0;
     size_t FPos = 0;
-    bool FRepeat = false;
     bool FDirectiveAllowed = true;
     bool FFullLineAllowed = true;
     bool FDirectiveSeen = false;
@@ -633,7 +633,7 @@ bool TLineScanner::Push(const TChildEntry& entry)
 
 bool TLineScanner::EndTest()
 {
-    if (FRepeat || FBlockIndex == 0)
+    if (FBlockIndex == 0)
         return false;
     const std::string& right = B->Delimiters[size_t(FDelimiter)].RightDelimiter;
     if (right.empty())
@@ -655,51 +655,57 @@ bool TLineScanner::EndTest()
 
 void TLineScanner::Transitions()
 {
-    FRepeat = false;
-    do {
-        const TBlockTables& b0 = *B;
-        if (FRepeat)
-            FRepeat = false;
-        else
-            FRepeat = EndTest();
-
-        bool enteredOuter = false, endedAtOnce = false, enteredInner = false;
-        for (const TChildEntry& entry : b0.OuterEntries) {
-            const std::string& d = entry.Delimiter;
-            if (d.empty() || d.size() > FPos)
-                continue;
-            const size_t start = FPos - d.size();
-            if (!Matches(start, d, b0.CaseBlind))
-                continue;
-            if ((b0.Class[uint8_t(d[0])] & cFirst) && start > 0 && (b0.Class[s[start - 1]] & cOther))
-                continue;
-            if (!Push(entry))
-                continue;
-            enteredOuter = true;
-            endedAtOnce = EndTest();
-            break;
+    // Passes at one position. The current block may end here, once: one closing delimiter
+    // leaves one block. Then, and after every block entered by a delimiter that ends here,
+    // the ways into the children of the block now current are tried; after leaving a
+    // block, only those whose delimiter starts here, as the text before belongs to the
+    // block left.
+    bool mayEnd = true, left = false;
+    [[maybe_unused]] size_t passes = 0;
+    for (;;) {
+        // A pass that repeats has left a block or entered one deeper, and the chains are at
+        // most MaxStackEntries deep.
+        assert(++passes <= 2 * TSyntaxParser::MaxStackEntries && "block transitions end");
+        if (mayEnd && EndTest()) {
+            mayEnd = false;
+            left = true;
+            continue;
         }
-        if (!enteredOuter)
-            for (const TChildEntry& entry : b0.InnerEntries) {
+        mayEnd = false;
+        const TBlockTables& b0 = *B;
+        bool enteredOuter = false;
+        if (!left)
+            for (const TChildEntry& entry : b0.OuterEntries) {
                 const std::string& d = entry.Delimiter;
-                if (!Matches(FPos, d, !FCaseSensitive))
+                if (d.empty() || d.size() > FPos)
                     continue;
-                const size_t end = FPos + d.size();
-                if ((b0.Class[uint8_t(d[0])] & cFirst) && end < n && (b0.Class[s[end]] & cOther))
+                const size_t start = FPos - d.size();
+                if (!Matches(start, d, b0.CaseBlind))
                     continue;
-                if (!Push(entry))
+                if ((b0.Class[uint8_t(d[0])] & cFirst) && start > 0 && (b0.Class[s[start - 1]] & cOther))
                     continue;
-                enteredInner = true;
-                break;
+                if (Push(entry)) {
+                    enteredOuter = true;
+                    break;
+                }
             }
-
-        if (enteredOuter && !endedAtOnce)
-            FRepeat = true;
-        else if (enteredOuter || enteredInner)
-            FRepeat = false;
-        else
-            FRepeat = EndTest();
-    } while (FRepeat);
+        if (enteredOuter) {
+            if (EndTest())
+                return;  // left at once
+            continue;
+        }
+        for (const TChildEntry& entry : b0.InnerEntries) {
+            const std::string& d = entry.Delimiter;
+            if (!Matches(FPos, d, !FCaseSensitive))
+                continue;
+            const size_t end = FPos + d.size();
+            if ((b0.Class[uint8_t(d[0])] & cFirst) && end < n && (b0.Class[s[end]] & cOther))
+                continue;
+            if (Push(entry))
+                return;  // its delimiter is its first token
+        }
+        return;
+    }
 }
 
 size_t TLineScanner::FindExact(const std::string& d) const
@@ -1168,14 +1174,10 @@ void TLineScanner::ReadToken()
 uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText)
 {
     tokenText.clear();  // gathered on this line only
+    // The block's fields come from the stack entry, which also holds delimiter indices
+    // beyond the state's six bits; the state's copies of them are not read.
     const TLineState state = TLineState::Unpack(startState);
     Select(state.StackEntry);
-    FPartOfBlock = state.PartOfBlock;
-    FCaseSensitive = state.CaseSensitive;
-    // The root's delimiter index is carried by the state alone; any other block's is the
-    // stack entry's, which also holds indices beyond the state's six bits.
-    if (FBlockIndex == 0)
-        FDelimiter = int32_t(state.DelimiterIndex);
     FTokenState = state.TokenState;
     FItem = state.Item;
     // A state that names no rule of this block starts outside any token.
@@ -1203,6 +1205,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         const size_t start = FPos;
         const uint32_t stateBefore = FTokenState;
         ReadToken();
+        assert(FPos > start && "every token advances the position");
         FDirectiveAllowed = FDirectiveAllowed && FKind <= tkDirective;
         FFullLineAllowed = FFullLineAllowed && FKind == tkText;
         Fill(start, FPos, FStyle);
@@ -1217,13 +1220,20 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         }
     }
 
+    // Equal contexts give equal states: the block's fields follow from the stack entry
+    // (and are 0 for the root, so that the root outside any token is state 0), and the
+    // item counts only while it names the rule of an open comment or string.
     TLineState end;
     end.StackEntry = FEntry;
-    end.PartOfBlock = FPartOfBlock;
-    end.CaseSensitive = FCaseSensitive;
-    end.DelimiterIndex = uint32_t(FDelimiter);
+    if (FBlockIndex != 0) {
+        end.PartOfBlock = FPartOfBlock;
+        end.CaseSensitive = FCaseSensitive;
+        end.DelimiterIndex = uint32_t(FDelimiter);
+    }
     end.TokenState = FTokenState;
-    end.Item = FItem;
+    const bool openRule = FTokenState == tsMultiLineComment || FTokenState == tsSingleLineString ||
+                          FTokenState == tsMultiLineString;
+    end.Item = openRule ? FItem : 0;
     return end.Pack();
 }
 

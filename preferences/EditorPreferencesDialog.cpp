@@ -2,6 +2,7 @@
 
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/memo/MemoKeys.h"
 #include "platform/graphics/QtGraphics.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
@@ -135,8 +136,7 @@ void TPreferencesDialog::LoadControls()
     FWorkingFont = FPreferences.Font;
     SetBackgroundColor(FPreferences.WindowColor);
     ShowWorkingFont();
-    ui->cbKeyMapping->setCurrentIndex(
-        ui->cbKeyMapping->findText(QString::fromStdString(FPreferences.KeyMapping)));
+    ShowKeyMapping();
     UpdateWrapRadios();
 }
 
@@ -157,7 +157,8 @@ void TPreferencesDialog::StoreControls()
         FPreferences.TabStops = ShortText(Utf8(tabStops));
     FPreferences.Font = FWorkingFont;
     FPreferences.WindowColor = FBackgroundColor;
-    FPreferences.KeyMapping = ShortText(Utf8(ui->cbKeyMapping->currentText()));
+    if (const QString mapping = ui->cbKeyMapping->currentText(); !mapping.trimmed().isEmpty())
+        FPreferences.KeyMapping = ShortText(Utf8(mapping));
 }
 
 QString TPreferencesDialog::Validate(QLineEdit*& box)
@@ -227,6 +228,20 @@ void TPreferencesDialog::ChangeBackButtonClick()
     setEnabled(true);
     activateWindow();
     setFocus();
+}
+
+void TPreferencesDialog::ShowKeyMapping()
+{
+    // The editor's own mappings, the current one selected; a name typed earlier that the
+    // editor does not know stays in the box.
+    const QString current = QString::fromStdString(FPreferences.KeyMapping);
+    ui->cbKeyMapping->clear();
+    for (const std::string& name : memo::KeyMappingNames())
+        ui->cbKeyMapping->addItem(QString::fromStdString(name));
+    const int index = ui->cbKeyMapping->findText(current);
+    ui->cbKeyMapping->setCurrentIndex(index);
+    if (index < 0)
+        ui->cbKeyMapping->setEditText(current);
 }
 
 void TPreferencesDialog::UpdateWrapRadios()

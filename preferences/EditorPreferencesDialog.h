@@ -40,6 +40,7 @@ public:
 private:
     // The first failed check's message and its box; empty when all checks pass.
     QString Validate(QLineEdit*& box);
+    void ShowKeyMapping();
     void UpdateWrapRadios();
     void ShowWorkingFont();
     void SetBackgroundColor(graphics::TColor color);

@@ -1,7 +1,6 @@
 #include "preferences/PreferencesStorage.h"
 
 #include "host_runtime/HostProcesses.h"
-#include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/PrivateProfile.h"
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -314,21 +312,14 @@ bool WriteProfileReal(std::string_view section, std::string_view key, double val
 
 bool RunColorDialog(graphics::TColor& colour)
 {
-    constexpr int32_t BufferSize = 4048;
-    const auto buffer = std::make_unique<char[]>(BufferSize);
-    const std::string request = "Dialog = Color | Color = " + std::to_string(colour);
-    std::copy(request.begin(), request.end(), buffer.get());
-    buffer[request.size()] = '\0';
-    rt::RunHostProcess("CLient:RunCommonDialog", buffer.get(), BufferSize, nullptr);
-
-    std::string result, chosen;
-    if (!rt::GetParameterValue(buffer.get(), "Result", result)
-        || !rt::SameTextIgnoringCase(result, "TRUE")
-        || !rt::GetParameterValue(buffer.get(), "Color", chosen))
+    // The capital L is kept on purpose: the host matches the server name without case.
+    const std::optional<std::string> chosen = rt::RunHostDialog(
+        "CLient:RunCommonDialog", "Dialog = Color | Color = " + std::to_string(colour), "Color", nullptr);
+    if (!chosen)
         return false;
     int64_t number = 0;
-    const auto [end, error] = std::from_chars(chosen.data(), chosen.data() + chosen.size(), number);
-    if (error != std::errc() || end != chosen.data() + chosen.size())
+    const auto [end, error] = std::from_chars(chosen->data(), chosen->data() + chosen->size(), number);
+    if (error != std::errc() || end != chosen->data() + chosen->size())
         return false;
     colour = graphics::TColor(uint64_t(number));
     return true;

@@ -1,25 +1,85 @@
 #include "MainWindow.h"
 
-#include "host/core/DocumentKinds.h"
 #include "host/core/DocumentPage.h"
+#include "host/core/VfsApi.h"
+#include "host_runtime/VirtualFileSystemApi.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
+
+#include <array>
+#include <map>
 
 namespace host {
 
 namespace {
-QString FileNameOf(IServerDocument* Document)
-{
-    return QString::fromUtf8(Document->GetFileName());
-}
+
+constexpr int RecentFileCount = 8;
+const char* const RecentFilesKey = "Host/RecentFiles";
+
+QString FileNameOf(IServerDocument* Document) { return QString::fromUtf8(Document->GetFileName()); }
 
 // A name without a folder: a document never saved.
 bool IsUntitled(IServerDocument* Document) { return !FileNameOf(Document).contains('/'); }
+
+// The kind of document that opens the file, as the file system's lookup names it.
+std::string KindForFile(const std::string& Path)
+{
+    std::array<char, rt::VfsResultBufferSize> kind{};
+    VFSAPI_VFS_GetFileEditorName(Path.c_str(), kind.data());
+    return kind.data();
+}
+
+// The local files that a drag carries; empty when it carries anything else.
+QStringList DraggedFiles(const QMimeData* Data)
+{
+    QStringList files;
+    if (!Data || !Data->hasUrls())
+        return files;
+    for (const QUrl& url : Data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+// The answer of a state query of the document's commands.
+bool QueryState(ITextEditorCommands* Commands, TCommandState State)
+{
+    using Query = void (ITextEditorCommands::*)(char*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*);
+    static const std::map<TCommandState, Query> queries = {
+        {TCommandState::CanUndo, &ITextEditorCommands::CanUndo},
+        {TCommandState::CanRedo, &ITextEditorCommands::CanRedo},
+        {TCommandState::CanCut, &ITextEditorCommands::CanCut},
+        {TCommandState::CanCopy, &ITextEditorCommands::CanCopy},
+        {TCommandState::CanPaste, &ITextEditorCommands::CanPaste},
+    };
+    const auto query = queries.find(State);
+    if (query == queries.end())
+        return true;
+    char parameters[1] = "";
+    int32_t values[6] = {};
+    (Commands->*query->second)(parameters, &values[1], &values[2], &values[3], &values[4], &values[5]);
+    return values[1] != 0;
+}
+
+bool IsWordWrapMode(ITextEditorCommands* Commands, const char* Parameters)
+{
+    std::string text = Parameters;
+    int32_t values[6] = {};
+    Commands->IsWordWrapMode(text.data(), &values[1], &values[2], &values[3], &values[4], &values[5]);
+    return values[5] != 0;
+}
+
 } // namespace
 
 TMainWindow::TMainWindow(THost& Host)
@@ -29,6 +89,7 @@ TMainWindow::TMainWindow(THost& Host)
     setObjectName("MainWindow");
     setWindowTitle("Orvanta");
     resize(1100, 720);
+    setAcceptDrops(true);
 
     FModulesLabel->setObjectName("ModulesLabel");
     FModulesLabel->setAlignment(Qt::AlignCenter);
@@ -36,6 +97,7 @@ TMainWindow::TMainWindow(THost& Host)
     FTabs->setObjectName("DocumentTabs");
     FTabs->setDocumentMode(true);
     FTabs->setTabsClosable(true);
+    FTabs->setMovable(true);
     FStack->addWidget(FModulesLabel);
     FStack->addWidget(FTabs);
     setCentralWidget(FStack);
@@ -46,8 +108,10 @@ TMainWindow::TMainWindow(THost& Host)
         statusBar()->addPermanentWidget(panel);
         FStatusPanels.push_back(panel);
     }
+    // Every state report of an editor may change its modified mark.
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
         FStatusPanels[std::size_t(Index)]->setText(QString::fromStdString(Text));
+        UpdateTitles();
     });
 
     CreateMenus();
@@ -61,17 +125,60 @@ TMainWindow::TMainWindow(THost& Host)
         if (auto* page = static_cast<TDocumentPage*>(FTabs->widget(Index)))
             CloseDocument(page->Document());
     });
+    // Files dropped anywhere on the window, the editors included, open as documents.
+    qApp->installEventFilter(this);
     FHost.SetWindow(this);
     UpdateActions();
 }
 
 TMainWindow::~TMainWindow()
 {
+    qApp->removeEventFilter(this);
     FHost.UIServices().SetStatusListener({});
     FHost.SetWindow(nullptr);
 }
 
 void TMainWindow::CreateMenus()
+{
+    CreateFileMenu();
+    std::map<QString, QMenu*> menus;
+    auto menu = [&](const char* Name, const QString& Title, QMenu* Parent = nullptr) {
+        QMenu* created = Parent ? Parent->addMenu(Title) : menuBar()->addMenu(Title);
+        created->setObjectName(Name);
+        menus[Name] = created;
+        connect(created, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+        return created;
+    };
+    menu("EditMenu", "&Edit");
+    QMenu* search = menu("SearchMenu", "&Search");
+    QMenu* bookmarks = menu("BookmarksMenu", "&Bookmarks");
+    menu("ToggleBookmarkMenu", "&Toggle", bookmarks);
+    menu("GotoBookmarkMenu", "&Go to", bookmarks);
+    menu("ViewMenu", "&View");
+    menu("ToolsMenu", "&Tools");
+
+    auto* wrapModes = new QActionGroup(this);
+    for (const TMenuCommand& command : MenuCommands()) {
+        QAction* action = menus.at(command.Menu)->addAction(command.Text);
+        action->setObjectName(QString::fromUtf8(command.Process).section(':', 1) + QString::fromUtf8(command.Parameters).section('=', 1));
+        // The key is the host's short-cut, which the editor hands over: shown here only.
+        action->setShortcut(KeySequenceOf(command.Key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        if (command.Checkable) {
+            action->setCheckable(true);
+            wrapModes->addAction(action);
+        }
+        connect(action, &QAction::triggered, this, [this, &command] { RunMenuCommand(command); });
+        FCommandActions.push_back(action);
+    }
+    search->addSeparator();
+    QAction* panel = search->addAction("Search &Panel", this, [this] { ShowSearchPanel(); });
+    panel->setObjectName("SearchPanelAction");
+    panel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    FDocumentActions.append(panel);
+}
+
+void TMainWindow::CreateFileMenu()
 {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("FileMenu");
@@ -82,13 +189,21 @@ void TMainWindow::CreateMenus()
     };
     add("&New", QKeySequence::New, [this] { NewFile(); });
     add("&Open...", QKeySequence::Open, [this] { OpenFile(); });
+    FRecentMenu = file->addMenu("Open &Recent");
+    FRecentMenu->setObjectName("RecentMenu");
+    connect(FRecentMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+    static const TMenuCommand reload{"FileMenu", "&Reload", "TextEdit:Reload", "", {}};
+    static const TMenuCommand print{"FileMenu", "&Print...", "TextEdit:Print", "", {}};
     FDocumentActions = {
         add("&Save", QKeySequence::Save, [this] { SaveDocument(CurrentDocument()); }),
         add("Save &As...", QKeySequence::SaveAs, [this] { SaveDocumentAs(CurrentDocument()); }),
+        add("Re&load", QKeySequence(Qt::Key_F5), [this] { RunMenuCommand(reload); }),
         add("&Close", QKeySequence::Close, [this] { CloseDocument(CurrentDocument()); }),
     };
     file->addSeparator();
-    add("E&xit", QKeySequence::Quit, [this] { close(); });
+    FDocumentActions.append(add("&Print...", QKeySequence::Print, [this] { RunMenuCommand(print); }));
+    file->addSeparator();
+    add("&Quit", QKeySequence::Quit, [this] { close(); });
 }
 
 void TMainWindow::SetLoadReport(const QStringList& Loaded, const QStringList& Failed)
@@ -98,6 +213,21 @@ void TMainWindow::SetLoadReport(const QStringList& Loaded, const QStringList& Fa
         text += "\n\nNot loaded:\n" + Failed.join('\n');
     FModulesLabel->setText(text);
     statusBar()->showMessage(Loaded.isEmpty() ? "No module loaded" : "Loaded: " + Loaded.join(", "));
+}
+
+bool TMainWindow::RunMenuCommand(const TMenuCommand& Command)
+{
+    IServerDocument* document = CurrentDocument();
+    if (!document)
+        return false;
+    FHost.SetActiveDocument(document);
+    std::array<char, 1024> parameters{};
+    std::string(Command.Parameters).copy(parameters.data(), parameters.size() - 1);
+    const TRef<IServerDocumentView> view = MainViewOf(document);
+    const bool ran = FHost.RunProcess(Command.Process, parameters.data(), int32_t(parameters.size()), view.get()) != 0;
+    UpdateTitles();
+    UpdateActions();
+    return ran;
 }
 
 void TMainWindow::ShowDocument(IServerDocument* Document)
@@ -122,33 +252,69 @@ void TMainWindow::ShowHelpTopic(const std::string& Topic)
 void TMainWindow::NewFile()
 {
     const std::string name = "Untitled" + std::to_string(++FUntitledCount) + ".txt";
-    const TRef<IServerDocument> document = FHost.CreateDocument(TextDocumentKind, name);
+    const TRef<IServerDocument> document = FHost.CreateDocument(KindForFile(name), name);
     if (!document) {
-        statusBar()->showMessage("No loaded module makes text documents", 5000);
+        QMessageBox::warning(this, "New", "No loaded module makes text documents.");
         return;
     }
     document->LoadDocument();
     FHost.ShowDocument(document.get());
 }
 
-void TMainWindow::OpenFile()
+IServerDocument* TMainWindow::OpenPath(const QString& Path, std::optional<int> Line)
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Open");
-    if (path.isEmpty())
-        return;
-    const std::string fileName = path.toStdString();
+    const QString absolute = QFileInfo(Path).absoluteFilePath();
+    const std::string fileName = absolute.toStdString();
     TRef<IServerDocument> document;
     try {
-        document = FHost.OpenDocument(DocumentKindForFile(fileName), fileName);
+        document = FHost.OpenDocument(KindForFile(fileName), fileName);
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, "Open", "Could not open " + path + ": " + error.what());
-        return;
+        QMessageBox::critical(this, "Open", "Could not open " + absolute + ":\n" + error.what());
+        return nullptr;
     }
     if (!document) {
-        QMessageBox::warning(this, "Open", "No loaded module opens " + path + ".");
-        return;
+        QMessageBox::warning(this, "Open", "No loaded module opens " + absolute + ".");
+        return nullptr;
     }
     FHost.ShowDocument(document.get());
+    AddRecentFile(absolute);
+    if (Line) {
+        const std::string parameters = "NewLineNumber=" + std::to_string(*Line - 1);
+        const TMenuCommand gotoLine{"", "", "TextEdit:GotoLineFromParams", parameters.c_str(), {}};
+        RunMenuCommand(gotoLine);
+    }
+    return document.get();
+}
+
+void TMainWindow::OpenFile()
+{
+    TFileDialogRequest request;
+    request.Title = "Open";
+    request.Filters = {"C and C++ Files (*.c *.cpp *.cc *.h *.hpp)", "All Files (*)"};
+    const TDialogAnswer answer = FHost.Dialogs().RunFileDialog(request, this);
+    if (answer.Accepted && !answer.Path.empty())
+        OpenPath(QString::fromStdString(answer.Path));
+}
+
+void TMainWindow::AddRecentFile(const QString& Path)
+{
+    QSettings settings;
+    QStringList files = settings.value(RecentFilesKey).toStringList();
+    files.removeAll(Path);
+    files.prepend(Path);
+    while (files.size() > RecentFileCount)
+        files.removeLast();
+    settings.setValue(RecentFilesKey, files);
+}
+
+void TMainWindow::FillRecentMenu()
+{
+    FRecentMenu->clear();
+    const QStringList files = QSettings().value(RecentFilesKey).toStringList();
+    for (const QString& path : files)
+        FRecentMenu->addAction(path, this, [this, path] { OpenPath(path); });
+    if (files.isEmpty())
+        FRecentMenu->addAction("(none)")->setEnabled(false);
 }
 
 bool TMainWindow::SaveDocument(IServerDocument* Document)
@@ -161,9 +327,12 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
         if (!Document->SaveDocument(Document->GetFileName()))
             throw std::runtime_error("the module did not save it");
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, "Save", "Could not save " + FileNameOf(Document) + ": " + error.what());
+        QMessageBox::critical(this, "Save", "Could not save " + FileNameOf(Document) + ":\n" + error.what()
+                                                + "\n\nThe file on disk is unchanged; the text is still open.");
+        UpdateTitles();
         return false;
     }
+    AddRecentFile(FileNameOf(Document));
     UpdateTitles();
     return true;
 }
@@ -172,11 +341,20 @@ bool TMainWindow::SaveDocumentAs(IServerDocument* Document)
 {
     if (!Document)
         return false;
-    const QString path = QFileDialog::getSaveFileName(this, "Save As", FileNameOf(Document));
-    if (path.isEmpty())
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = "Save As";
+    request.Filters = {"All Files (*)"};
+    const TDialogAnswer answer = FHost.Dialogs().RunFileDialog(request, this);
+    if (!answer.Accepted || answer.Path.empty())
         return false;
-    Document->SetFileName(path.toStdString().c_str());
-    return SaveDocument(Document);
+    const std::string previous = Document->GetFileName();
+    Document->SetFileName(QFileInfo(QString::fromStdString(answer.Path)).absoluteFilePath().toStdString().c_str());
+    if (SaveDocument(Document))
+        return true;
+    Document->SetFileName(previous.c_str());
+    UpdateTitles();
+    return false;
 }
 
 bool TMainWindow::CloseDocument(IServerDocument* Document)
@@ -185,10 +363,12 @@ bool TMainWindow::CloseDocument(IServerDocument* Document)
     if (!page)
         return true;
     if (Document->GetModified()) {
+        FTabs->setCurrentWidget(page);
         const auto answer = QMessageBox::question(
             this, "Close", "Save the changes to " + FileNameOf(Document) + "?",
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !SaveDocument(Document)))
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton
+            || (answer == QMessageBox::Save && !SaveDocument(Document)))
             return false;
     }
     const TRef<IServerDocument> held(Document);
@@ -209,12 +389,42 @@ bool TMainWindow::CloseAll()
     return true;
 }
 
+void TMainWindow::ShowSearchPanel()
+{
+    TDocumentPage* page = PageOf(CurrentDocument());
+    if (!page || page->PanelSlots().empty())
+        return;
+    TViewSlot* slot = page->PanelSlots().front();
+    slot->show();
+    if (slot->View())
+        slot->View()->SetFocus();
+}
+
 void TMainWindow::closeEvent(QCloseEvent* Event)
 {
     if (CloseAll())
         Event->accept();
     else
         Event->ignore();
+}
+
+bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QMainWindow::eventFilter(Watched, Event);
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    if (!widget || widget->window() != this)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(Event);
+    const QStringList files = DraggedFiles(drop->mimeData());
+    if (files.isEmpty())
+        return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop)
+        for (const QString& file : files)
+            OpenPath(file);
+    return true;
 }
 
 TDocumentPage* TMainWindow::PageOf(IServerDocument* Document) const
@@ -236,17 +446,29 @@ IServerDocument* TMainWindow::CurrentDocument() const
 void TMainWindow::UpdateTitles()
 {
     for (int i = 0; i < FTabs->count(); ++i) {
-        auto* page = static_cast<TDocumentPage*>(FTabs->widget(i));
-        const QString path = FileNameOf(page->Document());
-        FTabs->setTabText(i, QFileInfo(path).fileName());
+        IServerDocument* document = static_cast<TDocumentPage*>(FTabs->widget(i))->Document();
+        const QString path = FileNameOf(document);
+        const QString mark = document->GetModified() ? " \u25CF" : "";
+        FTabs->setTabText(i, QFileInfo(path).fileName() + mark);
         FTabs->setTabToolTip(i, path);
     }
+    IServerDocument* current = CurrentDocument();
+    setWindowTitle(current ? QFileInfo(FileNameOf(current)).fileName() + " - Orvanta" : "Orvanta");
 }
 
 void TMainWindow::UpdateActions()
 {
+    IServerDocument* document = CurrentDocument();
     for (QAction* action : FDocumentActions)
-        action->setEnabled(CurrentDocument() != nullptr);
+        action->setEnabled(document != nullptr);
+    const TRef<ITextEditorCommands> commands = QueryRef<ITextEditorCommands>(document);
+    const auto items = MenuCommands();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* action = FCommandActions[i];
+        action->setEnabled(commands && QueryState(commands.get(), items[i].State));
+        if (items[i].Checkable)
+            action->setChecked(commands && IsWordWrapMode(commands.get(), items[i].Parameters));
+    }
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuCommands.h"
 #include "host/core/Host.h"
 
 #include <QLabel>
@@ -7,14 +8,16 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <optional>
 #include <vector>
 
 namespace host {
 
 class TDocumentPage;
 
-// The host's main window: a tab per open document (its main view with the panel beside
-// it), the File menu, and the status bar panels that modules write into.
+// The host's main window, a small editor around the modules: a tab per open document (its
+// main view with its panels beside it), the menus, the status bar panels that modules write
+// into, and files dropped on it open.
 class TMainWindow : public QMainWindow, public THostWindow {
 public:
     explicit TMainWindow(THost& Host);
@@ -23,25 +26,37 @@ public:
     // Says which modules are loaded, and which failed to load.
     void SetLoadReport(const QStringList& Loaded, const QStringList& Failed);
 
+    // Opens the file in the module that the file system's kind lookup names, and shows it;
+    // the user is told when that fails. At a line (1-based) when one is given.
+    IServerDocument* OpenPath(const QString& Path, std::optional<int> Line = std::nullopt);
+    // Runs a menu command's process on the active document; false when it did not run.
+    bool RunMenuCommand(const TMenuCommand& Command);
+
     void ShowDocument(IServerDocument* Document) override;
     void ShowHelpTopic(const std::string& Topic) override;
     QWidget* DialogParent() override { return this; }
 
-protected:
-    void closeEvent(QCloseEvent* Event) override;
-
-private:
-    void CreateMenus();
-    void NewFile();
-    void OpenFile();
+    // The document in the current tab, or null.
+    IServerDocument* CurrentDocument() const;
+    TDocumentPage* PageOf(IServerDocument* Document) const;
     bool SaveDocument(IServerDocument* Document);
     bool SaveDocumentAs(IServerDocument* Document);
     // Asks about unsaved changes, then closes; false when the person cancels.
     bool CloseDocument(IServerDocument* Document);
-    bool CloseAll();
 
-    TDocumentPage* PageOf(IServerDocument* Document) const;
-    IServerDocument* CurrentDocument() const;
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void CreateMenus();
+    void CreateFileMenu();
+    void AddRecentFile(const QString& Path);
+    void FillRecentMenu();
+    void NewFile();
+    void OpenFile();
+    bool CloseAll();
+    void ShowSearchPanel();
     void UpdateTitles();
     void UpdateActions();
 
@@ -49,8 +64,11 @@ private:
     QStackedWidget* FStack;
     QLabel* FModulesLabel;
     QTabWidget* FTabs;
+    QMenu* FRecentMenu = nullptr;
     std::vector<QLabel*> FStatusPanels;
     QList<QAction*> FDocumentActions;
+    // The menu commands' items, in the order of MenuCommands().
+    std::vector<QAction*> FCommandActions;
     int FUntitledCount = 0;
 };
 

@@ -1,13 +1,12 @@
 // orvanta-host: the stand-in host application. Loads the module library beside it and the
 // modules given with --module, and shows its main window.
 //
-//   orvanta-host [--module PATH]... [--screenshot PNG] [FILE]...
+//   orvanta-host [--module PATH]... [--line N] [--screenshot PNG] [FILE]...
 //
-// --screenshot writes a picture of the main window once it is shown, then quits.
+// --line puts the caret of the last file given on line N (1-based); --screenshot writes a
+// picture of the main window once it is shown, then quits.
 #include "MainWindow.h"
-#include "ShortCuts.h"
-
-#include "host/core/DocumentKinds.h"
+#include "MenuCommands.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -29,7 +28,9 @@ int main(int argc, char** argv)
     options.addHelpOption();
     const QCommandLineOption moduleOption("module", "Also load the module library at <path>.", "path");
     const QCommandLineOption screenshotOption("screenshot", "Save a picture of the window to <png> and quit.", "png");
+    const QCommandLineOption lineOption("line", "Put the caret of the last file on line <n>.", "n");
     options.addOption(moduleOption);
+    options.addOption(lineOption);
     options.addOption(screenshotOption);
     options.addPositionalArgument("files", "Files to open.", "[file...]");
     options.process(application);
@@ -56,12 +57,12 @@ int main(int argc, char** argv)
                      &window, [&host] { host.ProcessIdle(); });
     window.show();
 
-    for (const QString& file : options.positionalArguments()) {
-        const std::string path = QFileInfo(file).absoluteFilePath().toStdString();
-        if (const TRef<IServerDocument> document = host.OpenDocument(host::DocumentKindForFile(path), path))
-            host.ShowDocument(document.get());
-        else
-            std::fprintf(stderr, "orvanta-host: no loaded module opens %s\n", path.c_str());
+    const QStringList files = options.positionalArguments();
+    bool lineGiven = false;
+    const int line = options.value(lineOption).toInt(&lineGiven);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool last = i + 1 == files.size();
+        window.OpenPath(files[i], last && lineGiven ? std::optional<int>(line) : std::nullopt);
     }
 
     if (options.isSet(screenshotOption)) {

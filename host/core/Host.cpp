@@ -23,24 +23,23 @@ public:
         : FText(Parameters && Size > 0 ? std::string(Parameters, strnlen(Parameters, std::size_t(Size))) : "")
     {
     }
-    // A value that the text cannot carry whole (over-long, or holding "|") fails the answer.
     TAnswer& Set(std::string_view Name, std::string_view Value)
     {
-        FComplete = FComplete && Value.size() <= rt::MaxParameterValueLength
-                    && Value.find('|') == std::string_view::npos;
         FPairs.emplace_back(Name, Value);
         return *this;
     }
-    // Writes the pairs into the buffer; the buffer stays as it was when they do not fit.
+    // Writes the pairs into the buffer, each value as it stands. The buffer stays as it was
+    // when they do not fit or a value cannot arrive unchanged (holding "|", or with blanks
+    // at its ends, which a read would trim into another value).
     bool WriteTo(char* Parameters, int32_t Size) const
     {
-        if (!FComplete || !Parameters || Size <= 0)
+        if (!Parameters || Size <= 0)
             return false;
         std::vector<char> scratch(std::size_t(Size), '\0');
         std::memcpy(scratch.data(), FText.c_str(), std::min(FText.size() + 1, scratch.size()));
         scratch.back() = '\0';
         for (const auto& [name, value] : FPairs)
-            if (!rt::SetParameterValue(scratch.data(), scratch.size(), name, value))
+            if (!rt::SetExactParameterValue(scratch.data(), scratch.size(), name, value))
                 return false;
         std::memcpy(Parameters, scratch.data(), scratch.size());
         return true;
@@ -50,7 +49,6 @@ public:
 private:
     std::string FText;
     std::vector<std::pair<std::string, std::string>> FPairs;
-    bool FComplete = true;
 };
 
 std::string ValueOf(const std::string& Text, std::string_view Name)

@@ -14,7 +14,7 @@ TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     : FListener(listener), FEngine(std::make_unique<QsciScintillaBase>())
 {
     Send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-    Send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_CRLF);
+    Send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     Send(Sci::SCI_SETLEXER, Sci::SCLEX_CONTAINER);
     Send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT
                                        | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
@@ -76,7 +76,7 @@ void TMemoDocument::TakeLineBreakOf(std::string_view bytes)
 {
     const size_t breakAt = bytes.find_first_of("\r\n");
     if (breakAt == std::string_view::npos)
-        FLineBreak = "\r\n";
+        FLineBreak = "\n";
     else if (bytes[breakAt] == '\n')
         FLineBreak = "\n";
     else

@@ -45,7 +45,7 @@ public:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     // Replaces the whole text, clears undo, the line records and the modified flag; the
-    // line break of new lines is the first one found in the text (CR LF when it has none).
+    // line break of new lines is the first one found in the text (LF, the platform's, when it has none).
     void Load(std::string_view bytes, bool collectUndo);
     // Replaces the whole text as one edit that can be undone; the line records stay on
     // their line numbers as far as the new text has lines, and the line break of new lines
@@ -90,7 +90,7 @@ private:
 
     TMemoDocumentListener& FListener;
     std::unique_ptr<QsciScintillaBase> FEngine;
-    std::string FLineBreak = "\r\n";
+    std::string FLineBreak = "\n";
     bool FForcedModified = false;
     bool FLoading = false;
 };

@@ -40,7 +40,7 @@ public:
 
     // Text as bytes, exact: loading clears undo, marks and the modified flag; the line
     // breaks of the text are kept, and new lines get the first convention found in it
-    // (CR LF when it has none).
+    // (LF, the platform's, when it has none).
     void LoadFromBytes(std::string_view bytes);
     std::string SaveToBytes() const;
     // Replaces the whole text as one edit that can be undone, keeping the line records:

@@ -2,6 +2,7 @@
 
 #include "platform/text/TextHelpers.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstring>
 
@@ -37,6 +38,15 @@ private:
     int FLine = 1;
 
     [[noreturn]] void Fail(const std::string& what) const { throw EReadError(FLine, what); }
+
+    // One step of a loop that must advance: a step that reads nothing would repeat forever.
+    template <typename Step> auto Advancing(Step step)
+    {
+        [[maybe_unused]] const size_t before = FPos;
+        auto result = step();
+        assert(FPos > before && "every step of the loop reads something");
+        return result;
+    }
 
     char Peek() const { return FPos < FText.size() ? FText[FPos] : '\0'; }
     bool AtEnd() const { return FPos >= FText.size(); }
@@ -144,10 +154,10 @@ private:
             const std::string_view ident = PeekIdentifier();
             if (ident.empty() || IsKeyword(ident, "end") || IsObjectKeyword(ident))
                 break;
-            object.Properties.push_back(ReadProperty(depth));
+            object.Properties.push_back(Advancing([&] { return ReadProperty(depth); }));
         }
         while (IsObjectKeyword(PeekIdentifier()))
-            object.Children.push_back(ReadObject(depth + 1));
+            object.Children.push_back(Advancing([&] { return ReadObject(depth + 1); }));
         ReadEnd();
         return object;
     }
@@ -342,7 +352,7 @@ private:
     {
         std::vector<TValue> elements;
         while (!TryChar(')'))
-            elements.push_back(ReadValue(depth + 1));
+            elements.push_back(Advancing([&] { return ReadValue(depth + 1); }));
         return TValue::OfList(std::move(elements));
     }
 
@@ -361,7 +371,7 @@ private:
                 const std::string_view ident = PeekIdentifier();
                 if (ident.empty() || IsKeyword(ident, "end"))
                     break;
-                item.Properties.push_back(ReadProperty(depth));
+                item.Properties.push_back(Advancing([&] { return ReadProperty(depth); }));
             }
             ReadEnd();
             items.push_back(std::move(item));

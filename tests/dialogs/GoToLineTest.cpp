@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,22 @@ TEST(GoToLine, ShowsTheLineOneBasedAndAnswersItZeroBased)
         EXPECT_EQ(shown, QString::number(c.Line + 1));
         EXPECT_EQ(line, c.Expected) << c.Typed;
     }
+}
+
+TEST(GoToLine, TypingReplacesTheNumberShownOnOpening)
+{
+    int32_t line = 4;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* edit = dialog->findChild<QLineEdit*>("LineNumberEdit");
+        selected = edit->selectedText();
+        QTest::keyClicks(edit, "42");
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+    EXPECT_TRUE(RunGoToLineDialog(nullptr, line));
+    EXPECT_EQ(selected, "5");
+    EXPECT_EQ(line, 41);
 }
 
 TEST(GoToLine, CancelKeepsTheLine)

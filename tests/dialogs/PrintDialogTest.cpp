@@ -1,4 +1,5 @@
 #include "dialogs/PrintDialog.h"
+#include "host_runtime/EDAClientMessageBox.h"
 #include "platform/memo/Printers.h"
 #include "preferences/EditorPreferences.h"
 #include "tests/support/DialogDriving.h"
@@ -10,7 +11,9 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +22,6 @@
 using preferences::TTextEditorPreferences;
 
 namespace {
-
 
 struct TRun {
     bool Answer = false;
@@ -40,16 +42,31 @@ TRun RunDialog(TTextEditorPreferences& preferences, bool hasSelection, bool prin
     return run;
 }
 
-// Answers the error message of the next message box, if one comes.
-void ExpectMessage(QString& message)
-{
-    WhenModal([&message](QWidget* box) {
-        if (!box)
-            return;
-        message = box->findChild<QLabel*>("Message")->text();
-        box->findChild<QPushButton*>("OK")->click();
-    });
-}
+// Answers every message box that opens while it lives, keeping its texts; the action runs
+// while a box is shown, before it is answered.
+class TMessageAnswerer : public QObject {
+public:
+    TMessageAnswerer() { qApp->installEventFilter(this); }
+    ~TMessageAnswerer() override { qApp->removeEventFilter(this); }
+
+    QStringList Texts;
+    std::function<void()> WhileShown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<rt::TEDAClientMessageForm*>(watched);
+        if (!box || event->type() != QEvent::Show)
+            return false;
+        Texts << box->findChild<QLabel*>("Message")->text();
+        QMetaObject::invokeMethod(box, [this, box] {
+            if (WhileShown)
+                WhileShown();
+            box->findChild<QPushButton*>("OK")->click();
+        }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -141,6 +158,7 @@ TEST(PrintDialog, MarginThatIsNotANumberIsRefused)
         bool Refused;
     } cases[] = {{"abc", true}, {"", false}, {"1.5x", true}, {"1e999", true}, {"-0.25", false},
                  {" 2", false}, {"1e2", false}};
+    const QStringList refusal{"Please enter a number"};
     for (const TCase& c : cases) {
         // Leaving the box for another control of the dialog.
         TTextEditorPreferences preferences;
@@ -152,11 +170,10 @@ TEST(PrintDialog, MarginThatIsNotANumberIsRefused)
         auto* margin = Control<QLineEdit>(&dialog, "MarginEdit");
         margin->setFocus();
         margin->setText(c.Margin);
-        QString message;
-        ExpectMessage(message);
+        TMessageAnswerer leaving;
         Control<QCheckBox>(&dialog, "HeaderCheck")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        EXPECT_EQ(message, c.Refused ? "Please enter a number" : "") << c.Margin;
+        EXPECT_EQ(leaving.Texts, c.Refused ? refusal : QStringList()) << c.Margin;
         if (c.Refused) {
             EXPECT_EQ(dialog.focusWidget(), margin) << c.Margin;
         }
@@ -169,18 +186,54 @@ TEST(PrintDialog, MarginThatIsNotANumberIsRefused)
             closing.LoadControls("t", false, selection);
             closing.show();
             Control<QLineEdit>(&closing, "MarginEdit")->setText(c.Margin);
-            message.clear();
-            ExpectMessage(message);
+            TMessageAnswerer answerer;
             Control<QPushButton>(&closing, button)->click();
             QCoreApplication::processEvents();
             EXPECT_EQ(closing.isVisible(), c.Refused) << c.Margin << button;
-            EXPECT_EQ(message, c.Refused ? "Please enter a number" : "") << c.Margin << button;
+            EXPECT_EQ(answerer.Texts, c.Refused ? refusal : QStringList()) << c.Margin << button;
             if (!c.Refused) {
                 closing.StoreControls(selection);
                 EXPECT_TRUE(std::isfinite(edited.PrintIndent));
                 EXPECT_NE(edited.PrintIndent, 0.75) << c.Margin;
             }
         }
+    }
+}
+
+TEST(PrintDialog, ClickingOkOnAMarginThatIsNotANumberRefusesOnceAndLeavesOkUp)
+{
+    // The mouse comes up right after the press, or while the message is shown.
+    for (const bool releaseDuringMessage : {false, true}) {
+        TTextEditorPreferences preferences;
+        TPrintForm dialog(nullptr, preferences);
+        dialog.LoadControls("t", false, false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto* margin = Control<QLineEdit>(&dialog, "MarginEdit");
+        margin->setFocus();
+        margin->setText("abc");
+        auto* ok = Control<QPushButton>(&dialog, "OkButton");
+        QWindow* window = dialog.windowHandle();
+        const QPoint at = ok->mapTo(&dialog, ok->rect().center());
+
+        TMessageAnswerer answerer;
+        bool released = false;
+        if (releaseDuringMessage)
+            answerer.WhileShown = [&] {
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                released = true;
+            };
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        if (releaseDuringMessage)
+            QCoreApplication::processEvents();
+        if (!released)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(answerer.Texts, QStringList{"Please enter a number"}) << releaseDuringMessage;
+        EXPECT_FALSE(ok->isDown()) << releaseDuringMessage;
+        EXPECT_TRUE(dialog.isVisible()) << releaseDuringMessage;
+        EXPECT_EQ(dialog.focusWidget(), margin) << releaseDuringMessage;
     }
 }
 

@@ -68,6 +68,19 @@ TEST_F(HostServices, ColorDialogAnswersTheColourAsANumber)
     EXPECT_EQ(Host.Dialogs().LastInitialColor(), graphics::TColor(255));
 }
 
+TEST_F(HostServices, FileDialogAnswersAPathLongerThanAShortValue)
+{
+    const std::string path = "/home/me/" + std::string(400, 'd') + "/words.txt";
+    Host.Dialogs().ScriptAnswer({true, path, 0});
+    std::vector<char> buffer(1024, '\0');
+    const char request[] = "Dialog=FileOpenSave|Mode=0|Prompt=Open";
+    std::memcpy(buffer.data(), request, sizeof request);
+    EXPECT_NE(Run("Client:RunCommonDialog", buffer.data(), int32_t(buffer.size())), 0);
+    std::string answered;
+    EXPECT_TRUE(rt::GetWholeParameterValue(buffer.data(), "Path", answered));
+    EXPECT_EQ(answered, path);
+}
+
 TEST_F(HostServices, AnswerThatCannotBeWrittenWholeLeavesTheBufferAsItWas)
 {
     struct TCase {
@@ -76,8 +89,10 @@ TEST_F(HostServices, AnswerThatCannotBeWrittenWholeLeavesTheBufferAsItWas)
         int32_t Size;
     } cases[] = {
         {"buffer too small", "/a/b.txt", 40},
-        {"path longer than a value may be", "/" + std::string(300, 'x'), 4000},
+        {"path longer than the buffer holds", "/" + std::string(300, 'x'), 257},
         {"path holding the entry separator", "/a|Result=True", 257},
+        {"path ending in a blank, which a read would trim", "/a/name with end ", 257},
+        {"path beginning with a blank", " /a/b", 257},
     };
     for (const TCase& c : cases) {
         Host.Dialogs().ScriptAnswer({true, c.Path, 0});

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A host that records the processes that the module runs, and is the current client for
-// the life of the object. OnProcess, when set, runs inside each process call (what the
+// the life of the object (the one before it is current again after it). OnProcess, when set, runs inside each process call (what the
 // host's process of that name would do); Context is what GetProcessContext answers.
 class TRecordingProcessHost : public rt::TImplements<fixtures::TRecordingClient, IClientProcessRunner> {
 public:
@@ -22,8 +22,8 @@ public:
     std::function<void(const TCall&)> OnProcess;
     TRef<IUnknown> Context;
 
-    TRecordingProcessHost() { rt::SetCurrentClient(this); }
-    ~TRecordingProcessHost() { rt::SetCurrentClient(nullptr); }
+    TRecordingProcessHost() : FPrevious(rt::GetCurrentClient().get()) { rt::SetCurrentClient(this); }
+    ~TRecordingProcessHost() override { rt::SetCurrentClient(FPrevious); }
 
     int32_t RunProcess(const char* Name, char* Parameters, int32_t Size, IUnknown* CallContext) override
     {
@@ -42,4 +42,7 @@ public:
             names.push_back(call.Name);
         return names;
     }
+
+private:
+    IClient* FPrevious;
 };

@@ -1,5 +1,7 @@
 #include "RecordingProcessHost.h"
+#include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"
+#include "preferences/EditorPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +358,58 @@ TEST_F(TextPanel, NarrowingBelowThePicturesEdgeHidesIt)
         const QWidget* control = Control<QWidget>(name);
         EXPECT_EQ(control->x() + control->width(), edge + 1 - 8) << name;
     }
+}
+
+// The panel on its document's window: the host runs the panel's processes on the window,
+// as it does for the document's editor view.
+class PanelOnWindow : public TextPanel {
+protected:
+    PanelOnWindow()
+    {
+        preferences::CreateSharedPreferences();
+        Window = std::make_unique<TTextWindow>(nullptr, &Panel);
+        Host->OnProcess = [this](const TRecordingProcessHost::TCall& call) {
+            if (call.Name == "TextEdit:UpdateFoundInstanceList")
+                Window->RefreshFoundInstances();
+            else if (call.Name == "TextEdit:JumpToLineFromPanel")
+                Window->JumpToFoundInstance();
+        };
+        Window->Source().LoadFromBytes("one\nFoo foo FOO\nthree\n4\n5\n6\n7\n8\n9\nten Foo\n");
+        Attach();
+    }
+    ~PanelOnWindow() override
+    {
+        Window.reset();
+        preferences::FreeSharedPreferences();
+    }
+
+    std::unique_ptr<TTextWindow> Window;
+};
+
+TEST_F(PanelOnWindow, SearchListsEachLineOnceAndAnEmptyTextNone)
+{
+    Search("Foo");
+    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1", "0010:Doc1"}));
+    Control<QCheckBox>("chkCaseSensitive")->setChecked(true);
+    Control<QCheckBox>("chkWholeWord")->setChecked(true);
+    Search("FOO");
+    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1"}));
+    Search("");
+    EXPECT_TRUE(Found().empty());
+}
+
+TEST_F(PanelOnWindow, AFoundEntrySelectsItsLineAndARefreshAfterAnEditKeepsIt)
+{
+    Search("foo");
+    Panel.SelectFoundInstance(1);
+    Control<QPushButton>("butGoto")->click();
+    EXPECT_EQ(Window->Source().CaretPos(), (memo::TPoint{0, 9}));
+    EXPECT_EQ(Window->Source().SelectedText(), "ten Foo\n");
+
+    Window->Source().SetLineText(0, "foo first");
+    Window->RefreshFoundInstancesWithHistory();
+    EXPECT_EQ(Found(), std::vector<std::string>({"0001:Doc1", "0002:Doc1", "0010:Doc1"}));
+    EXPECT_EQ(Panel.SelectedFoundInstance(), "0010:Doc1");
 }
 
 } // namespace

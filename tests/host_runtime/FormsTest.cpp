@@ -295,6 +295,41 @@ TEST(WhatsThisHelp, ControlNamesClassNameAndParentFallback)
     QWhatsThis::hideText();
 }
 
+TEST(WhatsThisHelp, ShiftF1AsksAboutTheFocusedControl)
+{
+    TTabbedDialog dialog;
+    THelpFiles files("Dlg_TabbedDialog=5\n", "Dlg_TabbedDialog_NameEdit=33\n");
+    files.PointAt(dialog);
+    const auto shiftF1 = [](QWidget* widget, QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_F1, Qt::ShiftModifier);
+        event.ignore();
+        QApplication::sendEvent(widget, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(shiftF1(dialog.Edit, QEvent::ShortcutOverride));  // no short-cut takes it
+    int requests = 0;
+    auto connection = QObject::connect(&os::THelpViewer::Instance(), &os::THelpViewer::Requested,
+                                       [&](const os::THelpRequest&) { ++requests; });
+    shiftF1(dialog.Edit, QEvent::KeyPress);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(LastHelp().Kind, os::THelpRequestKind::Popup);
+    EXPECT_EQ(LastHelp().HelpFile, files.Control);
+    EXPECT_EQ(LastHelp().Context, 33);
+    const QRect caret = dialog.Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(LastHelp().Position, dialog.Edit->mapToGlobal(caret.center()));
+
+    // It is not an F1: the next what's-this request is answered too.
+    AskWhatsThis(dialog.Edit, {40, 50});
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(LastHelp().Position, QPoint(40, 50));
+
+    dialog.SetHelpOn(false);
+    shiftF1(dialog.Edit, QEvent::KeyPress);
+    EXPECT_EQ(requests, 2);
+    QObject::disconnect(connection);
+    QWhatsThis::hideText();
+}
+
 TEST(Placement, CentredWithTruncatingDivisions)
 {
     struct TCase {
@@ -362,6 +397,40 @@ TEST(ServerDialog, SkinnedThemedAndOwnedByTheHostsDialogParent)
         EXPECT_EQ(skin::ThemeEngineOf(widget), dialog.ThemeEngine()) << widget->metaObject()->className();
     EXPECT_EQ(dialog.Edit->style(), dialog.ThemeEngine()->Style());
     EXPECT_EQ(dialog.GetDialogTag(), 0);
+}
+
+// A fixed dialog whose designed size is smaller than its layout needs.
+class TCrampedDialog : public TServerDialog {
+public:
+    TCrampedDialog()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QCheckBox("A caption much wider than the designed size"));
+        layout->addWidget(new QCheckBox("Second"));
+        setFixedSize(60, 20);
+        Loaded();
+    }
+};
+
+TEST(ServerDialog, NeverSmallerThanItsLayoutAndStillFixed)
+{
+    TCrampedDialog dialog;
+    const QSize needed = dialog.layout()->totalMinimumSize();
+    ASSERT_GT(needed.width(), 60);
+    EXPECT_EQ(dialog.size(), needed);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.SkinForm()->CanResize);
+
+    // A form that fits keeps its designed size.
+    TTabbedDialog roomy;
+    EXPECT_EQ(roomy.size(), QSize(300, 200));
+}
+
+TEST(ServerDialog, HasTheContextHelpButtonBeforeItsSkin)
+{
+    TServerDialog bare;
+    EXPECT_TRUE(bare.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_EQ(bare.SkinForm(), nullptr);
 }
 
 TEST(ServerDialog, WithoutClientThereIsNoOwnerWindow)

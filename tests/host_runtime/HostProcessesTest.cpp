@@ -1,6 +1,10 @@
 #include "ProtocolFixtures.h"
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
+#include "tests/support/DialogDriving.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +14,13 @@
 
 namespace {
 
-// A host that runs one process, "Client:RunCommonDialog", whose answer it writes into the
-// caller's buffer within its size, as the host does.
+// A host that runs one process, "Client:RunCommonDialog", whose answer pairs it writes into
+// the caller's buffer within its size, as the host does: all of them or none.
 class TDialogHost : public rt::TImplements<fixtures::TRecordingClient, IClientProcessRunner> {
 public:
+    std::vector<std::pair<std::string, std::string>> Answer{{"Result", "1"},
+                                                            {"Path", "/home/user/keywords.txt"}};
+
     struct TCall {
         std::string Name;
         std::string Parameters;
@@ -28,8 +35,12 @@ public:
         Calls.push_back({Name, Parameters ? Parameters : "(none)", Size, CallContext});
         if (std::string_view(Name) != "Client:RunCommonDialog")
             return 0;
-        return rt::SetParameterValue(Parameters, std::size_t(Size), "Result", "1")
-            && rt::SetParameterValue(Parameters, std::size_t(Size), "Path", "/home/user/keywords.txt");
+        std::vector<char> scratch(Parameters, Parameters + Size);
+        for (const auto& [name, value] : Answer)
+            if (!rt::SetExactParameterValue(scratch.data(), scratch.size(), name, value))
+                return 0;
+        std::copy(scratch.begin(), scratch.end(), Parameters);
+        return 1;
     }
     void GetProcessContext(IUnknown** Result) override { AssignResult(Result, Context.get()); }
     int32_t Reserved3() override { return 0; }
@@ -124,4 +135,66 @@ TEST(HostProcessesWithoutRunner, FailsWithTheInterfaceError)
         EXPECT_STREQ(error.what(), "Interface not supported");
     }
     EXPECT_STREQ(buffer, "A=1");
+}
+
+namespace {
+
+// What RunHostDialog answered, and the message it showed (empty when none).
+struct TDialogOutcome {
+    std::optional<std::string> Answer;
+    QString Message;
+};
+
+TDialogOutcome RunOpenDialog()
+{
+    TDialogOutcome outcome;
+    WhenModal([&](QWidget* box) {
+        if (!box)
+            return;
+        outcome.Message = box->findChild<QLabel*>("Message")->text();
+        box->findChild<QPushButton*>("OK")->click();
+    });
+    outcome.Answer = rt::RunHostDialog("Client:RunCommonDialog", OpenRequest, "Path", nullptr);
+    QCoreApplication::processEvents(); // the scheduled look for a box runs now when none came
+    return outcome;
+}
+
+} // namespace
+
+TEST_F(HostProcesses, DialogAnswersAPathOfAnyLengthThePlatformAllows)
+{
+    const std::string path = "/" + std::string(rt::MaxDialogAnswerLength - 1, 'p');
+    FHost->Answer = {{"Result", "True"}, {"Path", path}};
+    const TDialogOutcome outcome = RunOpenDialog();
+    EXPECT_EQ(outcome.Answer, path);
+    EXPECT_EQ(outcome.Message, "");
+    ASSERT_EQ(FHost->Calls.size(), 1u);
+    EXPECT_EQ(FHost->Calls[0].Parameters, OpenRequest);
+}
+
+TEST_F(HostProcesses, DialogCancelledAnswersNothingAndSaysNothing)
+{
+    for (const char* result : {"False", "0", "1", ""}) {
+        SCOPED_TRACE(result);
+        FHost->Answer = {{"Result", result}, {"Path", "/a"}};
+        const TDialogOutcome outcome = RunOpenDialog();
+        EXPECT_EQ(outcome.Answer, std::nullopt);
+        EXPECT_EQ(outcome.Message, "");
+    }
+}
+
+TEST_F(HostProcesses, DialogWhoseAnswerIsLostSaysSo)
+{
+    const std::vector<std::pair<std::string, std::string>> answers[] = {
+        {{"Result", "True"}, {"Path", "/a/name with end "}}, // the host refuses to answer
+        {{"Result", "True"}},                                // confirmed without the path
+        {{"Other", "1"}},                                    // no result at all
+    };
+    for (const auto& answer : answers) {
+        FHost->Answer = answer;
+        const TDialogOutcome outcome = RunOpenDialog();
+        EXPECT_EQ(outcome.Answer, std::nullopt);
+        EXPECT_TRUE(outcome.Message.startsWith("The choice made in the dialog could not be passed back"))
+            << outcome.Message.toStdString();
+    }
 }

@@ -86,6 +86,9 @@ TEST(ParameterStrings, LongNamesAndValuesAreCut)
     // A value reads as its first 255 characters, trimmed.
     EXPECT_TRUE(GetParameterValue(text.c_str(), "V", value));
     EXPECT_EQ(value, std::string(254, 'x'));
+    // The whole value, trimmed.
+    EXPECT_TRUE(GetWholeParameterValue(text.c_str(), "V", value));
+    EXPECT_EQ(value, std::string(254, 'x') + " yyy");
 }
 
 TEST(ParameterStrings, ReadingSeesABufferChangedInPlace)
@@ -120,7 +123,7 @@ TEST(ParameterStrings, WritesOnePairAndNormalisesTheText)
         {"Command=| Action= Stop ", "Action", "Go", "Command=|Action=Go"},
         {"A=1", "Expr", "a=b", "A=1|Expr=a=b"},
         {"A=1", "B", "", "A=1|B="},
-        {"A=1", "B", std::string(300, 'v'), nullptr}, // checked below: cut to 255
+        {"A=1", "B", "  " + std::string(255, 'v') + "  ", nullptr}, // checked below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.name);
@@ -145,6 +148,7 @@ TEST(ParameterStrings, RefusesPairsThatWouldSplitTheText)
         {"   ", "1"},
         {"", "1"},
         {std::string(256, 'N'), "1"},
+        {"B", std::string(256, 'v')}, // longer than a value may be: refused, not cut
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " / " + c.value);
@@ -153,6 +157,35 @@ TEST(ParameterStrings, RefusesPairsThatWouldSplitTheText)
         EXPECT_EQ(buffer.Text(), "A=1|Loose");
         EXPECT_TRUE(buffer.GuardIntact());
     }
+}
+
+TEST(ParameterStrings, ExactValuesArriveAsTheyStandOrNotAtAll)
+{
+    const std::string longPath = "/" + std::string(4000, 'p') + "/name with end.txt";
+    const struct {
+        std::string value;
+        bool written;
+    } cases[] = {
+        {longPath, true},
+        {"/a/name with end ", false}, // a read would trim the blank: another file
+        {" /a/b", false},
+        {"/a/b\t", false},
+        {"/a|Result=True", false},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TGuardedBuffer buffer(DialogRequest, 4200);
+        EXPECT_EQ(SetExactParameterValue(buffer.Data(), buffer.Size(), "Path", c.value), c.written);
+        std::string value;
+        EXPECT_EQ(GetWholeParameterValue(buffer.Data(), "Path", value), c.written);
+        EXPECT_EQ(value, c.written ? c.value : "");
+        EXPECT_EQ(buffer.Text().starts_with(DialogRequest), true);
+        EXPECT_TRUE(buffer.GuardIntact());
+    }
+    TGuardedBuffer small(DialogRequest, 300);
+    EXPECT_FALSE(SetExactParameterValue(small.Data(), small.Size(), "Path", longPath));
+    EXPECT_EQ(small.Text(), DialogRequest);
 }
 
 TEST(ParameterStrings, NeverWritesPastTheCallersBuffer)

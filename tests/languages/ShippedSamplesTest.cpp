@@ -357,6 +357,11 @@ const std::vector<TSample>& Samples()
              {"It's a <b>test</b>", "It", tkIdentifier, "HTML"},
              {"It's a <b>test</b>", "b", tkKeyword, "Tag"},
              {"It's a <b>test</b>", "test", tkIdentifier, "HTML"},
+             {"<table><tr>", "tr", tkKeyword, "Tag"},
+             {"<tr><td align=\"left\">", "td", tkKeyword, "Tag"},
+             {"<tr><td align=\"left\">", "align", tkIdentifier, "Attributes"},
+             {"<tr><td align=\"left\">", "\"left\"", tkSingleLineString, "Attributes"},
+             {"</td></tr>", "tr", tkKeyword, "Tag"},
          }},
         {"CSS", "sample.css",
          {

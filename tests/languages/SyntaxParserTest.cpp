@@ -238,7 +238,7 @@ TEST(SyntaxParser, KeywordsTakeTheStyleOfTheirFirstSet)
     std::vector<uint8_t> colours(line.size());
     const uint32_t state = parser.ParseLine(line.data(), int32_t(line.size()), 0, colours.data());
     EXPECT_EQ(colours, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 0, 2, 2, 2, 2, 2}));
-    EXPECT_EQ(state & 0xFF, 0u);  // the number of the set among the switched-on sets
+    EXPECT_EQ(state, 0u);  // a closed token leaves nothing behind
 }
 
 TEST(SyntaxParser, SymbolsClaimedAndUnclaimed)
@@ -290,6 +290,23 @@ TEST(SyntaxParser, ChildBlocksAreEnteredAndLeft)
     });
 }
 
+TEST(SyntaxParser, ABlockMayStartWhereAnotherEnds)
+{
+    ExpectKinds(Nested(), {
+        // the second child is entered where the first one's closing delimiter ends
+        {{"<?select?><?select?>"}, {"ccbbbbbbccccbbbbbbcc"}},
+        {{"<?select?><<select>>"}, {"ccbbbbbbccccbbbbbbcc"}},
+    });
+    // One closing delimiter leaves one block.
+    std::vector<TSyntaxBlock> blocks = Nested();
+    TSyntaxBlock square = blocks[1];
+    square.ID = 3;
+    square.ParentID = 1;
+    square.BlockDelimiters[0].LeftDelimiter = "[";
+    blocks.push_back(square);
+    ExpectKinds(blocks, {{{"<<[select>>select>>select"}, {"cccbbbbbbccbbbbbbccaaaaaa"}}});
+}
+
 TEST(SyntaxParser, DelimitersDrawnByTheBlockTheyBelongTo)
 {
     std::vector<TSyntaxBlock> blocks = Nested();
@@ -326,6 +343,38 @@ TEST(SyntaxParser, SameLineAndStateGiveTheSameResult)
         h.state = starts[i];
         EXPECT_EQ(h.Kinds(lines[i]), first[i]);
         EXPECT_EQ(h.state, ends[i]);
+    }
+}
+
+TEST(SyntaxParser, EqualContextsGiveEqualStates)
+{
+    // Lines that end in the root outside any token end in state 0, whether they entered
+    // and left blocks or closed tokens on the way.
+    for (const std::string line : {"x", "x<<a>>y", "x<?a?>y", "<<a>><?b?>", "'s' 10U", "/* c */ if"}) {
+        Highlighter h(Nested());
+        h.Kinds(line);
+        EXPECT_EQ(h.state, 0u) << line;
+    }
+    // Inside a block: the state of the block, whatever came before on the line.
+    Highlighter h(Nested());
+    h.Kinds("x<<a");
+    const uint32_t inBlock = h.state;
+    for (const std::string line : {"b>>y<<c", "'q' b", "b>><?c?><<"}) {
+        h.state = inBlock;
+        h.Kinds(line);
+        EXPECT_EQ(h.state, inBlock) << line;
+    }
+}
+
+TEST(SyntaxParser, ALineAfterABlockParsesAsAfterPlainText)
+{
+    std::vector<TSyntaxBlock> blocks = Nested();
+    blocks[2].BlockDelimiters[0].LeftDelimiter = "<?x";  // exact in the case-sensitive root
+    for (const std::string before : {"a", "<<a>>", "<?x?>"}) {
+        Highlighter h(blocks);
+        h.Kinds(before);
+        EXPECT_EQ(h.Kinds("<?X select?>"), "cca0aaaaaacc") << before;
+        EXPECT_EQ(h.Kinds("<?x select?>"), "cca0bbbbbbcc") << before;
     }
 }
 

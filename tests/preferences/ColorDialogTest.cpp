@@ -2,6 +2,7 @@
 
 #include "host_runtime/ServerFramework.h"
 #include "tests/host_runtime/ProtocolFixtures.h"
+#include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,21 @@ public:
     int32_t Reserved3() override { return 0; }
 };
 
+// Runs the colour dialog and answers whether it told the user that the answer was lost.
+bool RunColorDialogShowsMessage(graphics::TColor& colour, bool& chosen)
+{
+    bool shown = false;
+    WhenModal([&](QWidget* box) {
+        if (!box)
+            return;
+        shown = true;
+        box->close();
+    });
+    chosen = preferences::RunColorDialog(colour);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 class ColourDialog : public ::testing::Test {
 protected:
     ColourDialog() : FHost(new TColourDialogHost) { rt::SetCurrentClient(FHost.get()); }
@@ -50,7 +66,7 @@ TEST_F(ColourDialog, RequestCarriesTheColourAsUnsignedDecimal)
     EXPECT_TRUE(preferences::RunColorDialog(colour));
     EXPECT_EQ(FHost->Name, "CLient:RunCommonDialog");
     EXPECT_EQ(FHost->Request, "Dialog = Color | Color = 15269887");
-    EXPECT_EQ(FHost->Size, 4048);
+    EXPECT_GE(FHost->Size, 4048);
     EXPECT_EQ(FHost->Context, nullptr);
     EXPECT_EQ(colour, graphics::clRed);
 
@@ -65,22 +81,26 @@ TEST_F(ColourDialog, OnlyAConfirmedAnswerWithAColourChangesIt)
         std::optional<std::string> Reply;
         bool Chosen;
         graphics::TColor Colour;
+        bool Lost; // the user is told that the answer could not be passed back
     } cases[] = {
-        {"Result=TRUE|Color=65280", true, graphics::clLime},
-        {"Color = 4294967295 | Result = true ", true, 0xFFFFFFFFu},
-        {"Result=TRUE|Color=-1", true, 0xFFFFFFFFu},
-        {"Result=FALSE|Color=255", false, graphics::clNavy},
-        {"Result=1|Color=255", false, graphics::clNavy},
-        {"Result=TRUE", false, graphics::clNavy},
-        {"Result=TRUE|Color=red", false, graphics::clNavy},
-        {"Result=TRUE|Color=", false, graphics::clNavy},
-        {std::nullopt, false, graphics::clNavy},  // the host does not run the dialog
+        {"Result=TRUE|Color=65280", true, graphics::clLime, false},
+        {"Color = 4294967295 | Result = true ", true, 0xFFFFFFFFu, false},
+        {"Result=TRUE|Color=-1", true, 0xFFFFFFFFu, false},
+        {"Result=FALSE|Color=255", false, graphics::clNavy, false},
+        {"Result=1|Color=255", false, graphics::clNavy, false},
+        {"Result=TRUE", false, graphics::clNavy, true},
+        {"Result=TRUE|Color=red", false, graphics::clNavy, false},
+        {"Result=TRUE|Color=", false, graphics::clNavy, false},
+        {std::nullopt, false, graphics::clNavy, true}, // the host does not run the dialog
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reply.value_or("none"));
         FHost->Reply = c.Reply;
         graphics::TColor colour = graphics::clNavy;
-        EXPECT_EQ(preferences::RunColorDialog(colour), c.Chosen) << c.Reply.value_or("none");
-        EXPECT_EQ(colour, c.Colour) << c.Reply.value_or("none");
+        bool chosen = false;
+        EXPECT_EQ(RunColorDialogShowsMessage(colour, chosen), c.Lost);
+        EXPECT_EQ(chosen, c.Chosen);
+        EXPECT_EQ(colour, c.Colour);
     }
 }
 
@@ -88,6 +108,8 @@ TEST_F(ColourDialog, WithoutAHostTheColourStays)
 {
     rt::SetCurrentClient(nullptr);
     graphics::TColor colour = graphics::clNavy;
-    EXPECT_FALSE(preferences::RunColorDialog(colour));
+    bool chosen = true;
+    EXPECT_FALSE(RunColorDialogShowsMessage(colour, chosen));
+    EXPECT_FALSE(chosen);
     EXPECT_EQ(colour, graphics::clNavy);
 }

@@ -1,4 +1,5 @@
 #include "PreferencesFixtures.h"
+#include "platform/memo/MemoKeys.h"
 #include "preferences/EditorPreferencesDialog.h"
 #include "tests/support/DialogDriving.h"
 
@@ -20,7 +21,6 @@ using preferences::TPreferencesDialog;
 using preferences::TTextEditorPreferences;
 
 namespace {
-
 
 QLineEdit* Edit(QWidget* dialog, const char* name) { return Control<QLineEdit>(dialog, name); }
 
@@ -106,7 +106,6 @@ TEST(PreferencesDialog, StoreKeepsValuesOfEmptyBoxes)
     TPreferencesDialog dialog(nullptr, edited);
     dialog.LoadControls();
     dialog.StoreControls();
-    before.KeyMapping = "";  // the box offers no names: the typed text is taken
     EXPECT_TRUE(edited == before);
 
     Edit(&dialog, "BlockIndentEdit")->setText("  ");
@@ -117,6 +116,11 @@ TEST(PreferencesDialog, StoreKeepsValuesOfEmptyBoxes)
     EXPECT_EQ(edited.BlockIndent, before.BlockIndent);
     EXPECT_EQ(edited.TabStops, before.TabStops);
     EXPECT_EQ(edited.MarginWidth, 100);
+    EXPECT_EQ(edited.KeyMapping, std::string(255, 'k'));
+
+    // A key mapping box left empty keeps the name.
+    Control<QComboBox>(&dialog, "cbKeyMapping")->setEditText(" ");
+    dialog.StoreControls();
     EXPECT_EQ(edited.KeyMapping, std::string(255, 'k'));
 
     Edit(&dialog, "TabStopEdit")->setText("  3,6  ");
@@ -146,7 +150,6 @@ TEST(PreferencesDialog, DefaultThenCancelOrOk)
     });
     EXPECT_TRUE(preferences::RunPreferencesDialog(nullptr, edited));
     TTextEditorPreferences defaults;
-    defaults.KeyMapping = "";
     // The print options are not the dialog's.
     defaults.PrintHeader = edited.PrintHeader;
     defaults.PrintLineNumbers = edited.PrintLineNumbers;
@@ -255,5 +258,32 @@ TEST(PreferencesDialog, FormTabsCaptionsAndFocus)
         EXPECT_EQ(button->text(), caption);
     }
     EXPECT_TRUE(Control<QComboBox>(&dialog, "cbKeyMapping")->isEditable());
-    EXPECT_EQ(Control<QComboBox>(&dialog, "cbKeyMapping")->count(), 0);
+}
+
+TEST(PreferencesDialog, KeyMappingOffersThePacksMappingsWithTheCurrentOneSelected)
+{
+    QStringList known;
+    for (const std::string& name : memo::KeyMappingNames())
+        known << QString::fromStdString(name);
+    ASSERT_FALSE(known.isEmpty());
+    struct TCase {
+        std::string Current;
+        int Index;  // of the entry selected, -1 for a name typed earlier
+    } cases[] = {{known.first().toStdString(), 0}, {known.last().toStdString(), int(known.size()) - 1},
+                 {"Typed earlier", -1}};
+    for (const TCase& c : cases) {
+        TTextEditorPreferences edited;
+        edited.KeyMapping = c.Current;
+        TPreferencesDialog dialog(nullptr, edited);
+        dialog.LoadControls();
+        auto* box = Control<QComboBox>(&dialog, "cbKeyMapping");
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        EXPECT_EQ(offered, known);
+        EXPECT_EQ(box->currentIndex(), c.Index) << c.Current;
+        EXPECT_EQ(box->currentText().toStdString(), c.Current);
+        dialog.StoreControls();
+        EXPECT_EQ(edited.KeyMapping, c.Current);
+    }
 }

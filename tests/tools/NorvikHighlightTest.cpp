@@ -65,6 +65,32 @@ TEST(NorvikHighlight, KindsPerByteOfEveryLine)
                                      "222220555\n");
 }
 
+TEST(NorvikHighlight, OptionsStandAnywhere)
+{
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, "t.c", "int x;\n");
+    const std::string kinds = "bbb0ac\n";
+    for (const QStringList& arguments : {QStringList{CScheme(), file, "--kinds"},
+                                         QStringList{CScheme(), "--kinds", file},
+                                         QStringList{"--", CScheme(), file}}) {
+        const TRun run = Highlight(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), kinds) << arguments.join(' ').toStdString();
+    }
+    const TRun bench = Highlight({CScheme(), file, "--bench", "2"});
+    EXPECT_EQ(bench.exitCode, 0) << bench.err.toStdString();
+    EXPECT_TRUE(bench.out.endsWith(" MB/s\n")) << bench.out.toStdString();
+}
+
+TEST(NorvikHighlight, HelpDescribesTheOptions)
+{
+    const TRun run = Highlight({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string help = run.out.toStdString();
+    for (const char* option : {"--kinds", "--html", "--bench", "SCHEME", "FILE"})
+        EXPECT_NE(help.find(option), std::string::npos) << option << " in " << help;
+}
+
 TEST(NorvikHighlight, HtmlCarriesTheStylesAndEscapesTheText)
 {
     QTemporaryDir dir;
@@ -101,6 +127,9 @@ TEST(NorvikHighlight, ErrorsGoToStandardErrorWithAFailingExit)
         {{bad, file}, 1},
         {{"--bench", "0", CScheme(), file}, 2},
         {{"--frobnicate", CScheme(), file}, 2},
+        {{CScheme(), file, "--bench"}, 2},
+        {{"--html", "--kinds", CScheme(), file}, 2},
+        {{CScheme(), file, file}, 2},
         {{CScheme()}, 2},
     };
     for (const auto& c : cases) {

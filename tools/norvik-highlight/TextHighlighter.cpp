@@ -44,6 +44,21 @@ uint32_t HighlightLines(dcsyntax::TSyntaxParser& parser, std::string_view text,
     return state;
 }
 
+std::string KindsText(const std::vector<TTextLine>& lines, const uint8_t* colours)
+{
+    size_t size = 0;
+    for (const TTextLine& line : lines)
+        size += line.Length + 1;
+    std::string out;
+    out.reserve(size);
+    for (const TTextLine& line : lines) {
+        for (size_t i = line.Start; i < line.Start + line.Length; ++i)
+            out += "0123456789abcdef"[colours[i] & 0xF];
+        out += '\n';
+    }
+    return out;
+}
+
 namespace {
 
 std::string Css(graphics::TColor colour)

@@ -23,6 +23,10 @@ std::vector<TTextLine> SplitLines(std::string_view text);
 uint32_t HighlightLines(dcsyntax::TSyntaxParser& parser, std::string_view text,
                         const std::vector<TTextLine>& lines, uint8_t* colours);
 
+// One line per line of the text with one hexadecimal digit per byte, the low four bits of
+// its colour byte (the token kind when the parser colours by kind).
+std::string KindsText(const std::vector<TTextLine>& lines, const uint8_t* colours);
+
 // The text as an HTML page drawn with the parser's styles; colours holds style bytes.
 std::string ToHtml(const dcsyntax::TSyntaxParser& parser, std::string_view title,
                    std::string_view text, const std::vector<TTextLine>& lines,

@@ -278,12 +278,12 @@ TEST_F(MemoEditing, NewLineIndentsLikeThePreviousNonBlankLine)
         std::string Expected;
         TPoint CaretAfter;
     } cases[] = {
-        {"    if (x)", {10, 0}, soAutoIndent, true, "    if (x)\r\n    ", {4, 1}},
-        {"    if (x)", {10, 0}, 0, true, "    if (x)\r\n", {0, 1}},
+        {"    if (x)", {10, 0}, soAutoIndent, true, "    if (x)\n    ", {4, 1}},  // a text without breaks takes LF
+        {"    if (x)", {10, 0}, 0, true, "    if (x)\n", {0, 1}},
         {"    a\r\n\r\n", {0, 1}, soAutoIndent, true, "    a\r\n\r\n    \r\n", {4, 2}},
-        {"\ta", {5, 0}, soAutoIndent | soUseTabCharacter, true, "\ta\r\n\t", {4, 1}},
-        {"\t  a", {7, 0}, soAutoIndent | soUseTabCharacter | soOptimalFill, true, "\t  a\r\n\t  ", {6, 1}},
-        {"ab", {1, 0}, soAutoIndent, true, "a\r\nb", {0, 1}},
+        {"\ta", {5, 0}, soAutoIndent | soUseTabCharacter, true, "\ta\n\t", {4, 1}},
+        {"\t  a", {7, 0}, soAutoIndent | soUseTabCharacter | soOptimalFill, true, "\t  a\n\t  ", {6, 1}},
+        {"ab", {1, 0}, soAutoIndent, true, "a\nb", {0, 1}},
         {"  ab\r\nxyz", {3, 0}, soAutoIndent, false, "  ab\r\nxyz", {2, 1}},
     };
     for (const auto& c : cases) {
@@ -299,7 +299,7 @@ TEST_F(MemoEditing, NewLineIndentsLikeThePreviousNonBlankLine)
     Load("ab");
     Source.SetCaretPos({1, 0});
     Source.BreakLine();
-    EXPECT_EQ(Text(), "a\r\nb");
+    EXPECT_EQ(Text(), "a\nb");
     EXPECT_EQ(Source.CaretPos(), (TPoint{1, 0}));
 }
 
@@ -406,7 +406,7 @@ TEST_F(MemoEditing, InsertTextExpandsTabsUnlessKept)
     Load("");
     Source.SetSpacesInTab(4);
     Source.InsertText("a\tb\nc");
-    EXPECT_EQ(Text(), "a   b\r\nc");
+    EXPECT_EQ(Text(), "a   b\nc");
     Load("");
     Source.SetStringsOptions(soKeepTabs);
     Source.InsertText("a\tb");

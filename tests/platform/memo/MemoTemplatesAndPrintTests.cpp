@@ -74,7 +74,7 @@ TEST_F(MemoTemplates, TheSelectedNameExpandsWithTheCaretAtTheBar)
     Load("  forb");
     Source.SetSelection({2, 0}, {6, 0});
     View->ExpandCodeTemplate();
-    EXPECT_EQ(Text(), "  for  :=  to  do\r\n  begin\r\n  \r\n  end;");
+    EXPECT_EQ(Text(), "  for  :=  to  do\n  begin\n  \n  end;");
     EXPECT_EQ(Source.CaretPos(), (TPoint{6, 0}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(MemoTemplates, TheListIsChosenFromWithTheKeys)
     };
     press(Qt::Key_Down);  // the sorted list: empty, forb, odd
     press(Qt::Key_Return);
-    EXPECT_EQ(Text(), "for  :=  to  do\r\nbegin\r\n\r\nend;");
+    EXPECT_EQ(Text(), "for  :=  to  do\nbegin\n\nend;");
     EXPECT_FALSE(View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
 }
 
@@ -118,7 +118,7 @@ TEST_F(MemoTemplates, TypingNarrowsTheList)
         {"", "fo", "fo", {2, 0}, true, "forb - for statement"},
         {"", "FORI", "FORI", {4, 0}, true, "fori - counting loop"},
         {"  ", "fori\r", "  for (int i = 0; i < ; ++i)", {22, 0}, false, ""},
-        {"", "od\t", "[x]\r\n; not a comment\r\n\\back\r\n", {0, 3}, false, ""},
+        {"", "od\t", "[x]\n; not a comment\n\\back\n", {0, 3}, false, ""},
         {"", "fx", "fx", {2, 0}, false, ""},       // nothing matches: the list closes
         {"", "fo\x1b", "fo", {2, 0}, false, ""},  // Escape keeps what was typed
         {"", "fo\b\bf", "f", {1, 0}, true, "forb - for statement"},  // deleting back widens it

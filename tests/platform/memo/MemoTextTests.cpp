@@ -38,8 +38,8 @@ TEST_F(MemoText, NewLinesFollowTheTextsConvention)
         std::string Text;
         std::string Expected;
     } cases[] = {
-        {"", "\r\n"},
-        {"a", "\r\na"},
+        {"", "\n"},  // a text without breaks takes LF
+        {"a", "\na"},
         {"a\nb", "\na\nb"},
         {"a\rb", "\ra\rb"},
         {"a\r\nb\nc", "\r\na\r\nb\nc"},

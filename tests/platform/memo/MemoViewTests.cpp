@@ -145,7 +145,7 @@ TEST_F(MemoView, KeysRunTheMappingAndTypeText)
     Press(Qt::Key_X, Qt::NoModifier, "x");
     EXPECT_EQ(Text(), "xbc");
     Press(Qt::Key_Return);
-    EXPECT_EQ(Text(), "x\r\nbc");
+    EXPECT_EQ(Text(), "x\nbc");
     Press(Qt::Key_Z, Qt::ControlModifier, "\x1a");
     EXPECT_EQ(Text(), "xbc");
     Press(Qt::Key_Insert);

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "editor_window/TextEditorControls.h"
+#include "host_runtime/HostInterfaces.h"
+#include "host_runtime/Rt_forms.h"
+#include "languages/dcSyntaxParser.h"
+#include "platform/memo/MemoTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace streaming {
+class TStream;
+}
+class TTextPanel;
+
+// The editor window of one text document: owns the text source, the highlighting parser
+// and the editor view, knows the document's search panel, loads and saves the file through
+// the host's virtual file system, picks the language from the file's extension, applies
+// the shared editor preferences, keeps ten numbered bookmarks, reports the caret and the
+// state on the host's status bar, and carries out the window commands of the document.
+// Commands that answer through a parameter text write into the caller's buffer of `size`
+// bytes, whole or not at all.
+class TTextWindow : public rt::TServerViewForm {
+    Q_OBJECT
+public:
+    TTextWindow(QWidget* owner, TTextPanel* panel);
+    ~TTextWindow() override;
+
+    TTextPanel* Panel() const { return FPanel; }
+    TTextSource& Source() const { return *FSource; }
+    dcsyntax::TSyntaxParser& Parser() const { return *FParser; }
+    TTextView& View() const { return *FView; }
+    // The line of bookmark n (1 to 10), -1 when it is not set.
+    int32_t Bookmark(int32_t n) const;
+    // The title handed to printing (never set, so empty).
+    const std::string& PrintTitle() const { return FPrintTitle; }
+
+    // Hooks for a derived window: the language key of an extension, and the objects it
+    // works with, made once by the constructor.
+    virtual std::string LanguageKeyForExtension(const std::string& extension);
+    virtual std::unique_ptr<TTextSource> TextSourceClass();
+    virtual std::unique_ptr<dcsyntax::TSyntaxParser> ParserClass();
+    virtual std::unique_ptr<TTextView> ViewClass();
+
+    // Loads the file when it exists and the name has a folder part, then prepares for it.
+    // The bytes come in unchanged. Stream errors are thrown.
+    virtual bool LoadFile(const std::string& fileName);
+    // Saves the whole text to the file. The bytes are built before the first write; a
+    // failed write throws streaming::EStreamError, leaves the old file and keeps the text
+    // modified.
+    virtual bool SaveFile(const std::string& ignored, const std::string& fileName);
+    virtual void WriteStream(streaming::TStream& stream);
+    virtual void ReadStream(streaming::TStream& stream);
+    virtual void SetupEditor();
+    virtual void EditorStateChanged(memo::TDCMemo* sender, memo::TMemoStates states);
+    virtual void ToggleBookmark(int32_t n);
+    virtual void GotoBookmark(int32_t n);
+    virtual void ClearBookmark(int32_t n);
+
+    // The language from the extension, the preferences applied, bookmarks cleared, the
+    // text unmodified; always true.
+    bool PrepareForFile(const std::string& fileName);
+    void ApplyPreferences();
+    void EditSyntaxScheme();
+    void SetupLanguage();
+
+    // "Limit" = "Margin", "Window" or "None" (any letter case); other values are ignored.
+    void SetWordWrapMode(const char* params);
+    // Whether that mode is on; no answer for a missing or other "Limit".
+    std::optional<bool> IsWordWrapMode(const char* params) const;
+
+    int32_t LineCount() const;
+    std::string GetLineText(int32_t index) const;
+    void SetLineText(int32_t index, const std::string& text);
+    // The caret to the start of the line, and the whole line selected.
+    void SelectLineAt(int32_t line);
+
+    void TransferText(char* params, int32_t size);
+    void SetLineFromParams(const char* params);
+    void InsertText(const std::string& text);
+    void GotoLineFromParams(const char* params);
+    void GotoPosition(const char* params);
+    void ReceiveCrossProbe(const char* params);
+    void GetCrossProbeTarget(char* params, int32_t size);
+    void ShowHelpOnWord();
+
+    // The search panel's operations (Editor1FoundInstances.cpp): the panel's list filled
+    // with the lines that hold its search text, refreshed keeping the selected entry (the
+    // variant enables the panel's history list first), and the editor moved to the line of
+    // the selected entry.
+    void FillFoundInstances();
+    void RefreshFoundInstances();
+    void RefreshFoundInstancesWithHistory();
+    void JumpToFoundInstance();
+
+    // The "Command=" protocol of other modules: location marks, the debugger link and small
+    // queries (Editor1Link.cpp). Answers go into the caller's buffer of `size` bytes, whole
+    // or not at all.
+    void ProcessCommand(char* params, int32_t size);
+
+private:
+    int32_t RequestedLine(const std::string& request) const;
+    void LinkWithDebugger(const std::string& request, const std::string& action);
+    void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,
+                           char* params, int32_t size);
+    // Runs the linked debugger's call-back process with the text; nothing unless linked.
+    void SendToDebugger(std::string text);
+    void SendShutDownNotice();
+
+    // The caret to the line and column, and the caret's whole line selected.
+    void SelectCaretLine();
+
+    TTextPanel* FPanel;
+    std::array<int32_t, memo::LastBookmark + 1> FBookmarks;
+    TTextSource* FSource;
+    std::unique_ptr<dcsyntax::TSyntaxParser> FParser;
+    TTextView* FView;
+    // The debugger link: the linked module, its call-back process, and the reference that
+    // it passed with "Link", handed back with every call-back.
+    std::string FLinkedServer;
+    std::string FCallbackProcess;
+    TRef<IUnknown> FLinkReference;
+    std::string FPrintTitle;
+};
+
+// Field n (1-based) of a text at a separator: everything up to and including the separator
+// removed n - 1 times, the rest cut before its next separator; a text without the
+// separator is its own field for every n.
+std::string TextField(const std::string& text, char separator, int n);

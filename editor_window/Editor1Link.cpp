@@ -1,0 +1,147 @@
+// The "Command=" protocol of a text window: other modules drive its location marks and ask
+// small questions, and a debugger links with it to be told of breakpoint changes and of the
+// window's end.
+//
+// Requests are read from a copy of the caller's text, within its size. Answers are built
+// whole and written into the caller's buffer within its size, or not at all: an answer is
+// never cut, and no value can add entries of its own.
+#include "editor_window/Editor1.h"
+
+#include "host_runtime/HostProcesses.h"
+#include "host_runtime/ParameterStrings.h"
+#include "host_runtime/TextUtils.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The buffer of every call-back: a short text, its terminating zero and one byte to spare.
+constexpr int32_t CallBackBufferSize = 257;
+
+std::string Value(const std::string& request, std::string_view name)
+{
+    std::string value;
+    rt::GetParameterValue(request.c_str(), name, value);
+    return value;
+}
+
+bool Is(const std::string& value, std::string_view name) { return rt::SameTextTrimmed(value, name); }
+
+// The answer replaces the caller's text.
+void Answer(char* params, int32_t size, std::initializer_list<rt::TParameterPair> pairs)
+{
+    rt::SetParameterValues(params, std::size_t(size), pairs, rt::TParameterWrite::Replace);
+}
+
+} // namespace
+
+void TTextWindow::ProcessCommand(char* params, int32_t size)
+{
+    if (!params || size <= 0)
+        return;
+    const std::string request(params, strnlen(params, std::size_t(size)));
+    const std::string command = Value(request, "Command");
+    const std::string action = Value(request, "Action");
+    if (Is(command, "LinkWithDebugger")) {
+        LinkWithDebugger(request, action);
+    } else if (Is(command, "HiLightLine")) {
+        if (Is(action, "HiLight"))
+            FView->SetExecutionPoint(RequestedLine(request));
+        else if (Is(action, "UnHiLight"))
+            FView->ClearExecutionPoint();
+    } else if (Is(command, "ErrorLine")) {
+        if (Is(action, "HiLight"))
+            FView->SetErrorLine(RequestedLine(request));
+        else if (Is(action, "UnHiLight"))
+            FView->ClearErrorLine();
+    } else if (Is(command, "BreakPoint")) {
+        BreakPointCommand(request, command, action, params, size);
+    } else if (Is(command, "GetCurrentCursorPosition")) {
+        const memo::TPoint caret = FSource->CaretPos();
+        Answer(params, size, {{"LineNumber", std::to_string(caret.Y)}, {"Column", std::to_string(caret.X)}});
+    } else if (Is(command, "GetDocumentLength")) {
+        Answer(params, size, {{"Length", std::to_string(FSource->LineCount())}});
+    } else if (Is(command, "ClearDirtyFlag")) {
+        FSource->SetModified(false);
+    } else if (Is(command, "QueryDirtyFlag")) {
+        Answer(params, size, {{"DirtyFlag", FSource->Modified() ? "True" : "False"}});
+    } else if (Is(command, "GetWordAtCursor")) {
+        Answer(params, size, {{"WordAtCursor", ShortText(FSource->WordAtCursor())}});
+    }
+}
+
+// A non-zero "LineNumber", else the caret's line.
+int32_t TTextWindow::RequestedLine(const std::string& request) const
+{
+    int32_t line = 0;
+    if (rt::TextToInteger(Value(request, "LineNumber"), line) && line != 0)
+        return line;
+    return FSource->CaretPos().Y;
+}
+
+void TTextWindow::LinkWithDebugger(const std::string& request, const std::string& action)
+{
+    FLinkedServer = Value(request, "ServerName");
+    FCallbackProcess = Value(request, "CallBackProcess");
+    if (Is(action, "Link")) {
+        // The debugger's own reference, the context of the process that carried the
+        // request; every call-back hands it back.
+        FLinkReference = rt::GetProcessContext();
+    } else if (Is(action, "UnLink")) {
+        FView->ClearAllBreakpoints();
+        FView->ClearExecutionPoint();
+        FLinkReference = nullptr;
+    }
+}
+
+void TTextWindow::BreakPointCommand(const std::string& request, const std::string& command,
+                                    const std::string& action, char* params, int32_t size)
+{
+    const int32_t line = RequestedLine(request);
+    if (Is(action, "GetAllBreakPoints")) {
+        // Added to the caller's entries: numbered lines in ascending order, then the count.
+        rt::TParameterList answer;
+        rt::ParseParameters(answer, request);
+        int32_t count = 0;
+        for (int32_t index = 0; index < FSource->LineCount(); ++index)
+            if (FView->HasBreakpoint(index))
+                rt::AddParameter(answer, "LineNumber" + std::to_string(++count), std::to_string(index));
+        rt::AddParameter(answer, "TotalBreakPoints", std::to_string(count));
+        rt::BuildParameters(answer, params, std::size_t(size));
+        return;
+    }
+    bool changed = true;
+    if (Is(action, "Toggle"))
+        FView->ToggleBreakpoint(line);
+    else if (Is(action, "Add"))
+        FView->SetBreakpoint(line);
+    else if (Is(action, "Remove"))
+        FView->ClearBreakpoint(line);
+    else if (Is(action, "RemoveAll"))
+        FView->ClearAllBreakpoints();
+    else
+        changed = false;
+    // The pieces are joined by a bar with a space on each side: linked modules read them so.
+    if (changed)
+        SendToDebugger("Command=" + command + " | Action=" + action + " | LineNumber=" + std::to_string(line));
+    Answer(params, size, {{"LineNumber", std::to_string(FSource->CaretPos().Y)}});
+}
+
+void TTextWindow::SendToDebugger(std::string text)
+{
+    if (!FLinkReference || FLinkedServer.empty() || FCallbackProcess.empty())
+        return;
+    char buffer[CallBackBufferSize] = {};
+    text = ShortText(std::move(text));
+    std::memcpy(buffer, text.data(), text.size());
+    // Held while the debugger runs, also when it unlinks meanwhile.
+    const TRef<IUnknown> link = FLinkReference;
+    rt::RunHostProcess((FLinkedServer + ":" + FCallbackProcess).c_str(), buffer, CallBackBufferSize, link.get());
+}
+
+void TTextWindow::SendShutDownNotice()
+{
+    SendToDebugger("Command=ShutDown");
+    FLinkReference = nullptr;
+}

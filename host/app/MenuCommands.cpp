@@ -1,0 +1,100 @@
+#include "MenuCommands.h"
+
+#include <Qt>
+
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr TKeyStroke Ctrl(int32_t Key) { return {Key, false, false, true}; }
+constexpr TKeyStroke CtrlShift(int32_t Key) { return {Key, false, true, true}; }
+constexpr TKeyStroke Plain(int32_t Key) { return {Key, false, false, false}; }
+constexpr TKeyStroke NoKey{};
+
+std::vector<TMenuCommand> BuildCommands()
+{
+    using S = TCommandState;
+    std::vector<TMenuCommand> commands = {
+        {"EditMenu", "&Undo", "TextEdit:Undo", "", Ctrl(Qt::Key_Z), S::CanUndo},
+        {"EditMenu", "&Redo", "TextEdit:Redo", "", Ctrl(Qt::Key_Y), S::CanRedo},
+        {"EditMenu", "Cu&t", "TextEdit:CutToClipboard", "", Ctrl(Qt::Key_X), S::CanCut},
+        {"EditMenu", "&Copy", "TextEdit:CopyToClipboard", "", Ctrl(Qt::Key_C), S::CanCopy},
+        {"EditMenu", "&Paste", "TextEdit:Paste", "", Ctrl(Qt::Key_V), S::CanPaste},
+        {"EditMenu", "Select &All", "TextEdit:SelectAll", "", Ctrl(Qt::Key_A)},
+        {"EditMenu", "&Delete Line", "TextEdit:DeleteLine", "", Ctrl(Qt::Key_K)},
+        {"EditMenu", "D&uplicate Selection", "TextEdit:DuplicateSelection", "", Ctrl(Qt::Key_D), S::CanCopy},
+        {"EditMenu", "Upper C&ase", "TextEdit:UpperCaseSelection", "", Ctrl(Qt::Key_U), S::CanCopy},
+        {"EditMenu", "&Lower Case", "TextEdit:LowerCaseSelection", "", CtrlShift(Qt::Key_U), S::CanCopy},
+        {"EditMenu", "&Indent", "TextEdit:IndentBlock", "", Ctrl(Qt::Key_I), S::CanCopy},
+        {"EditMenu", "U&nindent", "TextEdit:UnindentBlock", "", CtrlShift(Qt::Key_I), S::CanCopy},
+        {"EditMenu", "&Quote", "TextEdit:QuoteSelection", "", CtrlShift(Qt::Key_Q), S::CanCopy},
+        {"SearchMenu", "&Find...", "TextEdit:Find", "", Ctrl(Qt::Key_F)},
+        {"SearchMenu", "&Replace...", "TextEdit:Replace", "", Ctrl(Qt::Key_H)},
+        {"SearchMenu", "Find &Again", "TextEdit:SearchAgain", "", Plain(Qt::Key_F3)},
+        {"SearchMenu", "&Go to Line...", "TextEdit:GotoLineFromParams", "", Ctrl(Qt::Key_G)},
+        {"ViewMenu", "&No Word Wrap", "TextEdit:SetWordWrapMode", "Limit=None", NoKey, S::None, true},
+        {"ViewMenu", "Wrap at &Window", "TextEdit:SetWordWrapMode", "Limit=Window", NoKey, S::None, true},
+        {"ViewMenu", "Wrap at &Margin", "TextEdit:SetWordWrapMode", "Limit=Margin", NoKey, S::None, true},
+        {"ToolsMenu", "&Preferences...", "TextEdit:EditPreferences", "", NoKey},
+        {"ToolsMenu", "&Language Setup...", "TextEdit:SetupLanguage", "", NoKey},
+        {"ToolsMenu", "Edit Syntax &Scheme...", "TextEdit:EditSyntaxScheme", "", NoKey},
+        {"ToolsMenu", "&Expand Code Template", "TextEdit:ExpandCodeTemplate", "", Ctrl(Qt::Key_J)},
+    };
+    // Bookmarks: Ctrl+Shift+digit toggles, Ctrl+digit goes to; 0 is bookmark 10.
+    static const char* const ToggleTexts[] = {"Toggle Bookmark &1", "Toggle Bookmark &2", "Toggle Bookmark &3",
+        "Toggle Bookmark &4", "Toggle Bookmark &5", "Toggle Bookmark &6", "Toggle Bookmark &7",
+        "Toggle Bookmark &8", "Toggle Bookmark &9", "Toggle Bookmark 1&0"};
+    static const char* const GotoTexts[] = {"Go to Bookmark &1", "Go to Bookmark &2", "Go to Bookmark &3",
+        "Go to Bookmark &4", "Go to Bookmark &5", "Go to Bookmark &6", "Go to Bookmark &7",
+        "Go to Bookmark &8", "Go to Bookmark &9", "Go to Bookmark 1&0"};
+    static const char* const ToggleProcesses[] = {"TextEdit:ToggleBookmark1", "TextEdit:ToggleBookmark2",
+        "TextEdit:ToggleBookmark3", "TextEdit:ToggleBookmark4", "TextEdit:ToggleBookmark5",
+        "TextEdit:ToggleBookmark6", "TextEdit:ToggleBookmark7", "TextEdit:ToggleBookmark8",
+        "TextEdit:ToggleBookmark9", "TextEdit:ToggleBookmark10"};
+    static const char* const GotoProcesses[] = {"TextEdit:GotoBookmark1", "TextEdit:GotoBookmark2",
+        "TextEdit:GotoBookmark3", "TextEdit:GotoBookmark4", "TextEdit:GotoBookmark5",
+        "TextEdit:GotoBookmark6", "TextEdit:GotoBookmark7", "TextEdit:GotoBookmark8",
+        "TextEdit:GotoBookmark9", "TextEdit:GotoBookmark10"};
+    for (int i = 0; i < 10; ++i) {
+        const int32_t key = Qt::Key_0 + (i + 1) % 10;
+        commands.push_back({"ToggleBookmarkMenu", ToggleTexts[i], ToggleProcesses[i], "", CtrlShift(key)});
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int32_t key = Qt::Key_0 + (i + 1) % 10;
+        commands.push_back({"GotoBookmarkMenu", GotoTexts[i], GotoProcesses[i], "", Ctrl(key)});
+    }
+    return commands;
+}
+
+} // namespace
+
+std::span<const TMenuCommand> MenuCommands()
+{
+    static const std::vector<TMenuCommand> commands = BuildCommands();
+    return commands;
+}
+
+QKeySequence KeySequenceOf(const TKeyStroke& Key)
+{
+    if (Key.KeyCode == 0)
+        return {};
+    int modifiers = 0;
+    if (Key.Ctrl)
+        modifiers |= Qt::CTRL;
+    if (Key.Shift)
+        modifiers |= Qt::SHIFT;
+    if (Key.Alt)
+        modifiers |= Qt::ALT;
+    return QKeySequence(modifiers | Key.KeyCode);
+}
+
+void AddTextEditShortCuts(TUIServices& Services)
+{
+    for (const TMenuCommand& command : MenuCommands())
+        if (command.Key.KeyCode != 0)
+            Services.AddShortCut(command.Key, command.Process);
+}
+
+} // namespace host

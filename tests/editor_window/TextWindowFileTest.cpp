@@ -1,0 +1,139 @@
+#include "tests/editor_window/WindowFixtures.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/StreamErrors.h"
+
+using window_test::WindowTest;
+
+namespace {
+
+using TextWindowFile = WindowTest;
+
+struct TOddFile {
+    const char* Pins;
+    std::string Bytes;
+};
+
+const TOddFile OddFiles[] = {
+    {"NUL bytes inside lines", std::string("int a;\0b\n\0\0\n", 13)},
+    {"bytes that are not UTF-8", "caf\xe9 \xff\xfe\r\n\x80\x81\r\n"},
+    {"CR-only line breaks", "one\rtwo\rthree\r"},
+    {"mixed line breaks", "lf\ncrlf\r\ncr\rlf again\n"},
+    {"no final line break", "first\nlast"},
+    {"an empty file", ""},
+    {"only line breaks", "\n\r\n\r\r\n"},
+};
+
+} // namespace
+
+TEST_F(TextWindowFile, LoadAndSaveGiveBackEveryByte)
+{
+    for (const TOddFile& file : OddFiles) {
+        SCOPED_TRACE(file.Pins);
+        WriteFile("odd.c", file.Bytes);
+        ASSERT_TRUE(Window->LoadFile(Path("odd.c")));
+        EXPECT_EQ(Source().SaveToBytes(), file.Bytes);
+        EXPECT_FALSE(Source().Modified());
+        ASSERT_TRUE(Window->SaveFile("ignored", Path("copy.c")));
+        EXPECT_EQ(ReadFile("copy.c"), file.Bytes);
+    }
+}
+
+TEST_F(TextWindowFile, MissingFileOrBareNameOpensAnEmptyTextUnderThatName)
+{
+    WriteFile("here.c", "text");
+    for (const std::string& name : {Path("missing.c"), std::string("here.c")}) {
+        SCOPED_TRACE(name);
+        SetText("old");
+        EXPECT_TRUE(Window->LoadFile(name));
+        EXPECT_EQ(Source().SaveToBytes(), "old") << "nothing is read";
+        EXPECT_EQ(Source().DocumentName(), name);
+        EXPECT_FALSE(Source().Modified());
+    }
+}
+
+TEST_F(TextWindowFile, SaveWritesTheWindowsFileNameNotTheGivenText)
+{
+    SetText("body\n");
+    ASSERT_TRUE(Window->SaveFile(Path("other.c"), Path("own.c")));
+    EXPECT_EQ(ReadFile("own.c"), "body\n");
+    EXPECT_EQ(ReadFile("other.c"), "(unreadable)");
+    EXPECT_EQ(Source().DocumentName(), Path("own.c"));
+}
+
+TEST_F(TextWindowFile, FailedSaveKeepsTheOldFileAndTheTextModified)
+{
+    WriteFile("doc.c", "old text");
+    ASSERT_TRUE(Window->LoadFile(Path("doc.c")));
+    Source().SetCaretPos({0, 0});
+    Source().InsertText(std::string(8192, 'x'));
+    ASSERT_TRUE(Source().Modified());
+    {
+        TFileSizeLimit limit(4096);
+        EXPECT_EQ(StreamErrorOf([&] { Window->SaveFile("", Path("doc.c")); }),
+                  "Cannot write file \"" + Path("doc.c") + "\"; the file on disk is unchanged.");
+    }
+    EXPECT_EQ(ReadFile("doc.c"), "old text");
+    EXPECT_TRUE(Source().Modified());
+
+    ReadOnlyFolder readOnly(Folder.path());
+    if (!readOnly.Active())
+        GTEST_SKIP() << "this file system lets every write through";
+    EXPECT_EQ(StreamErrorOf([&] { Window->SaveFile("", Path("doc.c")); }),
+              "Cannot create file \"" + Path("doc.c") + "\".");
+    EXPECT_EQ(ReadFile("doc.c"), "old text");
+    EXPECT_TRUE(Source().Modified());
+}
+
+TEST_F(TextWindowFile, LanguageKeyIsTheExtensionWithoutItsDot)
+{
+    const struct {
+        const char* Name;
+        const char* Key;
+    } cases[] = {
+        {"/src/main.c", "c"},
+        {"/src/Makefile", ""},
+        {"/src/archive.tar.GZ", "GZ"},
+        {"/src.d/noext", ""},
+        {"/src/.hidden", "hidden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_TRUE(Window->PrepareForFile(c.Name));
+        EXPECT_EQ(Source().Extension(), c.Key);
+    }
+}
+
+TEST_F(TextWindowFile, PreparingClearsBookmarksAndModifiedAndLoadsTheLanguage)
+{
+    SetText("int main;\nx\n");
+    Window->ToggleBookmark(3);
+    Source().InsertText("y");
+    ASSERT_TRUE(Source().Modified());
+    ASSERT_EQ(Window->Bookmark(3), 0);
+
+    Window->PrepareForFile(Path("main.c"));
+    EXPECT_EQ(Window->Bookmark(3), -1);
+    EXPECT_FALSE(Source().Modified());
+    EXPECT_GT(Window->Parser().SyntaxScheme().FontTable.Count(), 0u) << "the C scheme is loaded";
+    EXPECT_GT(Source().CodeTemplates().Count(), 0);
+
+    Window->PrepareForFile(Path("notes.unknownext"));
+    EXPECT_EQ(Window->Parser().SyntaxScheme().FontTable.Count(), 0u) << "no language: an empty scheme";
+    EXPECT_EQ(Source().CodeTemplates().Count(), 0);
+}
+
+TEST_F(TextWindowFile, ANewFileGetsTheLinuxLineBreakAndALoadedOneKeepsItsOwn)
+{
+    ASSERT_TRUE(Window->LoadFile(Path("new.c")));
+    Source().InsertText("one\ntwo");
+    Source().LineBreak();
+    ASSERT_TRUE(Window->SaveFile("", Path("new.c")));
+    EXPECT_EQ(ReadFile("new.c"), "one\ntwo\n");
+
+    WriteFile("dos.c", "a\r\n");
+    ASSERT_TRUE(Window->LoadFile(Path("dos.c")));
+    Source().SetCaretPos({1, 0});
+    Source().LineBreak();
+    EXPECT_EQ(Source().SaveToBytes(), "a\r\n\r\n");
+}

@@ -1,0 +1,272 @@
+#include "tests/editor_window/WindowFixtures.h"
+
+#include "host_runtime/ParameterStrings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstring>
+
+using window_test::WindowTest;
+
+namespace {
+
+using TextWindowBookmarks = WindowTest;
+using TextWindowStatus = WindowTest;
+using TextWindowCommands = WindowTest;
+
+struct TParams {
+    explicit TParams(const std::string& text, std::size_t size = 512) : Buffer(size, '\0')
+    {
+        std::memcpy(Buffer.data(), text.c_str(), std::min(text.size() + 1, size));
+    }
+    char* Data() { return Buffer.data(); }
+    int32_t Size() const { return int32_t(Buffer.size()); }
+    std::string Text() const { return Buffer.data(); }
+    std::vector<char> Buffer;
+};
+
+} // namespace
+
+TEST_F(TextWindowBookmarks, ToggleMovesOrClearsAndGotoSelectsTheLine)
+{
+    SetText("zero\none\ntwo\nthree\nfour\nfive\n");
+    Source().SetCaretPos({2, 5});
+    Window->ToggleBookmark(3);
+    EXPECT_EQ(Window->Bookmark(3), 5);
+    Window->ToggleBookmark(3);
+    EXPECT_EQ(Window->Bookmark(3), -1) << "twice on the same line leaves it unset";
+    Window->ToggleBookmark(3);
+    Source().SetCaretPos({0, 1});
+    Window->ToggleBookmark(3);
+    EXPECT_EQ(Window->Bookmark(3), 1) << "on another line it moves there";
+
+    Source().SetCaretPos({0, 4});
+    Window->GotoBookmark(3);
+    EXPECT_EQ(Source().SelectedText(), "one\n");
+
+    Window->ClearBookmark(3);
+    Source().SetCaretPos({1, 2});
+    Window->GotoBookmark(3);
+    EXPECT_EQ(Source().CaretPos().Y, 2) << "an unset bookmark leaves the caret";
+    EXPECT_EQ(Source().SelectedText(), "two\n") << "but still selects its line";
+}
+
+TEST_F(TextWindowBookmarks, TenNumbersEachFollowingItsLine)
+{
+    SetText("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\n");
+    for (int32_t n = 1; n <= 10; ++n) {
+        Source().SetCaretPos({0, n});
+        Window->ToggleBookmark(n);
+    }
+    Source().SetCaretPos({0, 0});
+    Source().InsertText("top\n");
+    for (int32_t n = 1; n <= 10; ++n)
+        EXPECT_EQ(Window->Bookmark(n), n + 1) << n;
+    EXPECT_EQ(Window->Bookmark(0), -1);
+    EXPECT_EQ(Window->Bookmark(11), -1);
+}
+
+TEST_F(TextWindowStatus, PanelsShowCaretModeAndState)
+{
+    host::TUIServices& services = window_test::Host().UIServices();
+    SetText("first\nsecond line\n");
+    Window->show();
+    Source().SetCaretPos({4, 1});
+    Window->EditorStateChanged(&View(), memo::msCaretMoved | memo::msInsertModeChanged);
+    EXPECT_EQ(services.StatusText(1), "2: 5");
+    EXPECT_EQ(services.StatusText(2), View().InsertModeText());
+    EXPECT_EQ(services.StatusText(3), "");
+    Source().InsertText("x");
+    Window->EditorStateChanged(&View(), 0);
+    EXPECT_EQ(services.StatusText(3), "Modified");
+    Source().SetReadOnly(true);
+    Window->EditorStateChanged(&View(), 0);
+    EXPECT_EQ(services.StatusText(3), "Read Only");
+}
+
+TEST_F(TextWindowStatus, TheViewReportsCaretMovesItself)
+{
+    host::TUIServices& services = window_test::Host().UIServices();
+    SetText("abc\ndef\n");
+    Window->show();
+    Source().SetCaretPos({2, 1});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.StatusText(1), "2: 3");
+}
+
+TEST_F(TextWindowCommands, WordWrapModes)
+{
+    preferences::TTextEditorPreferences& shared = preferences::SharedPreferences();
+    const struct {
+        const char* Params;
+        bool WordWrap, WrapAtMargin;
+    } sets[] = {
+        {"Limit=Margin", true, true},
+        {"Limit=window", true, false},
+        {"Limit= NONE ", false, false},
+        {"Limit=Margin", true, true},
+        {"Limit=None", false, true},
+        {"Limit=Sideways", false, true},
+        {"Other=Window", false, true},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.Params);
+        Window->SetWordWrapMode(set.Params);
+        EXPECT_EQ(shared.WordWrap, set.WordWrap);
+        EXPECT_EQ(shared.WrapAtMargin, set.WrapAtMargin);
+    }
+    const struct {
+        const char* Params;
+        std::optional<bool> Answer;
+    } asks[] = {
+        {"Limit=none", true}, {"Limit=Window", false}, {"Limit=MARGIN", false}, {"Limit=x", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& ask : asks) {
+        SCOPED_TRACE(ask.Params);
+        EXPECT_EQ(Window->IsWordWrapMode(ask.Params), ask.Answer);
+    }
+}
+
+TEST_F(TextWindowCommands, TransferText)
+{
+    SetText("first\nsecond\n");
+    const struct {
+        const char* Pins;
+        const char* Params;
+        const char* Answer;
+    } cases[] = {
+        {"size with CR LF after every line", "GetSize=1|Keep=me", "GetSize=1|Keep=me|Size=17"},
+        {"line 0 alone", "LineNumber=0", "first"},
+        {"the last line", "LineNumber=2", ""},
+        {"past the end", "LineNumber=3", "LineNumber=3|EOF=TRUE"},
+        {"before the start", "LineNumber=-1", "LineNumber=-1|EOF=TRUE"},
+        {"not a number", "LineNumber=two", "LineNumber=two"},
+        {"size comes first", "LineNumber=0|GetSize=", "LineNumber=0|GetSize=|Size=17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pins);
+        TParams params(c.Params);
+        Window->TransferText(params.Data(), params.Size());
+        EXPECT_EQ(params.Text(), c.Answer);
+    }
+
+    TParams all("GetAll=1|Other=1");
+    Window->TransferText(all.Data(), all.Size());
+    std::string fileName;
+    ASSERT_TRUE(rt::GetParameterValue(all.Data(), "FileName", fileName));
+    EXPECT_EQ(all.Text(), "FileName=" + fileName);
+    QFile file(QString::fromStdString(fileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "first\nsecond\n");
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Pro"));
+    file.remove();
+}
+
+TEST_F(TextWindowCommands, LinesFromParameters)
+{
+    SetText("a\nb\nc");
+    Window->SetLineFromParams("LineNumber=1|Text=bee");
+    Window->SetLineFromParams("LineNumber=3|Text=no");
+    Window->SetLineFromParams("LineNumber=x|Text=no");
+    Window->SetLineFromParams("LineNumber=0");
+    EXPECT_EQ(Source().SaveToBytes(), "a\nbee\nc");
+
+    Source().SetCaretPos({1, 0});
+    Window->GotoLineFromParams("NewLineNumber=2");
+    EXPECT_EQ(Source().CaretPos(), (memo::TPoint{1, 2}));
+    Window->GotoLineFromParams("NewLineNumber=7");
+    Window->GotoLineFromParams("NewLineNumber=seven");
+    EXPECT_EQ(Source().CaretPos(), (memo::TPoint{1, 2}));
+
+    Window->GotoPosition("LineNumber=1|ColumnNumber=2|SelectionLength=9");
+    EXPECT_EQ(Source().SelectedText(), "bee\n");
+    Window->GotoPosition("LineNumber=-1|ColumnNumber=0");
+    EXPECT_EQ(Source().SelectedText(), "bee\n");
+}
+
+TEST_F(TextWindowCommands, CrossProbeTargetFromTheSelection)
+{
+    SetText("U1-5 R3,7 plain a|b\n");
+    const struct {
+        const char* Params;
+        int32_t From, To;  // the selected columns
+        const char* Answer;
+    } cases[] = {
+        {"", 0, 4, "Kind=PIN|Id=5:U1"},
+        {"TargetKind=location", 5, 9, "TargetKind=location|Kind=LOCATION|Id=R3:7"},
+        {"TargetKind1=Pin", 10, 15, "TargetKind1=Pin|Kind=TEXT|Id=plain"},
+        {"TargetKind=Net", 0, 4, "TargetKind=Net|Kind=NET|Id=U1-5"},
+        {"TargetKind=Net", 3, 3, "TargetKind=Net|Result=False"},
+        {"", 16, 19, ""},  // an Id holding "|" is not written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        Source().SetSelection({c.From, 0}, {c.To, 0});
+        TParams params(c.Params);
+        Window->GetCrossProbeTarget(params.Data(), params.Size());
+        EXPECT_EQ(params.Text(), c.Answer);
+    }
+    Source().SetSelection({0, 0}, {4, 0});
+    TParams tooSmall("", 10);
+    Window->GetCrossProbeTarget(tooSmall.Data(), tooSmall.Size());
+    EXPECT_EQ(tooSmall.Text(), "") << "an answer that does not fit is not written";
+}
+
+TEST_F(TextWindowCommands, ReceivedCrossProbePreparesTheSearch)
+{
+    SetText("alpha\nbeta\ngamma\n");
+    const struct {
+        const char* Params;
+        const char* Found;
+    } cases[] = {
+        {"Id=U1:5:7", "U1"},
+        {"Id=:5:7", "7"},
+        {"Id=::7", "7"},
+        {"Id=:B:", "B"},
+        {"Id=Single", "Single"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Params);
+        Window->ReceiveCrossProbe(c.Params);
+        const memo::TSearchOptions& options = Source().SearchOptions();
+        EXPECT_EQ(options.TextToFind, c.Found);
+        EXPECT_FALSE(options.CaseSensitive);
+        EXPECT_TRUE(options.WholeWordsOnly);
+        EXPECT_FALSE(options.ShowNotFound);
+    }
+    Window->ReceiveCrossProbe("Id=::");
+    EXPECT_EQ(Source().SearchOptions().TextToFind, "Single") << "unchanged when every field is empty";
+
+    Window->ReceiveCrossProbe("Kind= position |LineNumber=2|ColumnNumber=1");
+    EXPECT_EQ(Source().SelectedText(), "gamma\n");
+}
+
+TEST_F(TextWindowCommands, HelpOnTheWordAtTheCursor)
+{
+    SetText("call printf(x);\n\n");
+    const std::size_t before = window_test::Host().HelpTopicsShown().size();
+    Source().SetCaretPos({7, 0});
+    Window->ShowHelpOnWord();
+    ASSERT_EQ(window_test::Host().HelpTopicsShown().size(), before + 1);
+    EXPECT_EQ(window_test::Host().HelpTopicsShown().back(), "printf");
+    Source().SetCaretPos({0, 1});
+    Window->ShowHelpOnWord();  // on an empty line there is no word
+    EXPECT_EQ(window_test::Host().HelpTopicsShown().size(), before + 1);
+}
+
+TEST(TextFields, FieldsAtASeparator)
+{
+    const struct {
+        const char* Text;
+        const char* Fields[3];
+    } cases[] = {
+        {"A:B:C", {"A", "B", "C"}},
+        {"U1:5", {"U1", "5", "5"}},
+        {"Single", {"Single", "Single", "Single"}},
+        {":x", {"", "x", "x"}},
+    };
+    for (const auto& c : cases)
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(TextField(c.Text, ':', n), c.Fields[n - 1]) << c.Text << " field " << n;
+}
