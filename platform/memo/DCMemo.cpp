@@ -217,12 +217,26 @@ QsciScintillaBase* TDCMemo::Editor() const { return FEditor; }
 
 QsciScintillaBase* TDCMemo::ViewEditor() const { return FEditor; }
 
-// Stops at the pixels where a column starts in the view's font, as spaces reach it.
+// Stops at the pixels where a column starts in the view's font, as spaces reach it. A
+// layout that Scintilla made of the line before (the caret's line is kept) does not see new
+// stops: changed stops drop the kept layouts.
 void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
 {
-    FEditor->SendScintilla(Sci::SCI_CLEARTABSTOPS, line);
+    std::vector<long> stops;
     for (int32_t column : columns)
-        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, std::lround(column * FColumnAdvance));
+        stops.push_back(std::lround(column * FColumnAdvance));
+    std::vector<long> current;
+    for (long x = FEditor->SendScintilla(Sci::SCI_GETNEXTTABSTOP, line, 0l); x > 0;
+         x = FEditor->SendScintilla(Sci::SCI_GETNEXTTABSTOP, line, x))
+        current.push_back(x);
+    if (current == stops)
+        return;
+    FEditor->SendScintilla(Sci::SCI_CLEARTABSTOPS, line);
+    for (long x : stops)
+        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, x);
+    const long level = FEditor->SendScintilla(Sci::SCI_GETLAYOUTCACHE);
+    FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level == Sci::SC_CACHE_NONE ? Sci::SC_CACHE_CARET : Sci::SC_CACHE_NONE);
+    FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level);
 }
 
 void TDCMemo::SourceOptionsChanged()

@@ -351,7 +351,7 @@ void TMemoSource::SelectLine()
     const long start = Send(Sci::SCI_POSITIONFROMLINE, line);
     const long end = line + 1 < LineCount() ? Send(Sci::SCI_POSITIONFROMLINE, line + 1) : Send(Sci::SCI_GETLENGTH);
     if (AllowsBlock(false))
-        Select({start}, {end});
+        Select({end}, {start});  // the caret stays on the line, at its start
     else
         PlaceCaret(start);
 }

@@ -87,7 +87,7 @@ TEST_F(MemoView, PropertiesReachTheEditor)
 TEST_F(MemoView, AFontFamilyTheSystemLacksIsDrawnInItsFixedFont)
 {
     const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
-    for (const std::string family : {"No Such Family 7", "DejaVu Sans", graphics::TFont().Name.c_str()}) {
+    for (const std::string& family : {std::string("No Such Family 7"), std::string("DejaVu Sans"), graphics::TFont().Name}) {
         graphics::TFont font;
         font.Name = family;
         View->SetFont(font);
