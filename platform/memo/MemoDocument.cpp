@@ -3,10 +3,20 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <bit>
+#include <utility>
+#include <vector>
 
 namespace memo {
 
 using Sci = QsciScintillaBase;
+
+namespace {
+
+// The change events the document listens to.
+constexpr unsigned long EditEvents =
+    Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+
+} // namespace
 
 TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     : FListener(listener), FEngine(std::make_unique<QsciScintillaBase>())
@@ -14,8 +24,7 @@ TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     Send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
     Send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     Send(Sci::SCI_SETLEXER, Sci::SCLEX_CONTAINER);
-    Send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT
-                                       | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
+    Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(),
                      [this](int position) { FListener.StyleNeeded(position); });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_MODIFIED, FEngine.get(),
@@ -59,12 +68,22 @@ void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
     Send(Sci::SCI_SETUNDOCOLLECTION, 0);
     Send(Sci::SCI_CLEARALL);
     Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    // No change events while the text goes in: the engine would copy the whole text for one.
+    Send(Sci::SCI_SETMODEVENTMASK, 0);
     FEngine->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.empty() ? "" : bytes.data());
+    Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
     FLoading = false;
     Send(Sci::SCI_SETUNDOCOLLECTION, collectUndo);
     Send(Sci::SCI_EMPTYUNDOBUFFER);
     Send(Sci::SCI_SETSAVEPOINT);
     FForcedModified = false;
+    TakeLineBreakOf(bytes);
+    Send(Sci::SCI_SETREADONLY, readOnly);
+    FListener.Loaded();
+}
+
+void TMemoDocument::TakeLineBreakOf(std::string_view bytes)
+{
     const size_t breakAt = bytes.find_first_of("\r\n");
     if (breakAt == std::string_view::npos)
         FLineBreak = "\n";
@@ -73,8 +92,26 @@ void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
     else
         FLineBreak = breakAt + 1 < bytes.size() && bytes[breakAt + 1] == '\n' ? "\r\n" : "\r";
     Send(Sci::SCI_SETEOLMODE, FLineBreak == "\r\n" ? Sci::SC_EOL_CRLF : FLineBreak == "\n" ? Sci::SC_EOL_LF : Sci::SC_EOL_CR);
+}
+
+void TMemoDocument::ReplaceAll(std::string_view bytes)
+{
+    std::vector<std::pair<int32_t, unsigned>> records;
+    for (int32_t line = NextMarkedLine(0, ~0u); line >= 0; line = NextMarkedLine(line + 1, ~0u))
+        records.emplace_back(line, Markers(line));
+    const bool readOnly = ReadOnly();
+    Send(Sci::SCI_SETREADONLY, 0);
+    Replace(0, Length(), bytes);
     Send(Sci::SCI_SETREADONLY, readOnly);
-    FListener.Loaded();
+    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    const int32_t lineCount = LineCount();
+    for (const auto& [line, markers] : records) {
+        if (line >= lineCount)
+            break;
+        for (unsigned rest = markers; rest != 0; rest &= rest - 1)
+            Send(Sci::SCI_MARKERADD, line, std::countr_zero(rest));
+    }
+    TakeLineBreakOf(bytes);
 }
 
 std::string_view TMemoDocument::Bytes() const
@@ -169,8 +206,11 @@ bool TMemoDocument::SetLineStyle(int32_t line, int32_t style)
 {
     if (line < 0 || line >= LineCount() || style < 0 || style > LineStyleCount)
         return false;
-    for (int k = 0; k < LineStyleCount; ++k)
-        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + k);
+    const int32_t current = LineStyle(line);
+    if (current == style)
+        return false;
+    if (current > 0)
+        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + current - 1);
     if (style > 0)
         Send(Sci::SCI_MARKERADD, line, FirstLineStyleMarker + style - 1);
     return true;
