@@ -1,5 +1,6 @@
 // Random schemes built through the model and random lines: every colour byte is written,
-// kinds stay within 0..12, and the same line with the same start state gives the same result.
+// kinds stay within 0..12, the same line with the same start state gives the same result,
+// and the root outside any token is always state 0.
 #include "languages/dcSyntaxParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -151,8 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (uint8_t kind : kinds)
             if (kind > tkSymbol)
                 std::abort();
-        // An empty line gives its start state back as it is; any other names a real entry.
+        // An empty line gives its start state back as it is; any other names a real entry,
+        // and ends in state 0 when it ends in the root outside any token.
         if (!line.empty() && (end >> 24) >= byStyle.BlockStackTable().size())
+            std::abort();
+        if (!line.empty() && (end >> 24) == 0 && ((end >> 8) & 0xFF) == tsNone && end != 0)
             std::abort();
         state = end;
     }

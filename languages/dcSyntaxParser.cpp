@@ -836,6 +836,14 @@ bool TLineScanner::StringTest()
             const size_t end = FPos + left.size();
             if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
                 continue;
+            const TRule& rule = b.SingleLineStrings[r];
+            if (rule.Right.empty()) {
+                // A character code, such as #13: the delimiter and the hexadecimal digits after it.
+                FTokenState = tsNone;
+                FItem = uint32_t(r);
+                Take(Span(end, cHex), tkSingleLineString, rule.Style);
+                return true;
+            }
             return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
                         tkSingleLineString, false);
         }

@@ -431,8 +431,8 @@ std::unique_ptr<TSyntaxScheme> Pascal()
     spec.Name = "Pascal";
     spec.LineComments = {"//"};
     spec.BlockComments = {{"{$", "}", DirectiveLook}, {"(*$", "*)", DirectiveLook}, {"{", "}"}, {"(*", "*)"}};
-    spec.Strings = {{"'", "'"}};
-    spec.NumPrefixes = {"#$", "$", "#"};
+    spec.Strings = {{"'", "'"}, {"#$", ""}, {"#", ""}};  // and character codes, #$0A and #13
+    spec.NumPrefixes = {"$"};
     spec.Keywords = {
         {"Keywords", KeywordLook,
          "and array as asm begin case class const constructor destructor dispinterface div do "
@@ -487,7 +487,8 @@ std::unique_ptr<TSyntaxScheme> Tcl()
     spec.CaseSensitive = true;
     spec.MetaSymbol = '\\';
     spec.FullLineComments = {"#"};
-    spec.LineComments = {";#"};
+    // A comment stands where a command may: also after the ";" that ends one.
+    spec.LineComments = {";#", "; #", ";  #", ";\t#"};
     spec.Strings = {{"\"", "\""}};
     spec.NumPrefixes = {"0x", "0X"};
     spec.Keywords = {
@@ -577,7 +578,8 @@ std::unique_ptr<TSyntaxScheme> Sql()
     spec.Name = "SQL";
     spec.LineComments = {"--"};
     spec.BlockComments = {{"/*", "*/"}};
-    spec.Strings = {{"'", "'"}, {"\"", "\""}, {"`", "`"}};
+    spec.MultiLineStrings = {{"'", "'"}};  // a literal may hold line breaks
+    spec.Strings = {{"\"", "\""}, {"`", "`"}};
     spec.NumPrefixes = {"0x", "0X"};
     spec.Keywords = {
         {"Keywords", KeywordLook,

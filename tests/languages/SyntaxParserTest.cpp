@@ -154,6 +154,19 @@ TEST(SyntaxParser, CommentsAndStrings)
     });
 }
 
+TEST(SyntaxParser, AStringRuleWithoutAClosingDelimiterIsACharacterCode)
+{
+    TSyntaxBlock b = CLike();
+    b.UseMetaSymbol = false;
+    b.SingleLineStringDelimiters = {Pair("'", "'"), Pair("#$", ""), Pair("#", "")};
+    b.UseLineDirectives = false;
+    ExpectKinds({b}, {
+        // the delimiter and the hexadecimal digits after it
+        {{"x := #13#10'a'#$0A + #", "y"}, {"a0cc055555555555550c05", "a"}},
+        {{"#7f;#$zz"}, {"555c55aa"}},
+    });
+}
+
 TEST(SyntaxParser, DirectivesAndFullLineComments)
 {
     TSyntaxBlock b = CLike();

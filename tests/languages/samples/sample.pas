@@ -19,6 +19,7 @@ procedure Move(var P: TPoint; DX, DY: Integer);
 const
   Mask = $FF;
   NewLine = #13#10;
+  Tab = #$09;
   Quote = 'It''s';
   Ratio = 2.5E3;
 begin

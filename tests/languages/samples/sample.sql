@@ -13,3 +13,6 @@ SELECT c.name, SUM(o.total) AS "Total"
  WHERE c.name <> 'O''Brien' AND o.total > 1.5e3
  GROUP BY c.name
  ORDER BY 2 DESC;
+
+INSERT INTO note (text) VALUES ('first line
+second line'), ('x');

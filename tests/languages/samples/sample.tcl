@@ -11,4 +11,5 @@ proc count_words {path} {
 }
 
 puts "Words: [count_words data.txt]\t(done)"
-set mask 0xFF
+set mask 0xFF; # all bits
+set tab 1;	# after a tab
