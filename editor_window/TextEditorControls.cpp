@@ -12,6 +12,8 @@
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/RuntimeUtils.h"
 #include "languages/dcSyntaxFile.h"
+#include "languages/LanguageDialog.h"
+#include "languages/SyntaxEditorDialog.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/Printers.h"
 #include "platform/text/TextHelpers.h"
@@ -421,6 +423,7 @@ std::string TTextSource::Language()
 void TTextSource::RunLanguageSetup(graphics::TColor fontColor, graphics::TColor backColor)
 {
     Language();
+    languages::ShowLanguageSetup(this, fontColor, backColor, *FLanguageManager, FExtension);
     FLanguageManager->SaveLanguages();
 }
 
@@ -432,6 +435,19 @@ void TTextSource::EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor 
     const std::string schemeFile = language.empty() ? std::string() : FLanguageManager->SchemeFileOf(language);
     if (!FileExists(schemeFile))
         return;
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
+    try {
+        dcsyntax::LoadSchemeFile(*scheme, schemeFile);
+    } catch (const std::exception&) {
+        return;  // already told to the user; a scheme that does not read is not edited
+    }
+    if (languages::RunSchemeEditor(View(), fontColor, backColor, *scheme)) {
+        try {
+            dcsyntax::SaveSchemeFile(*scheme, schemeFile);
+        } catch (const dcsyntax::ESchemeFileError& error) {
+            rt::ShowErrorMessage(QString::fromStdString(error.what()));
+        }
+    }
     FLanguageManager->SaveLanguages();
 }
 

@@ -13,6 +13,8 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -26,28 +28,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The process's peak resident memory in kB.
-long PeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+using namespace bench;
 
 // An editor under test: the control with the shipped C scheme, or the plain peer.
 class TEditor {
@@ -163,31 +144,7 @@ int RunTyping(const std::string& kind, const std::string& file, const std::strin
     return 0;
 }
 
-struct TOpenResult {
-    double Seconds = 0;
-    long PeakDelta = 0, Peak = 0;
-};
 
-std::string RunChild(const QStringList& arguments)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    return child.readAllStandardOutput().toStdString();
-}
-
-TOpenResult MeasureOpen(const std::string& kind, const std::string& file)
-{
-    TOpenResult best;
-    for (int i = 0; i < 3; ++i) {
-        std::istringstream out(RunChild({"--open", QString::fromStdString(kind), QString::fromStdString(file)}));
-        TOpenResult result;
-        out >> result.Seconds >> result.PeakDelta >> result.Peak;
-        if (i == 0 || result.Seconds < best.Seconds)
-            best = {result.Seconds, result.PeakDelta, result.Peak};
-    }
-    return best;
-}
 
 double MeasureTyping(const std::string& kind, const std::string& file, const std::string& text)
 {

@@ -8,14 +8,21 @@ namespace memo {
 
 using Sci = QsciScintillaBase;
 
+namespace {
+
+// The change events the document listens to.
+constexpr unsigned long EditEvents =
+    Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+
+} // namespace
+
 TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     : FListener(listener), FEngine(std::make_unique<QsciScintillaBase>())
 {
     Send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
     Send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     Send(Sci::SCI_SETLEXER, Sci::SCLEX_CONTAINER);
-    Send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT
-                                       | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
+    Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(),
                      [this](int position) { FListener.StyleNeeded(position); });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_MODIFIED, FEngine.get(),
@@ -59,7 +66,10 @@ void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
     Send(Sci::SCI_SETUNDOCOLLECTION, 0);
     Send(Sci::SCI_CLEARALL);
     Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    // No change events while the text goes in: the engine would copy the whole text for one.
+    Send(Sci::SCI_SETMODEVENTMASK, 0);
     FEngine->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.empty() ? "" : bytes.data());
+    Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
     FLoading = false;
     Send(Sci::SCI_SETUNDOCOLLECTION, collectUndo);
     Send(Sci::SCI_EMPTYUNDOBUFFER);

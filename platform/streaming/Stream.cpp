@@ -9,13 +9,27 @@ std::string TStream::ReadToEnd()
 {
     constexpr int32_t ChunkSize = 64 * 1024;
     std::string bytes;
+    // A stream that tells its size is read into a buffer of that size, without regrowing;
+    // past the room left, a chunk on the side finds the end or what follows.
+    const int64_t position = Seek(0, soCurrent);
+    const int64_t end = position < 0 ? -1 : Seek(0, soEnd);
+    if (position >= 0 && Seek(position, soBeginning) == position && end > position)
+        bytes.reserve(std::size_t(end - position));
+    char chunk[ChunkSize];
     for (;;) {
         const std::size_t filled = bytes.size();
-        bytes.resize(filled + ChunkSize);
-        const int32_t read = Read(bytes.data() + filled, ChunkSize);
-        if (read < 0 || read > ChunkSize)
+        const std::size_t room = std::min<std::size_t>(bytes.capacity() - filled, ChunkSize);
+        if (room > 0)
+            bytes.resize(filled + room);
+        char* target = room > 0 ? bytes.data() + filled : chunk;
+        const int32_t wanted = room > 0 ? int32_t(room) : ChunkSize;
+        const int32_t read = Read(target, wanted);
+        if (read < 0 || read > wanted)
             throw EStreamError("Stream read error");
-        bytes.resize(filled + std::size_t(read));
+        if (room > 0)
+            bytes.resize(filled + std::size_t(read));
+        else
+            bytes.append(chunk, std::size_t(read));
         if (read == 0)
             return bytes;
     }

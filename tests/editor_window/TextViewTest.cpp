@@ -1,7 +1,14 @@
 #include "tests/editor_window/WindowFixtures.h"
+#include "tests/support/DialogDriving.h"
+
+#include "platform/memo/Printers.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QCoreApplication>
 #include <Qsci/qsciscintillabase.h>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <functional>
@@ -304,4 +311,67 @@ TEST_F(TextViewKeys, AKeyTheHostTakesIsNotTyped)
     PressKey(View(), Qt::Key_B, "b");
     EXPECT_FALSE(View().KeyHandled);
     EXPECT_EQ(Source().SaveToBytes(), "b");
+}
+
+using TextViewPrinting = WindowTest;
+
+TEST_F(TextViewPrinting, PrintingTheWholeTextRestoresTheSelectionFlagAndTheTitle)
+{
+    memo::SetCurrentPrinterName(memo::PdfPrinterName);
+    const std::string pdf = Path("out.pdf");
+    memo::SetPdfFileName(pdf);
+    SetText("int main(void) { return 0; }\n");
+    Source().SetDocumentName("doc.c");
+    View().SetPrintOptions(View().PrintOptions() | memo::poPrintSel);
+    View().PrintDocument("Title");
+    EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0) << "printed without a selection";
+    EXPECT_TRUE(View().PrintOptions() & memo::poPrintSel);
+    EXPECT_EQ(Source().DocumentName(), "doc.c");
+}
+
+TEST_F(TextViewPrinting, TheOptionsDialogChangesNothingWhenCancelledAndPrintsFromItsPrintButton)
+{
+    memo::SetCurrentPrinterName(memo::PdfPrinterName);
+    const std::string pdf = Path("dialog.pdf");
+    memo::SetPdfFileName(pdf);
+    SetText("a\nb\n");
+    const memo::TPrintOptions before = View().PrintOptions();
+    WhenModal([](QWidget* dialog) {
+        Control<QCheckBox>(dialog, "LineNumbersCheck")->setChecked(true);
+        Control<QPushButton>(dialog, "CancelButton")->click();
+    });
+    EXPECT_FALSE(View().PrintWithOptions(""));
+    EXPECT_EQ(View().PrintOptions(), before);
+    EXPECT_FALSE(View().Preferences.PrintLineNumbers);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+
+    WhenModal([](QWidget* dialog) {
+        Control<QCheckBox>(dialog, "LineNumbersCheck")->setChecked(true);
+        Control<QPushButton>(dialog, "PrintButton")->click();
+    });
+    EXPECT_TRUE(View().PrintWithOptions(""));
+    EXPECT_TRUE(View().Preferences.PrintLineNumbers);
+    EXPECT_TRUE(View().PrintOptions() & memo::poLineNumbers);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+TEST_F(TextViewPreferences, ThePreferencesDialogEditsTheViewsCopyOnly)
+{
+    View().AssignPreferences(preferences::SharedPreferences());
+    const memo::TStringsOptions before = View().StringsOptions();
+    WhenModal([](QWidget* dialog) {
+        Control<QCheckBox>(dialog, "SmartTabCheck")->setChecked(true);
+        Control<QPushButton>(dialog, "Cancel")->click();
+    });
+    EXPECT_FALSE(View().EditPreferences());
+    EXPECT_FALSE(View().Preferences.SmartTab);
+
+    WhenModal([](QWidget* dialog) {
+        Control<QCheckBox>(dialog, "SmartTabCheck")->setChecked(true);
+        Control<QPushButton>(dialog, "OK")->click();
+    });
+    EXPECT_TRUE(View().EditPreferences());
+    EXPECT_TRUE(View().Preferences.SmartTab);
+    EXPECT_FALSE(preferences::SharedPreferences().SmartTab);
+    EXPECT_EQ(View().StringsOptions(), before) << "the caller applies them";
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// What the editor benchmarks share: a clock, the peak memory of the process, a file's
+// bytes, and children of the benchmark program that measure one editor each.
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// The process's peak resident memory in kB.
+inline long PeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+inline std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs this program again with the arguments; its standard output.
+inline std::string RunChild(const QStringList& arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().toStdString();
+}
+
+// What an opening child prints: seconds, the peak memory above its baseline and the peak.
+struct TOpenResult {
+    double Seconds = 0;
+    long PeakDelta = 0, Peak = 0;
+};
+
+// The fastest of three children run with "--open kind file".
+inline TOpenResult MeasureOpen(const std::string& kind, const std::string& file)
+{
+    TOpenResult best;
+    for (int i = 0; i < 3; ++i) {
+        std::istringstream out(RunChild({"--open", QString::fromStdString(kind), QString::fromStdString(file)}));
+        TOpenResult result;
+        out >> result.Seconds >> result.PeakDelta >> result.Peak;
+        if (i == 0 || result.Seconds < best.Seconds)
+            best = result;
+    }
+    return best;
+}
+
+} // namespace bench

@@ -1,0 +1,267 @@
+// Measures the text window against a plain QsciScintilla with QsciLexerCPP on the same
+// file, in the same run, and prints ratios:
+//   open:   the window's LoadFile of a C file up to the first drawn screen, against the
+//           plain editor reading the same bytes (undo collection off) and drawing them,
+//           with the peak memory of each (each editor in a child process of its own);
+//   typing: a character typed at the top with a breakpoint and an error line set, until
+//           drawn again, for a 1 MB and the 100 MB file, against the plain editor with two
+//           markers on the same lines;
+//   marks:  setting 10,000 breakpoints over the 100 MB file and clearing every breakpoint
+//           of it, in seconds (their budget is well under a second each).
+// Usage: window_bench [sqlite3.c]  (default bench/data/sqlite3.c; bench/fetch-sqlite3.sh
+// puts it there). The 100 MB file is eleven copies of it.
+#include "editor_window/Editor1.h"
+#include "host/core/Host.h"
+#include "host_runtime/HostClient.h"
+#include "host_runtime/VirtualFileSystem.h"
+#include "preferences/EditorPreferences.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
+#include "bench/BenchSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace bench;
+
+constexpr int BreakpointLine = 3, ErrorLine = 8;
+
+class TEditor {
+public:
+    virtual ~TEditor() = default;
+    virtual void Open(const std::string& file) = 0;
+    virtual void SetMarks() = 0;
+    virtual void TypeAtTop(char c) = 0;
+    virtual void Undo() = 0;
+    virtual QWidget* Widget() = 0;
+    void Draw() { Widget()->grab(); }
+};
+
+// The text window as the document uses it: prepared for the file, then loading it.
+class TWindowUnderTest : public TEditor {
+public:
+    TWindowUnderTest()
+    {
+        rt::StartUpHostClient();
+        rt::StartUpVirtualFileSystem();
+        preferences::CreateSharedPreferences();
+        preferences::SharedPreferences().ShowLineNumbers = true;
+        FWindow = std::make_unique<TTextWindow>(nullptr, nullptr);
+        FWindow->resize(1000, 800);
+        FWindow->show();
+    }
+    ~TWindowUnderTest() override
+    {
+        FWindow.reset();
+        preferences::FreeSharedPreferences();
+    }
+    void Open(const std::string& file) override { FWindow->LoadFile(file); }
+    void SetMarks() override
+    {
+        FWindow->View().SetBreakpoint(BreakpointLine);
+        FWindow->View().SetErrorLine(ErrorLine);
+    }
+    void TypeAtTop(char c) override
+    {
+        FWindow->Source().SetCaretPos({0, 0});
+        FWindow->Source().InsertChar(std::string(1, c));
+    }
+    void Undo() override { FWindow->Source().Undo(); }
+    QWidget* Widget() override { return FWindow.get(); }
+    TTextWindow& Window() { return *FWindow; }
+
+private:
+    host::THost FHost;
+    std::unique_ptr<TTextWindow> FWindow;
+};
+
+class TPlainEditor : public TEditor {
+public:
+    TPlainEditor()
+    {
+        FEditor.setLexer(&FLexer);
+        FEditor.setMarginLineNumbers(0, true);
+        FEditor.setMarginWidth(0, "_99999999");
+        FEditor.markerDefine(QsciScintilla::Background, 1);
+        FEditor.setMarkerBackgroundColor(Qt::red, 1);
+        FEditor.markerDefine(QsciScintilla::Background, 2);
+        FEditor.setMarkerBackgroundColor(Qt::darkRed, 2);
+        FEditor.resize(1000, 800);
+        FEditor.show();
+    }
+    void Open(const std::string& file) override
+    {
+        QFile in(QString::fromStdString(file));
+        if (!in.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = in.readAll();
+        FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0ul);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+        FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1ul);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    }
+    void SetMarks() override
+    {
+        FEditor.markerAdd(BreakpointLine, 1);
+        FEditor.markerAdd(ErrorLine, 2);
+    }
+    void TypeAtTop(char c) override
+    {
+        FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1ul, &c);
+    }
+    void Undo() override { FEditor.SendScintilla(QsciScintillaBase::SCI_UNDO); }
+    QWidget* Widget() override { return &FEditor; }
+
+private:
+    QsciLexerCPP FLexer;
+    QsciScintilla FEditor;
+};
+
+std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
+{
+    if (kind == "window")
+        return std::make_unique<TWindowUnderTest>();
+    return std::make_unique<TPlainEditor>();
+}
+
+// Child: opens the file and draws; prints seconds, the peak memory above the baseline of
+// the drawn empty editor, and the peak.
+int RunOpen(const std::string& kind, const std::string& file)
+{
+    std::unique_ptr<TEditor> editor = MakeEditor(kind);
+    editor->Draw();
+    const long baseline = PeakKilobytes();
+    const Clock::time_point start = Clock::now();
+    editor->Open(file);
+    editor->Draw();
+    const double seconds = Seconds(start);
+    std::printf("%f %ld %ld\n", seconds, PeakKilobytes() - baseline, PeakKilobytes());
+    return 0;
+}
+
+// Child: the mean time of typing a character at the top with the marks set and drawing.
+int RunTyping(const std::string& kind, const std::string& file)
+{
+    std::unique_ptr<TEditor> editor = MakeEditor(kind);
+    editor->Open(file);
+    editor->SetMarks();
+    editor->Draw();
+    constexpr int rounds = 40;
+    double total = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const Clock::time_point start = Clock::now();
+        editor->TypeAtTop('x');
+        editor->Draw();
+        total += Seconds(start);
+        editor->Undo();
+        editor->Draw();
+    }
+    std::printf("%f\n", total / rounds);
+    return 0;
+}
+
+// Child: setting 10,000 breakpoints spread over the text, then clearing them all.
+int RunMarks(const std::string& file)
+{
+    TWindowUnderTest editor;
+    editor.Open(file);
+    editor.Draw();
+    TTextView& view = editor.Window().View();
+    const int32_t lines = editor.Window().LineCount();
+    const Clock::time_point setStart = Clock::now();
+    for (int32_t i = 0; i < 10000; ++i)
+        view.SetBreakpoint(int32_t(int64_t(i) * lines / 10000));
+    editor.Draw();
+    const double set = Seconds(setStart);
+    const Clock::time_point clearStart = Clock::now();
+    view.ClearAllBreakpoints();
+    editor.Draw();
+    std::printf("%f %f %d\n", set, Seconds(clearStart), lines);
+    return 0;
+}
+
+
+
+double MeasureTyping(const std::string& kind, const std::string& file)
+{
+    std::istringstream out(RunChild({"--type", QString::fromStdString(kind), QString::fromStdString(file)}));
+    double seconds = 0;
+    out >> seconds;
+    return seconds;
+}
+
+// The source `copies` times, or its start cut at a line break to about `size` bytes.
+std::string MakeFile(const std::string& source, int copies, size_t size, const std::string& name)
+{
+    const std::string bytes = ReadFile(source);
+    std::string text;
+    for (int i = 0; i < copies; ++i)
+        text += bytes;
+    if (copies == 0) {
+        const size_t cut = bytes.rfind('\n', size);
+        text = bytes.substr(0, cut == std::string::npos ? 0 : cut + 1);
+    }
+    std::ofstream(name, std::ios::binary) << text;
+    return name;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() >= 4 && arguments[1] == "--open")
+        return RunOpen(arguments[2].toStdString(), arguments[3].toStdString());
+    if (arguments.size() >= 4 && arguments[1] == "--type")
+        return RunTyping(arguments[2].toStdString(), arguments[3].toStdString());
+    if (arguments.size() >= 3 && arguments[1] == "--marks")
+        return RunMarks(arguments[2].toStdString());
+
+    const std::string source = arguments.size() >= 2 ? arguments[1].toStdString()
+                                                     : std::string(NORVIK_SOURCE_DIR) + "/bench/data/sqlite3.c";
+    if (!QFile::exists(QString::fromStdString(source))) {
+        std::cerr << source << " is missing; run bench/fetch-sqlite3.sh\n";
+        return 1;
+    }
+    const std::string folder = std::string(NORVIK_SOURCE_DIR) + "/bench/data/";
+    const std::string big = MakeFile(source, 11, 0, folder + "window-11x.c");
+    const std::string small = MakeFile(source, 0, 1u << 20, folder + "window-1mb.c");
+
+    const TOpenResult window = MeasureOpen("window", big), plain = MeasureOpen("plain", big);
+    std::printf("open %.0f MB through LoadFile to first draw: window %.3f s, plain %.3f s, ratio %.2f\n",
+                double(QFile(QString::fromStdString(big)).size()) / (1 << 20), window.Seconds, plain.Seconds,
+                window.Seconds / plain.Seconds);
+    std::printf("peak memory: window %ld MB (%ld MB for the file), plain %ld MB (%ld MB), ratio %.2f (%.2f for the "
+                "file)\n",
+                window.Peak >> 10, window.PeakDelta >> 10, plain.Peak >> 10, plain.PeakDelta >> 10,
+                double(window.Peak) / double(plain.Peak), double(window.PeakDelta) / double(plain.PeakDelta));
+    for (const std::string& file : {small, big}) {
+        const double control = MeasureTyping("window", file), peer = MeasureTyping("plain", file);
+        std::printf("typing at the top of %s with a breakpoint and an error line: window %.2f ms, plain %.2f ms, "
+                    "ratio %.2f\n",
+                    file == big ? "100 MB" : "1 MB", control * 1e3, peer * 1e3, control / peer);
+    }
+    std::istringstream marks(RunChild({"--marks", QString::fromStdString(big)}));
+    double set = 0, clear = 0;
+    int lines = 0;
+    marks >> set >> clear >> lines;
+    std::printf("marks on the 100 MB file (%d lines): setting 10,000 breakpoints %.3f s, clearing every breakpoint "
+                "%.3f s\n", lines, set, clear);
+    return 0;
+}
