@@ -1,16 +1,19 @@
 #include "platform/memo/DCMemo.h"
 
 #include "platform/graphics/QtGraphics.h"
+#include "platform/memo/MemoFonts.h"
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <QDragEnterEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace memo {
@@ -85,10 +88,21 @@ public:
     explicit TMemoEditor(TDCMemo* view) : QsciScintillaBase(view), FView(view) {}
 
 protected:
+    // Keys run only through the view's tables: what they do not take does nothing here
+    // and goes on to the parent widgets.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!FView->RunKey(event))
-            QsciScintillaBase::keyPressEvent(event);
+            event->ignore();
+    }
+    // Text that an input method composed is typed as keys type.
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        const QByteArray committed = event->commitString().toUtf8();
+        if (!committed.isEmpty())
+            FView->MemoSource()->InsertChar(std::string_view(committed.constData(), size_t(committed.size())));
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QsciScintillaBase::inputMethodEvent(&rest);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -166,7 +180,8 @@ TDCMemo::TDCMemo(QWidget* parent)
                                  // the template takes the place of the name typed to narrow the list
                                  const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
                                  if (FTemplateListStart < caret)
-                                     FEditor->SendScintilla(Sci::SCI_SETSEL, FTemplateListStart, caret);
+                                     FSource->SetSelection(FSource->PositionToPoint(FTemplateListStart),
+                                                           FSource->PositionToPoint(caret));
                                  FSource->InsertCodeTemplate(templates[i]);
                                  break;
                              }
@@ -202,12 +217,26 @@ QsciScintillaBase* TDCMemo::Editor() const { return FEditor; }
 
 QsciScintillaBase* TDCMemo::ViewEditor() const { return FEditor; }
 
+// Stops at the pixels where a column starts in the view's font, as spaces reach it. A
+// layout that Scintilla made of the line before (the caret's line is kept) does not see new
+// stops: changed stops drop the kept layouts.
 void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
 {
-    const long width = std::max(1l, FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " "));
-    FEditor->SendScintilla(Sci::SCI_CLEARTABSTOPS, line);
+    std::vector<long> stops;
     for (int32_t column : columns)
-        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, column * width);
+        stops.push_back(std::lround(column * FColumnAdvance));
+    std::vector<long> current;
+    for (long x = FEditor->SendScintilla(Sci::SCI_GETNEXTTABSTOP, line, 0l); x > 0;
+         x = FEditor->SendScintilla(Sci::SCI_GETNEXTTABSTOP, line, x))
+        current.push_back(x);
+    if (current == stops)
+        return;
+    FEditor->SendScintilla(Sci::SCI_CLEARTABSTOPS, line);
+    for (long x : stops)
+        FEditor->SendScintilla(Sci::SCI_ADDTABSTOP, line, x);
+    const long level = FEditor->SendScintilla(Sci::SCI_GETLAYOUTCACHE);
+    FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level == Sci::SC_CACHE_NONE ? Sci::SC_CACHE_CARET : Sci::SC_CACHE_NONE);
+    FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level);
 }
 
 void TDCMemo::SourceOptionsChanged()
@@ -227,6 +256,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     FEditor->SendScintilla(Sci::SCI_SETDOCPOINTER, 0, FSource->Document());
     FSource->AttachView(this, this);
     FSource->SetTabStops(FSource->TabStops());
+    ApplyBookmarkMarkers();
     ApplyStringsOptions();
     ApplyBlockOption();
     ApplyStyles();
@@ -363,7 +393,7 @@ void TDCMemo::ApplyCaret()
 
 static void SetStyleFont(QsciScintillaBase* editor, int style, const graphics::TFont& font)
 {
-    editor->SendScintilla(Sci::SCI_STYLESETFONT, uintptr_t(style), font.Name.c_str());
+    editor->SendScintilla(Sci::SCI_STYLESETFONT, uintptr_t(style), DrawnFontFamily(font.Name).c_str());
     editor->SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, style, std::max(1, font.Size()) * 100);
     editor->SendScintilla(Sci::SCI_STYLESETBOLD, style, (font.Style & graphics::fsBold) != 0);
     editor->SendScintilla(Sci::SCI_STYLESETITALIC, style, (font.Style & graphics::fsItalic) != 0);
@@ -393,6 +423,10 @@ void TDCMemo::ApplyStyles()
     FEditor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, graphics::ToQColor(FColor));
     FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, Sci::STYLE_DEFAULT, 0l);
     FEditor->SendScintilla(Sci::SCI_STYLECLEARALL);
+    // the advance of a space, fractional: measured over many, since Scintilla answers whole pixels
+    constexpr int spaces = 1000;
+    FColumnAdvance = std::max(1.0, double(FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT,
+                                                                  std::string(spaces, ' ').c_str())) / spaces);
     const QColor gutter = graphics::ToQColor(graphics::clBtnFace);
     FEditor->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER,
                            HasOption(moLineNumbersOnGutter) ? gutter : graphics::ToQColor(FColor));
@@ -435,9 +469,9 @@ void TDCMemo::ApplyWrap()
         long margins = 0;
         for (int margin = 0; margin < 3; ++margin)
             margins += FEditor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, margin);
-        const long charWidth = FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, "n");
-        right = std::max(0l, FEditor->viewport()->width() - margins - FMarginPos * charWidth
-                                 - FEditor->SendScintilla(Sci::SCI_GETMARGINLEFT));
+        // a pixel more than the columns take, as Scintilla breaks a line that reaches the width
+        const long columns = long(std::ceil(FMarginPos * FColumnAdvance)) + 1;
+        right = std::max(0l, FEditor->viewport()->width() - margins - columns - FEditor->SendScintilla(Sci::SCI_GETMARGINLEFT));
     }
     FEditor->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0, right);
 }
@@ -467,6 +501,7 @@ int32_t TDCMemo::AddGutterImage(const std::string& name, const std::string& pict
     QImage picture = pictureFile.empty() ? QImage() : LoadPicture(pictureFile);
     FGutterImages.push_back({name, std::move(picture), bookmarkIndex});
     ApplyGutterImage(GutterImageCount() - 1);
+    ApplyBookmarkMarkers();
     return GutterImageCount() - 1;
 }
 
@@ -543,34 +578,12 @@ void TDCMemo::ApplyTextStyle(int32_t index)
 
 // ---- bookmarks ------------------------------------------------------------------------
 
-int32_t TDCMemo::BookmarkMarker(int32_t number) const
+// The text shows each bookmark as the picture that names it.
+void TDCMemo::ApplyBookmarkMarkers()
 {
     for (int32_t i = 0; i < GutterImageCount(); ++i)
-        if (FGutterImages[size_t(i)].BookmarkIndex == number)
-            return i;
-    return -1;
-}
-
-void TDCMemo::SetBookmark(int32_t number, TPoint position)
-{
-    const int32_t marker = BookmarkMarker(number);
-    if (marker < 0 || position.Y < 0 || position.Y >= FSource->LineCount())
-        return;
-    FEditor->SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
-    FEditor->SendScintilla(Sci::SCI_MARKERADD, position.Y, marker);
-    FBookmarkColumns[size_t(number)] = position.X;
-}
-
-bool TDCMemo::BookmarkPos(int32_t number, TPoint& position) const
-{
-    const int32_t marker = BookmarkMarker(number);
-    if (marker < 0)
-        return false;
-    const long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, 0, long(1u << marker));
-    if (line < 0)
-        return false;
-    position = {FBookmarkColumns[size_t(number)], int32_t(line)};
-    return true;
+        if (const int32_t number = FGutterImages[size_t(i)].BookmarkIndex; number >= FirstBookmark)
+            FSource->SetBookmarkMarker(number, i);
 }
 
 bool TDCMemo::GotoBookmark(int32_t number)
@@ -580,12 +593,6 @@ bool TDCMemo::GotoBookmark(int32_t number)
         return false;
     FSource->SetCaretPos(position);
     return true;
-}
-
-void TDCMemo::RemoveBookmark(int32_t number)
-{
-    if (const int32_t marker = BookmarkMarker(number); marker >= 0)
-        FEditor->SendScintilla(Sci::SCI_MARKERDELETEALL, marker);
 }
 
 // ---- code templates -------------------------------------------------------------------
@@ -700,7 +707,7 @@ bool TDCMemo::RunKey(QKeyEvent* event)
 // Runs the key's binding of the key mapping, or types its text.
 bool TDCMemo::RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers)
 {
-    if (const TKeyBinding* binding = FindKeyBinding(memo::KeyMapping(FKeyMapping), event->key(), modifiers)) {
+    if (const TKeyBinding* binding = FindKeyBinding(memo::KeyMapping(FKeyMapping), TableKey(event), modifiers)) {
         if (binding->Key == Qt::Key_Tab && !FWantTabs)
             return false;
         binding->Run(*this, *FSource);

@@ -126,10 +126,14 @@ public:
 
     // Bookmarks 1 to 10: set at a position (dropping the number's earlier position), gone
     // to, removed; shown in the gutter.
-    void SetBookmark(int32_t number, TPoint position);
-    bool BookmarkPos(int32_t number, TPoint& position) const;
+    // The bookmarks are the text's (`TMemoSource::SetBookmark`): every view of a text
+    // shows the same ones.
+    void SetBookmark(int32_t number, TPoint position) { FSource->SetBookmark(number, position); }
+    bool BookmarkPos(int32_t number, TPoint& position) const { return FSource->BookmarkPos(number, position); }
     bool GotoBookmark(int32_t number);
-    void RemoveBookmark(int32_t number);
+    void RemoveBookmark(int32_t number) { FSource->RemoveBookmark(number); }
+    // Removes the bookmark when it is on the caret's line, else sets it at the caret.
+    void ToggleBookmark(int32_t number) { FSource->ToggleBookmark(number, FSource->CaretPos()); }
 
     // Expands the code template named by the selection, or shows the list of templates.
     void ExpandCodeTemplate();
@@ -178,7 +182,7 @@ private:
     void ReportState();
     void TextChanged();
     void EmitState(TMemoStates states);
-    int32_t BookmarkMarker(int32_t number) const;
+    void ApplyBookmarkMarkers();
 
     TMemoEditor* FEditor;
     std::unique_ptr<TMemoSource> FOwnSource;
@@ -200,11 +204,11 @@ private:
     int32_t FPrintIndent = 0;
     std::vector<TGutterImage> FGutterImages;
     std::vector<TTextStyle> FTextStyles;
-    std::array<int32_t, 11> FBookmarkColumns{};
     // What the last state report saw.
     TPoint FLastCaret{-1, -1};
     bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false;
     int32_t FLineNumberDigits = 0;
+    double FColumnAdvance = 8;  // pixels from one column to the next in the view's font
     long FTemplateListStart = 0;  // where the name typed to narrow the template list begins
 };
 

@@ -33,9 +33,9 @@ QRadioButton* AddChoice(QLayout* layout, const QString& title, const QString& fi
 
 } // namespace
 
-TMemoSearchDialog::TMemoSearchDialog(bool replace, QWidget* parent) : QDialog(parent), FReplace(replace)
+TMemoSearchDialog::TMemoSearchDialog(bool replace, TSearchOptions& options, QWidget* parent)
+    : QDialog(parent), FReplace(replace), FOptions(options)
 {
-    const TSearchOptions& options = SharedSearchOptions();
     setWindowTitle(replace ? QStringLiteral("Replace Text") : QStringLiteral("Find Text"));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
@@ -86,7 +86,7 @@ void TMemoSearchDialog::Confirm(bool replaceAll)
         FTextToFind->setFocus();
         return;
     }
-    TSearchOptions& options = SharedSearchOptions();
+    TSearchOptions& options = FOptions;
     options.TextToFind = FTextToFind->text().toStdString();
     options.CaseSensitive = FCaseSensitive->isChecked();
     options.WholeWordsOnly = FWholeWords->isChecked();

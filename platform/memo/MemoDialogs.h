@@ -8,16 +8,19 @@ class QRadioButton;
 
 namespace memo {
 
-// The pack's own find or replace dialog: shows the shared search settings and writes them
-// back when confirmed (OK, or Replace All which also sets `ReplaceAll`).
+struct TSearchOptions;
+
+// The pack's own find or replace dialog: shows the search settings and writes them back
+// when confirmed (OK, or Replace All which also sets `ReplaceAll`).
 class TMemoSearchDialog : public QDialog {
 public:
-    TMemoSearchDialog(bool replace, QWidget* parent = nullptr);
+    TMemoSearchDialog(bool replace, TSearchOptions& options, QWidget* parent = nullptr);
 
 private:
     void Confirm(bool replaceAll);
 
     bool FReplace;
+    TSearchOptions& FOptions;
     QLineEdit* FTextToFind;
     QLineEdit* FReplaceWith = nullptr;
     QCheckBox* FCaseSensitive;

@@ -3,6 +3,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <bit>
+#include <utility>
+#include <vector>
 
 namespace memo {
 
@@ -75,6 +77,13 @@ void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
     Send(Sci::SCI_EMPTYUNDOBUFFER);
     Send(Sci::SCI_SETSAVEPOINT);
     FForcedModified = false;
+    TakeLineBreakOf(bytes);
+    Send(Sci::SCI_SETREADONLY, readOnly);
+    FListener.Loaded();
+}
+
+void TMemoDocument::TakeLineBreakOf(std::string_view bytes)
+{
     const size_t breakAt = bytes.find_first_of("\r\n");
     if (breakAt == std::string_view::npos)
         FLineBreak = "\n";
@@ -83,8 +92,26 @@ void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
     else
         FLineBreak = breakAt + 1 < bytes.size() && bytes[breakAt + 1] == '\n' ? "\r\n" : "\r";
     Send(Sci::SCI_SETEOLMODE, FLineBreak == "\r\n" ? Sci::SC_EOL_CRLF : FLineBreak == "\n" ? Sci::SC_EOL_LF : Sci::SC_EOL_CR);
+}
+
+void TMemoDocument::ReplaceAll(std::string_view bytes)
+{
+    std::vector<std::pair<int32_t, unsigned>> records;
+    for (int32_t line = NextMarkedLine(0, ~0u); line >= 0; line = NextMarkedLine(line + 1, ~0u))
+        records.emplace_back(line, Markers(line));
+    const bool readOnly = ReadOnly();
+    Send(Sci::SCI_SETREADONLY, 0);
+    Replace(0, Length(), bytes);
     Send(Sci::SCI_SETREADONLY, readOnly);
-    FListener.Loaded();
+    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    const int32_t lineCount = LineCount();
+    for (const auto& [line, markers] : records) {
+        if (line >= lineCount)
+            break;
+        for (unsigned rest = markers; rest != 0; rest &= rest - 1)
+            Send(Sci::SCI_MARKERADD, line, std::countr_zero(rest));
+    }
+    TakeLineBreakOf(bytes);
 }
 
 std::string_view TMemoDocument::Bytes() const
@@ -179,8 +206,11 @@ bool TMemoDocument::SetLineStyle(int32_t line, int32_t style)
 {
     if (line < 0 || line >= LineCount() || style < 0 || style > LineStyleCount)
         return false;
-    for (int k = 0; k < LineStyleCount; ++k)
-        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + k);
+    const int32_t current = LineStyle(line);
+    if (current == style)
+        return false;
+    if (current > 0)
+        Send(Sci::SCI_MARKERDELETE, line, FirstLineStyleMarker + current - 1);
     if (style > 0)
         Send(Sci::SCI_MARKERADD, line, FirstLineStyleMarker + style - 1);
     return true;

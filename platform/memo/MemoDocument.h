@@ -47,6 +47,10 @@ public:
     // Replaces the whole text, clears undo, the line records and the modified flag; the
     // line break of new lines is the first one found in the text (LF, the platform's, when it has none).
     void Load(std::string_view bytes, bool collectUndo);
+    // Replaces the whole text as one edit that can be undone; the line records stay on
+    // their line numbers as far as the new text has lines, and the line break of new lines
+    // follows the new text as in Load.
+    void ReplaceAll(std::string_view bytes);
     std::string_view Bytes() const;  // valid until the next change
     int64_t Length() const;
     std::string_view LineBreak() const { return FLineBreak; }
@@ -75,12 +79,13 @@ public:
     uint16_t LineImages(int32_t line) const { return uint16_t(Markers(line) & PictureMask); }
     void SetLineImages(int32_t line, uint16_t images);
     int32_t LineStyle(int32_t line) const;
-    // Answers whether the line's style changed.
+    // Answers whether the line's style changed; an unchanged style costs one lookup.
     bool SetLineStyle(int32_t line, int32_t style);
     // The first line at or after `from` holding a marker of the mask; -1 when there is none.
     int32_t NextMarkedLine(int32_t from, unsigned mask) const;
 
 private:
+    void TakeLineBreakOf(std::string_view bytes);
     void Modification(int position, int type, int length, int linesAdded);
 
     TMemoDocumentListener& FListener;

@@ -80,7 +80,7 @@ void TMemoSource::RealizeVirtualSpace()
     if (virtualSpace == 0 || IsColumnSelection())
         return;
     InsertAt(position, std::string(size_t(virtualSpace), ' '));
-    Send(Sci::SCI_SETEMPTYSELECTION, long(position + virtualSpace));
+    PlaceCaret(position + virtualSpace);
 }
 
 bool TMemoSource::LineIsBlank(int32_t line) const
@@ -205,7 +205,7 @@ void TMemoSource::DeleteCharBack()
             return;
         const long end = Send(Sci::SCI_GETLINEENDPOSITION, caret.Y - 1);
         ReplaceRange(end, Send(Sci::SCI_POSITIONFROMLINE, caret.Y), {});
-        Send(Sci::SCI_SETEMPTYSELECTION, end);
+        PlaceCaret(end);
         return;
     }
     const long position = long(PointToPosition(caret));
@@ -227,7 +227,7 @@ void TMemoSource::DeleteCharBack()
         return;
     }
     ReplaceRange(from, position, {});
-    Send(Sci::SCI_SETEMPTYSELECTION, from);
+    PlaceCaret(from);
 }
 
 void TMemoSource::DeleteLine()
@@ -263,7 +263,7 @@ void TMemoSource::EditKeepingSelection(int64_t from, int64_t to, const std::func
         SetSelection(anchor, caret, true);
         return;
     }
-    Send(Sci::SCI_SETSELECTION, long(moved(caretPosition)), long(moved(anchorPosition)));
+    Select({moved(anchorPosition)}, {moved(caretPosition)});
 }
 
 void TMemoSource::DeleteWordLeft()
@@ -316,7 +316,7 @@ void TMemoSource::InsertBlock(std::string_view text, bool column)
         }
         const int64_t position = PointToPosition(CaretPos());
         InsertAt(position, joined);
-        Send(Sci::SCI_SETEMPTYSELECTION, long(position + int64_t(joined.size())));
+        PlaceCaret(position + int64_t(joined.size()));
         return;
     }
     const TPoint caret = CaretPos();
@@ -371,7 +371,7 @@ void TMemoSource::InsertChar(std::string_view utf8)
             end = Send(Sci::SCI_POSITIONAFTER, long(position));
         if (end > position)
             ReplaceRange(position, end, {});
-        Send(Sci::SCI_SETEMPTYSELECTION, long(position));
+        PlaceCaret(position);
         Editor()->SendScintilla(Sci::SCI_ADDTEXT, utf8.size(), utf8.data());
         Send(Sci::SCI_CHOOSECARETX);
     }
@@ -402,7 +402,7 @@ void TMemoSource::TypeOver(int64_t position, std::string_view utf8)
         TUndoGroup group(Editor());
         ReplaceRange(run.Start, run.Start + int64_t(run.Replaced.size()), run.Typed);
     }
-    Send(Sci::SCI_SETEMPTYSELECTION, long(run.Start + int64_t(run.Typed.size())));
+    PlaceCaret(run.Start + int64_t(run.Typed.size()));
     Send(Sci::SCI_CHOOSECARETX);
     run.Edits = FEdits;
 }
@@ -430,7 +430,7 @@ void TMemoSource::BreakLine()
         DeletesSelectionFirst() ? DeleteSelection() : ClearSelection();
     const int64_t position = PointToPosition(CaretPos());
     InsertAt(position, FDocument.LineBreak());
-    Send(Sci::SCI_SETEMPTYSELECTION, long(position));
+    PlaceCaret(position);
 }
 
 void TMemoSource::LineBreak()
@@ -455,7 +455,7 @@ void TMemoSource::LineBreak()
     const int64_t position = PointToPosition(at);
     const std::string text = std::string(FDocument.LineBreak()) + AutoIndent(at.Y);
     InsertAt(position, text);
-    Send(Sci::SCI_SETEMPTYSELECTION, long(position + int64_t(text.size())));
+    PlaceCaret(position + int64_t(text.size()));
     Send(Sci::SCI_SCROLLCARET);
 }
 
@@ -559,7 +559,7 @@ void TMemoSource::TabKey()
     const int64_t position = PointToPosition(caret);
     const std::string text = UsesTabCharacters() && !smart ? std::string("\t") : std::string(size_t(target - caret.X), ' ');
     InsertAt(position, text);
-    Send(Sci::SCI_SETEMPTYSELECTION, long(position + int64_t(text.size())));
+    PlaceCaret(position + int64_t(text.size()));
 }
 
 void TMemoSource::BackTab()
@@ -626,7 +626,7 @@ void TMemoSource::ChangeSelectionCase(bool upper)
     if (column)
         SetSelection(anchor, caret, true);
     else
-        Send(Sci::SCI_SETSELECTION, caretPosition, anchorPosition);
+        Select({anchorPosition}, {caretPosition});
 }
 
 void TMemoSource::ChangeWordCase(bool upper)
@@ -670,7 +670,7 @@ void TMemoSource::InsertCodeTemplate(const TMemoCodeTemplate& item)
     }
     const int64_t position = PointToPosition(caret);
     InsertAt(position, text);
-    Send(Sci::SCI_SETEMPTYSELECTION, long(position + (caretOffset < 0 ? int64_t(text.size()) : caretOffset)));
+    PlaceCaret(position + (caretOffset < 0 ? int64_t(text.size()) : caretOffset));
     Send(Sci::SCI_SCROLLCARET);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/memo/DCMemo.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -75,13 +76,7 @@ const std::vector<TKeyBinding>& DefaultKeyMapping()
         for (int digit = 0; digit <= 9; ++digit) {
             const int number = digit == 0 ? 10 : digit;
             list.push_back({Qt::Key_0 + digit, ctrl, [number](TDCMemo& view, TMemoSource&) { view.GotoBookmark(number); }});
-            list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource& s) {
-                                TPoint at;
-                                if (view.BookmarkPos(number, at) && at.Y == s.CaretPos().Y)
-                                    view.RemoveBookmark(number);
-                                else
-                                    view.SetBookmark(number, s.CaretPos());
-                            }});
+            list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource&) { view.ToggleBookmark(number); }});
         }
         return list;
     }();
@@ -110,11 +105,27 @@ const TKeyBinding* FindKeyBinding(const std::vector<TKeyBinding>& mapping, int k
     return nullptr;
 }
 
+int TableKey(const QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        return event->key();
+    // X key codes 10 to 19 are the digit row 1 to 9, 0
+    constexpr quint32 firstDigitRowCode = 10, lastDigitRowCode = 19;
+    const quint32 code = event->nativeScanCode();
+    if (code >= firstDigitRowCode && code <= lastDigitRowCode && QGuiApplication::platformName() == "xcb")
+        return code == lastDigitRowCode ? Qt::Key_0 : Qt::Key_1 + int(code - firstDigitRowCode);
+    static constexpr int shiftedDigits[] = {Qt::Key_ParenRight, Qt::Key_Exclam,     Qt::Key_At,       Qt::Key_NumberSign,
+                                            Qt::Key_Dollar,     Qt::Key_Percent,    Qt::Key_AsciiCircum, Qt::Key_Ampersand,
+                                            Qt::Key_Asterisk,   Qt::Key_ParenLeft};
+    const int* found = std::find(std::begin(shiftedDigits), std::end(shiftedDigits), event->key());
+    return found == std::end(shiftedDigits) ? event->key() : Qt::Key_0 + int(found - std::begin(shiftedDigits));
+}
+
 bool IsTyping(const QKeyEvent* event, Qt::KeyboardModifiers modifiers)
 {
-    const bool command = (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
-        && !((modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier));
-    return !command && IsPrintable(event->text());
+    const Qt::KeyboardModifiers command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool altGr = command == (Qt::ControlModifier | Qt::AltModifier);
+    return (!command || altGr) && IsPrintable(event->text());
 }
 
 } // namespace memo

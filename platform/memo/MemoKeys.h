@@ -28,7 +28,13 @@ const std::vector<TKeyBinding>& KeyMapping(const std::string& name);
 // The binding of the mapping that takes the key with the modifiers, or null.
 const TKeyBinding* FindKeyBinding(const std::vector<TKeyBinding>& mapping, int key, Qt::KeyboardModifiers modifiers);
 
-// Whether the key types its text: printable, without a command modifier (Ctrl+Alt is AltGr).
+// The key as the tables name it: with Shift, Qt names the symbol a digit key gives
+// ("!" for 1); the tables name the digit. On X the digit row is found by its key codes,
+// whatever the keyboard layout; elsewhere the US layout's symbols stand for the digits.
+int TableKey(const QKeyEvent* event);
+
+// Whether the key types its text: printable, without a command modifier (Ctrl, Alt or
+// Meta; Ctrl+Alt together is AltGr on some systems and types).
 bool IsTyping(const QKeyEvent* event, Qt::KeyboardModifiers modifiers);
 
 } // namespace memo

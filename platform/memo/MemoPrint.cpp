@@ -1,4 +1,5 @@
 #include "platform/memo/DCMemo.h"
+#include "platform/memo/MemoFonts.h"
 #include "platform/memo/Printers.h"
 
 #include "platform/graphics/QtGraphics.h"
@@ -76,7 +77,8 @@ void TDCMemo::PrintTo(QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("Printing could not start.");
-    const QFont baseFont = graphics::ToQFont(FFont);
+    QFont baseFont = graphics::ToQFont(FFont);
+    baseFont.setFamily(QString::fromStdString(DrawnFontFamily(FFont.Name)));
     QFont font(baseFont, &printer);
     const QFontMetricsF metrics(font, &printer);
     const qreal lineHeight = metrics.lineSpacing();

@@ -204,7 +204,7 @@ bool TMemoSource::NextMatch(int64_t& matchStart, int64_t& matchEnd)
 void TMemoSource::SelectMatch(int64_t matchStart, int64_t matchEnd)
 {
     const bool forward = SearchOptions().Direction == TSearchDirection::sdForward;
-    Send(Sci::SCI_SETSELECTION, long(forward ? matchEnd : matchStart), long(forward ? matchStart : matchEnd));
+    Select({forward ? matchStart : matchEnd}, {forward ? matchEnd : matchStart});
     Send(Sci::SCI_SCROLLRANGE, long(matchStart), long(matchEnd));
 }
 
@@ -259,13 +259,13 @@ bool TMemoSource::ReplaceNext()
     return replaced;
 }
 
-std::unique_ptr<QDialog> TMemoSource::CreateSearchDialog() { return std::make_unique<TMemoSearchDialog>(false, DialogParent()); }
+std::unique_ptr<QDialog> TMemoSource::CreateSearchDialog() { return std::make_unique<TMemoSearchDialog>(false, SearchOptions(), DialogParent()); }
 
 std::unique_ptr<QDialog> TMemoSource::CreateReplaceDialog()
 {
     if (ReadOnly())
         return nullptr;
-    return std::make_unique<TMemoSearchDialog>(true, DialogParent());
+    return std::make_unique<TMemoSearchDialog>(true, SearchOptions(), DialogParent());
 }
 
 // Offers the word at the caret when asked to, runs the search or the replace dialog and,

@@ -119,6 +119,30 @@ void TMemoSource::DropDisallowedSelection()
         ClearSelection();
 }
 
+// The one place that sets the selection. Scintilla draws a selection in the selection
+// colours, and puts its text into the X primary selection, only when it is claimed, which
+// its multiple-selection messages do not do: a stream goes through the messages that
+// claim, a column block is claimed by setting its main range again, which rebuilds the
+// block from its corners.
+void TMemoSource::Select(TSelectionPosition anchor, TSelectionPosition caret, bool column)
+{
+    if (column) {
+        Send(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, long(anchor.Position));
+        Send(Sci::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchor.VirtualSpace);
+        Send(Sci::SCI_SETRECTANGULARSELECTIONCARET, long(caret.Position));
+        Send(Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caret.VirtualSpace);
+        Send(Sci::SCI_SETSELECTIONSTART, Send(Sci::SCI_GETSELECTIONNANCHOR, Send(Sci::SCI_GETMAINSELECTION)));
+        return;
+    }
+    Send(Sci::SCI_SETEMPTYSELECTION, long(anchor.Position));
+    if (caret.Position != anchor.Position)
+        Send(Sci::SCI_SETCURRENTPOS, long(caret.Position));
+    if (anchor.VirtualSpace > 0)
+        Send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.VirtualSpace);
+    if (caret.VirtualSpace > 0)
+        Send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.VirtualSpace);
+}
+
 void TMemoSource::SetSelection(TPoint anchor, TPoint caret, bool column)
 {
     if (!AllowsBlock(column)) {
@@ -129,20 +153,11 @@ void TMemoSource::SetSelection(TPoint anchor, TPoint caret, bool column)
         column = !column;
     }
     int32_t anchorSpace = 0, caretSpace = 0;
-    const long anchorPosition = long(PointToPosition(anchor, &anchorSpace));
-    const long caretPosition = long(PointToPosition(caret, &caretSpace));
-    if (column) {
-        Send(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, anchorPosition);
-        Send(Sci::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorSpace);
-        Send(Sci::SCI_SETRECTANGULARSELECTIONCARET, caretPosition);
-        Send(Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretSpace);
-    } else {
-        if (HasOption(soLimitEOL))
-            anchorSpace = caretSpace = 0;
-        Send(Sci::SCI_SETSELECTION, caretPosition, anchorPosition);
-        Send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchorSpace);
-        Send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caretSpace);
-    }
+    const int64_t anchorPosition = PointToPosition(anchor, &anchorSpace);
+    const int64_t caretPosition = PointToPosition(caret, &caretSpace);
+    if (!column && HasOption(soLimitEOL))
+        anchorSpace = caretSpace = 0;
+    Select({anchorPosition, anchorSpace}, {caretPosition, caretSpace}, column);
     Send(Sci::SCI_SCROLLCARET);
 }
 
@@ -152,9 +167,7 @@ void TMemoSource::SetCaretPos(TPoint pos)
     const long position = long(PointToPosition(pos, &virtualSpace));
     if (HasOption(soLimitEOL))
         virtualSpace = 0;
-    Send(Sci::SCI_SETEMPTYSELECTION, position);
-    Send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, virtualSpace);
-    Send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, virtualSpace);
+    Select({position, virtualSpace}, {position, virtualSpace});
     Send(Sci::SCI_SCROLLCARET);
     Send(Sci::SCI_CHOOSECARETX);
 }
@@ -329,7 +342,7 @@ void TMemoSource::SelectWord()
     int32_t start = 0, end = 0;
     WordBounds(caret.Y, int32_t(PointToPosition(caret) - lineStart), start, end);
     if (start < end)
-        Send(Sci::SCI_SETSELECTION, lineStart + end, lineStart + start);
+        Select({lineStart + start}, {lineStart + end});
 }
 
 void TMemoSource::SelectLine()
@@ -338,15 +351,15 @@ void TMemoSource::SelectLine()
     const long start = Send(Sci::SCI_POSITIONFROMLINE, line);
     const long end = line + 1 < LineCount() ? Send(Sci::SCI_POSITIONFROMLINE, line + 1) : Send(Sci::SCI_GETLENGTH);
     if (AllowsBlock(false))
-        Send(Sci::SCI_SETSELECTION, start, end);
+        Select({end}, {start});  // the caret stays on the line, at its start
     else
-        Send(Sci::SCI_SETEMPTYSELECTION, start);
+        PlaceCaret(start);
 }
 
 void TMemoSource::SelectAll()
 {
     if (AllowsBlock(false))
-        Send(Sci::SCI_SETSELECTION, Send(Sci::SCI_GETLENGTH), 0);
+        Select({0}, {FDocument.Length()});
 }
 
 } // namespace memo

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace memo {
 
@@ -24,6 +25,8 @@ TMemoSource::TMemoSource(QObject* owner)
     };
     SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
     SetTabStops(FTabStops.Text());
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        FBookmarks[size_t(number)].Marker = number - 1;
 }
 
 TMemoSource::~TMemoSource()
@@ -85,7 +88,27 @@ void TMemoSource::SavePointChanged()
 void TMemoSource::LoadFromBytes(std::string_view bytes)
 {
     FDocument.Load(bytes, FUndoLimit > 0);
-    Send(Sci::SCI_GOTOPOS, 0);
+    PlaceCaret(0);
+    Send(Sci::SCI_SCROLLCARET);
+}
+
+void TMemoSource::ReplaceText(std::string_view bytes)
+{
+    std::array<std::optional<TPoint>, LastBookmark + 1> bookmarks;
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        if (TPoint at; BookmarkPos(number, at)) {
+            bookmarks[size_t(number)] = at;
+            RemoveBookmark(number);  // set again below, with handles of their own
+        }
+    FDocument.ReplaceAll(bytes);
+    for (int32_t line = NextMarkedLine(0); line >= 0; line = NextMarkedLine(line + 1))
+        if (LineStyle(line) > 0)
+            FStyling.LineStyleChanged(line);
+    for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
+        if (bookmarks[size_t(number)])
+            SetBookmark(number, *bookmarks[size_t(number)]);
+    PlaceCaret(0);
+    Send(Sci::SCI_SCROLLCARET);
 }
 
 std::string TMemoSource::SaveToBytes() const { return std::string(FDocument.Bytes()); }
@@ -181,10 +204,64 @@ void TMemoSource::SetLineImages(int32_t line, uint16_t images) { FDocument.SetLi
 
 int32_t TMemoSource::LineStyle(int32_t line) const { return FDocument.LineStyle(line); }
 
+int32_t TMemoSource::NextMarkedLine(int32_t from) const
+{
+    return FDocument.NextMarkedLine(std::max(0, from), TMemoDocument::PictureMask | TMemoDocument::LineStyleMask);
+}
+
 void TMemoSource::SetLineStyle(int32_t line, int32_t style)
 {
     if (FDocument.SetLineStyle(line, style))
         FStyling.LineStyleChanged(line);
+}
+
+// ---- bookmarks ------------------------------------------------------------------------
+
+void TMemoSource::SetBookmarkMarker(int32_t number, int32_t marker)
+{
+    if (number >= FirstBookmark && number <= LastBookmark)
+        FBookmarks[size_t(number)].Marker = marker;
+}
+
+void TMemoSource::SetBookmark(int32_t number, TPoint position)
+{
+    if (number < FirstBookmark || number > LastBookmark || position.Y < 0 || position.Y >= LineCount())
+        return;
+    RemoveBookmark(number);
+    TBookmark& bookmark = FBookmarks[size_t(number)];
+    bookmark.Handle = int(FDocument.Send(Sci::SCI_MARKERADD, position.Y, bookmark.Marker));
+    bookmark.Column = position.X;
+}
+
+bool TMemoSource::BookmarkPos(int32_t number, TPoint& position) const
+{
+    if (number < FirstBookmark || number > LastBookmark || FBookmarks[size_t(number)].Handle < 0)
+        return false;
+    const TBookmark& bookmark = FBookmarks[size_t(number)];
+    const long line = FDocument.Send(Sci::SCI_MARKERLINEFROMHANDLE, bookmark.Handle);
+    if (line < 0)
+        return false;
+    position = {bookmark.Column, int32_t(line)};
+    return true;
+}
+
+void TMemoSource::RemoveBookmark(int32_t number)
+{
+    if (number < FirstBookmark || number > LastBookmark)
+        return;
+    TBookmark& bookmark = FBookmarks[size_t(number)];
+    if (bookmark.Handle >= 0)
+        FDocument.Send(Sci::SCI_MARKERDELETEHANDLE, bookmark.Handle);
+    bookmark.Handle = -1;
+}
+
+void TMemoSource::ToggleBookmark(int32_t number, TPoint position)
+{
+    TPoint at;
+    if (BookmarkPos(number, at) && at.Y == position.Y)
+        RemoveBookmark(number);
+    else
+        SetBookmark(number, position);
 }
 
 // ---- highlighting ---------------------------------------------------------------------

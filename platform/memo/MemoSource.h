@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // (LF, the platform's, when it has none).
     void LoadFromBytes(std::string_view bytes);
     std::string SaveToBytes() const;
+    // Replaces the whole text as one edit that can be undone, keeping the line records:
+    // gutter pictures, line styles and bookmarks stay on their line numbers as far as the
+    // new text has lines. The line break of new lines follows the new text.
+    void ReplaceText(std::string_view bytes);
     std::string_view LineBreak() const;
     int32_t LineCount() const;
     std::string GetLineText(int32_t line) const;     // empty outside the lines
@@ -81,14 +86,32 @@ public:
     const std::string& DocumentName() const { return FDocumentName; }  // the print title
     void SetDocumentName(const std::string& name) { FDocumentName = name; }
     TMemoCodeTemplates& CodeTemplates() { return FCodeTemplates; }
-    TSearchOptions& SearchOptions() { return SharedSearchOptions(); }
+    // The search settings of Find, Replace and SearchAgain and of the search dialogs the
+    // source runs: the process's shared ones, unless the source was given its own.
+    TSearchOptions& SearchOptions() { return FOwnSearchOptions ? *FOwnSearchOptions : SharedSearchOptions(); }
+    void SetSearchOptions(const TSearchOptions& options) { FOwnSearchOptions = options; }
+    void UseSharedSearchOptions() { FOwnSearchOptions.reset(); }
 
     // Line records: a set of gutter picture indices (bit i: picture i) and a line style
     // index (0 none, k the view's text style k - 1); both move with the line on edits.
     uint16_t LineImages(int32_t line) const;
     void SetLineImages(int32_t line, uint16_t images);
     int32_t LineStyle(int32_t line) const;
-    void SetLineStyle(int32_t line, int32_t style);
+    void SetLineStyle(int32_t line, int32_t style);  // free when the line has the style already
+    // The first line at or after `from` that holds a gutter picture or a line style; -1
+    // when there is none.
+    int32_t NextMarkedLine(int32_t from) const;
+
+    // Bookmarks 1 to 10, held by the text for all its views: a position each, whose line
+    // moves with the text (a deleted line's bookmark moves to the line that takes its
+    // place); setting one drops its earlier position. A bookmark is shown as the gutter
+    // picture of its marker (by default bookmark n is picture n - 1).
+    void SetBookmark(int32_t number, TPoint position);
+    bool BookmarkPos(int32_t number, TPoint& position) const;
+    void RemoveBookmark(int32_t number);
+    // Removes the bookmark when it is on the line of the position, else sets it there.
+    void ToggleBookmark(int32_t number, TPoint position);
+    void SetBookmarkMarker(int32_t number, int32_t marker);
 
     // Highlighting: the parser is asked for the lines that are shown or asked for, in
     // order, with one 32-bit state per line.
@@ -225,6 +248,12 @@ private:
     void RestyleAll();
 
     // caret and selection
+    struct TSelectionPosition {
+        int64_t Position;
+        int32_t VirtualSpace = 0;
+    };
+    void Select(TSelectionPosition anchor, TSelectionPosition caret, bool column = false);
+    void PlaceCaret(int64_t position) { Select({position}, {position}); }
     bool AllowsBlock(bool column) const;
     int CharClass(unsigned char c) const;
     TPoint Target(TMovement movement, TPoint from, bool column = false) const;
@@ -283,6 +312,13 @@ private:
     std::string FTemplatesType = "Custom";
     std::string FDocumentName;
     TMemoCodeTemplates FCodeTemplates;
+    std::optional<TSearchOptions> FOwnSearchOptions;
+    struct TBookmark {
+        int Marker;
+        int Handle = -1;  // Scintilla's handle of the marker set, which follows its line
+        int32_t Column = 0;
+    };
+    std::array<TBookmark, LastBookmark + 1> FBookmarks;
     int64_t FScopeStart = 0, FScopeEnd = -1;  // the scope of a search run; -1: the text's end
     int64_t FLastEmptyMatch = -1;              // where the last empty match lay
     uint64_t FEdits = 0;                       // insertions and deletions so far

@@ -3,6 +3,9 @@
 #include "platform/memo/SearchOptions.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace memo;
@@ -96,6 +99,33 @@ TEST_F(MemoSearch, SettingsAreSharedByEveryView)
     other.SetCaretPos({5, 0});
     other.SearchAgain();
     EXPECT_EQ(other.SelStart(), (TPoint{14, 0}));
+}
+
+TEST_F(MemoSearch, ASourceWithSettingsOfItsOwnSearchesAndShowsThem)
+{
+    TSearchOptions own;
+    own.TextToFind = "three";
+    own.FirstSearch = false;
+    Source.SetSearchOptions(own);
+    SharedSearchOptions().TextToFind = "two";
+    EXPECT_NE(&Source.SearchOptions(), &SharedSearchOptions());
+    Source.LoadFromBytes("one two three two");
+    Source.SearchAgain();
+    EXPECT_EQ(Source.SelStart(), (TPoint{8, 0}));
+    EXPECT_EQ(SharedSearchOptions().TextToFind, "two");
+
+    TMemoSource plain;  // the pack's own dialog edits the settings of its source
+    plain.SetSearchOptions(own);
+    std::unique_ptr<QDialog> dialog = plain.CreateSearchDialog();
+    auto* text = dialog->findChild<QLineEdit*>("TextToFind");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "three");
+    text->setText("four");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(plain.SearchOptions().TextToFind, "four");
+    EXPECT_EQ(SharedSearchOptions().TextToFind, "two");
+    plain.UseSharedSearchOptions();
+    EXPECT_EQ(&plain.SearchOptions(), &SharedSearchOptions());
 }
 
 TEST_F(MemoSearch, SearchAgainDoesNothingBeforeAFirstSearch)

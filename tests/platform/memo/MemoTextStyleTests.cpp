@@ -1,6 +1,7 @@
 #include "MemoTestSupport.h"
 
 #include "platform/graphics/QtGraphics.h"
+#include "platform/memo/MemoFonts.h"
 
 #include <QImage>
 
@@ -74,18 +75,20 @@ protected:
 TEST_F(MemoTextStyle, TheStyleGivesTheLookOfTheWholeLine)
 {
     using namespace graphics;
-    const struct {
+    struct TCase {
         TFontStyles FontStyle;
         bool UseMemoFont, UseMemoColor;
         std::string Face;
         int Size;
         TColor Fore, Back;
-    } cases[] = {
-        {0, false, false, "Courier New", 10, StyleFore, StyleBack},  // the parser's base face
+    };
+    const std::string base = DrawnFontFamily(TFont().Name);  // the parser's base face, as drawn
+    const TCase cases[] = {
+        {0, false, false, base, 10, StyleFore, StyleBack},
         {fsBold, true, false, "DejaVu Sans", 14, StyleFore, StyleBack},
-        {fsItalic | fsUnderline, false, true, "Courier New", 10, MemoFore, MemoBack},
+        {fsItalic | fsUnderline, false, true, base, 10, MemoFore, MemoBack},
         {fsBold | fsItalic | fsUnderline | fsStrikeOut, true, true, "DejaVu Sans", 14, MemoFore, MemoBack},
-        {fsStrikeOut, false, false, "Courier New", 10, StyleFore, StyleBack},
+        {fsStrikeOut, false, false, base, 10, StyleFore, StyleBack},
     };
     Load("int a;\r\nint b;\r\nint c;");
     for (const auto& c : cases) {
@@ -213,3 +216,30 @@ TEST_F(MemoTextStyle, AStyledLineIsDrawnInItsBackgroundToTheRightEdge)
 }
 
 } // namespace
+
+TEST_F(MemoTextStyle, SettingTheStyleALineHasAlreadyParsesNothing)
+{
+    Load("int a;\r\nint b;\r\nint c;");
+    const int32_t style = AddStyle(graphics::fsBold, false, false);
+    Source.SetLineStyle(1, style);
+    Source.LineState(2);
+    Parser.Parsed.clear();
+    Source.SetLineStyle(1, style);
+    Source.SetLineStyle(2, 0);
+    EXPECT_TRUE(Parser.Parsed.empty());
+    EXPECT_TRUE(DrawnInStyle(1, style));
+    Source.SetLineStyle(1, 0);  // a change restyles its line
+    EXPECT_EQ(Parser.Parsed[1], 1);
+}
+
+TEST_F(MemoTextStyle, NextMarkedLineFindsPicturesAndStyles)
+{
+    Load("0\r\n1\r\n2\r\n3\r\n4\r\n5");
+    Source.SetLineImages(1, 0x0400);
+    Source.SetLineStyle(4, AddStyle(0, false, false));
+    EXPECT_EQ(Source.NextMarkedLine(0), 1);
+    EXPECT_EQ(Source.NextMarkedLine(1), 1);
+    EXPECT_EQ(Source.NextMarkedLine(2), 4);
+    EXPECT_EQ(Source.NextMarkedLine(5), -1);
+    EXPECT_EQ(Source.NextMarkedLine(-3), 1);
+}

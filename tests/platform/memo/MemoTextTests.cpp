@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 using namespace memo;
 using memo_test::MemoFixture;
 
@@ -115,6 +117,32 @@ TEST_F(MemoText, MarksMoveWithTheirLines)
     EXPECT_EQ(Source.LineImages(0), 0);
 }
 
+TEST_F(MemoText, ReplacingTheWholeTextKeepsLineRecordsOnTheirLines)
+{
+    Load("0\r\n1\r\n2\r\n3\r\n4");
+    Source.SetLineImages(3, 0x0802);
+    Source.SetLineStyle(1, 2);
+    View->SetBookmark(2, {1, 4});
+    Source.ReplaceText("a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(Text(), "a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(std::as_const(Source).LineBreak(), "\n");
+    EXPECT_TRUE(Source.Modified());
+    EXPECT_EQ(Source.LineImages(3), 0x0802);
+    EXPECT_EQ(Source.LineStyle(1), 2);
+    EXPECT_EQ(Source.NextMarkedLine(0), 1);
+    EXPECT_EQ(Source.NextMarkedLine(2), 3);
+    TPoint at;
+    ASSERT_TRUE(View->BookmarkPos(2, at));
+    EXPECT_EQ(at, (TPoint{1, 4}));
+    EXPECT_EQ(Source.NextMarkedLine(5), -1);
+    Source.ReplaceText("only\ntwo");  // records of lines the text no longer has go
+    EXPECT_EQ(Source.LineStyle(1), 2);
+    EXPECT_EQ(Source.NextMarkedLine(2), -1);
+    EXPECT_FALSE(View->BookmarkPos(2, at));
+    Source.Undo();
+    EXPECT_EQ(Text(), "a\nb\nc\nd\ne\nf");
+}
+
 TEST_F(MemoText, BookmarksAreSetMovedAndRemoved)
 {
     Load("a\r\nb\r\nc\r\nd\r\n");
@@ -135,6 +163,35 @@ TEST_F(MemoText, BookmarksAreSetMovedAndRemoved)
     EXPECT_FALSE(View->GotoBookmark(3));
     EXPECT_EQ(Source.CaretPos(), (TPoint{1, 1}));
     EXPECT_EQ(View->GutterImage(View->IndexOfGutterImage("Bookmark3")).BookmarkIndex, 3);
+}
+
+TEST_F(MemoText, BookmarksAreTheTextsForEveryViewAndFollowItsEdits)
+{
+    Load("a\r\nbb\r\nc\r\nd\r\n");
+    TDCMemo other;
+    other.SetMemoSource(&Source);
+    View->SetBookmark(3, {2, 1});
+    TPoint at;
+    ASSERT_TRUE(other.BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{2, 1}));
+    ASSERT_TRUE(Source.BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{2, 1}));
+    Source.SetCaretPos({0, 0});
+    Source.InsertText("new\r\n");
+    ASSERT_TRUE(other.BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{2, 2}));
+    Source.SetCaretPos({0, 2});
+    Source.DeleteLine();  // the bookmark's line goes: it stays on the line that takes its place
+    ASSERT_TRUE(Source.BookmarkPos(3, at));
+    EXPECT_EQ(at.Y, 2);
+    EXPECT_EQ(Source.GetLineText(2), "c");
+    Source.SetCaretPos({1, 2});
+    other.ToggleBookmark(3);  // on the caret's line: removed for every view
+    EXPECT_FALSE(View->BookmarkPos(3, at));
+    other.ToggleBookmark(3);
+    ASSERT_TRUE(View->BookmarkPos(3, at));
+    EXPECT_EQ(at, (TPoint{1, 2}));
+    EXPECT_EQ(Source.LineImages(2), 1u << View->IndexOfGutterImage("Bookmark3"));
 }
 
 TEST_F(MemoText, GutterPicturesAndTextStylesByName)

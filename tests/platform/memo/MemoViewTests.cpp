@@ -1,6 +1,8 @@
 #include "MemoTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -82,16 +84,55 @@ TEST_F(MemoView, PropertiesReachTheEditor)
     EXPECT_EQ(Ask(Sci::SCI_STYLEGETBACK, 0), 0x030201);
 }
 
-TEST_F(MemoView, NonUniformTabStopsAreDrawn)
+TEST_F(MemoView, AFontFamilyTheSystemLacksIsDrawnInItsFixedFont)
+{
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    for (const std::string& family : {std::string("No Such Family 7"), std::string("DejaVu Sans"), graphics::TFont().Name}) {
+        graphics::TFont font;
+        font.Name = family;
+        View->SetFont(font);
+        char drawn[128] = {};
+        View->Editor()->SendScintilla(Sci::SCI_STYLEGETFONT, Sci::STYLE_DEFAULT, drawn);
+        const bool exists = QFontDatabase::hasFamily(QString::fromStdString(family));
+        EXPECT_EQ(QString(drawn), exists ? QString::fromStdString(family) : fixed) << family;
+        EXPECT_TRUE(QFontDatabase::hasFamily(QString(drawn))) << family;
+        EXPECT_EQ(View->Font().Name, family);  // the chosen name is kept
+    }
+}
+
+TEST_F(MemoView, NonUniformTabStopsLineUpWithSpaces)
 {
     Source.SetTabStops("4,7");
-    Load("a\tb\tc\td");
-    Source.LineState(0);  // styling lays out the line's stops
-    const long width = View->Editor()->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, " ");
-    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 0l), 4 * width);
-    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 4 * width), 7 * width);
-    EXPECT_EQ(View->Editor()->SendScintilla(Sci::SCI_GETNEXTTABSTOP, 0, 7 * width), 10 * width);
+    Load("a\tb\tc\td\r\na   b  c  d\r\n\t\t\t\tx\r\n             x");
+    Source.LineState(3);  // styling lays out the lines' stops
     EXPECT_EQ(Source.ColumnOf(0, 5), 8);  // "a\tb\tc": c sits at column 7
+    auto x = [&](int32_t line, int32_t byteColumn) {
+        const long position = Ask(Sci::SCI_POSITIONFROMLINE, line) + byteColumn;
+        return View->Editor()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0ul, position);
+    };
+    for (const auto& [tabbed, spaced] : {std::pair{2, 4}, {4, 7}, {6, 10}})
+        EXPECT_NEAR(x(0, tabbed), x(1, spaced), 1) << spaced;  // b, c, d at columns 4, 7, 10
+    EXPECT_NEAR(x(2, 4), x(3, 13), 1);  // x at column 13
+}
+
+TEST_F(MemoView, WrapAtTheMarginBreaksAfterItsColumn)
+{
+    View->resize(1000, 400);
+    std::string line;
+    for (int i = 0; i < 60; ++i)
+        line += "x ";
+    Load(line);
+    View->SetOptions(View->Options() | moBreakWordAtMargin | moDrawMargin);
+    View->SetMarginPos(80);
+    View->SetWordWrap(true);
+    QCoreApplication::sendPostedEvents();  // the layout gives the editor its width
+    View->grab();                          // drawing wraps the lines
+    auto y = [&](long position) { return View->Editor()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, position); };
+    EXPECT_EQ(y(76), y(0));  // words that end before the margin stay on the line
+    EXPECT_GT(y(80), y(0));
+    const long marginLine = View->Editor()->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0ul, 0l)
+        + View->Editor()->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_DEFAULT, std::string(80, ' ').c_str());
+    EXPECT_LT(marginLine, View->Editor()->viewport()->width() - Ask(Sci::SCI_GETMARGINRIGHT));  // in the text area
 }
 
 TEST_F(MemoView, KeysRunTheMappingAndTypeText)
@@ -115,6 +156,53 @@ TEST_F(MemoView, KeysRunTheMappingAndTypeText)
     TPoint at;
     EXPECT_TRUE(View->BookmarkPos(3, at));
     EXPECT_EQ(Text(), "xqc");
+}
+
+TEST_F(MemoView, CtrlShiftDigitTogglesItsBookmarkAsQtReportsTheShiftedKey)
+{
+    // Qt names the shifted symbol of the digit key, and may give its text
+    const std::pair<int, int> rows[] = {{Qt::Key_Exclam, 1}, {Qt::Key_At, 2},        {Qt::Key_NumberSign, 3},
+                                        {Qt::Key_Dollar, 4}, {Qt::Key_Percent, 5},   {Qt::Key_AsciiCircum, 6},
+                                        {Qt::Key_Ampersand, 7}, {Qt::Key_Asterisk, 8}, {Qt::Key_ParenLeft, 9},
+                                        {Qt::Key_ParenRight, 10}, {Qt::Key_5, 5}};
+    Load("abc\r\ndef");
+    Source.SetSelection({0, 1}, {2, 1});
+    for (const auto& [key, number] : rows) {
+        TPoint at;
+        Press(key, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(key)));
+        EXPECT_TRUE(View->BookmarkPos(number, at)) << number;
+        EXPECT_EQ(at.Y, 1) << number;
+        Press(key, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(View->BookmarkPos(number, at)) << number;
+    }
+    EXPECT_EQ(Text(), "abc\r\ndef");
+}
+
+TEST_F(MemoView, KeysThatNoTableMapsAndThatDoNotTypeDoNothing)
+{
+    struct TRow {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Text;
+    } const rows[] = {
+        {Qt::Key_X, Qt::AltModifier, "x"},                            // Alt+letter is a command key
+        {Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "X"},
+        {Qt::Key_Q, Qt::MetaModifier, "q"},
+        {Qt::Key_Exclam, Qt::ControlModifier, "!"},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+        {Qt::Key_F7, Qt::NoModifier, ""},
+        {Qt::Key_Tab, Qt::ControlModifier, "\t"},
+        {Qt::Key_Return, Qt::ControlModifier, "\r"},
+    };
+    Load("abc");
+    for (const TRow& row : rows) {
+        Source.SetSelection({0, 0}, {1, 0});
+        Press(row.Key, row.Modifiers, row.Text);
+        EXPECT_EQ(Text(), "abc") << row.Key;
+        EXPECT_EQ(Source.SelectedText(), "a") << row.Key;
+    }
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, "e");  // AltGr on some systems types
+    EXPECT_EQ(Text(), "ebc");
 }
 
 // A view that takes Ctrl+B for itself, as a host short-cut would.
