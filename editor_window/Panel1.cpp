@@ -105,6 +105,7 @@ TTextPanel::TTextPanel(QWidget* owner)
     : QWidget(owner), ui(std::make_unique<Ui::TextPanel>()), FFoundInstances(new TFoundInstanceList(this))
 {
     ui->setupUi(this);
+    FDesignedSize = size();
     ui->lbFoundInstanceList->setModel(FFoundInstances);
     ui->Image1->setPixmap(PanelPicture());
     ui->ebSearchText->installEventFilter(this);
@@ -166,6 +167,8 @@ void TTextPanel::SelectFoundInstance(int32_t row)
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     list->scrollTo(index);
 }
+
+QSize TTextPanel::sizeHint() const { return FDesignedSize; }
 
 void TTextPanel::EnableSearchHistoryList() { ui->lbSearchHistoryList->setEnabled(true); }
 
