@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
@@ -71,7 +72,14 @@ TEST_F(LanguageSetup, FormShowsTheLanguagesWithTheExtensionsLanguageSelected)
     EXPECT_EQ(captions, QStringList({"&New...", "&Remove", "&Duplicate...", "Rename...", "-", "&Syntax...",
                                      "Templates...", "-", "Associations..."}));
 
-    EXPECT_EQ(Open("pas")->SelectedName(), "C");  // no language of its own: the first
+    auto other = Open("pas");
+    EXPECT_EQ(other->SelectedName(), "C");  // no language of its own: the first
+    QWidget* viewport = List(other.get())->viewport();
+    const QPoint onHtml = List(other.get())->visualItemRect(List(other.get())->item(1)).center();
+    QMouseEvent right(QEvent::MouseButtonPress, onHtml, viewport->mapToGlobal(onHtml), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &right);
+    EXPECT_EQ(other->SelectedName(), "HTML");  // a right click selects
 }
 
 TEST_F(LanguageSetup, ShowLanguageSetupAnswersTrueForExit)

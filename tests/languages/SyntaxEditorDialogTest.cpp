@@ -326,6 +326,15 @@ TEST_F(SchemeEditor, KeywordFilesLoadAndSaveThroughTheHostsFileDialog)
     EXPECT_EQ(message.toStdString(), "Unable to read " + Path("folder.txt"));
     EXPECT_EQ(Block(*form).KeywordSets[0].Keywords, "alpha,beta,gamma");
 
+    SCOPED_TRACE("a path longer than a short text comes back whole");
+    const QString deep = QString(120, 'd') + '/' + QString(120, 'e');
+    ASSERT_TRUE(QDir(FFolder.path()).mkpath(deep));
+    Put(deep + "/long.txt", "omega");
+    ASSERT_GT(Path(deep + "/long.txt").size(), 257u);
+    FHost->Replies.push_back("Result=True|Path=" + Path(deep + "/long.txt"));
+    Control<QPushButton>(form.get(), "KeywordLoadButton")->click();
+    EXPECT_EQ(Block(*form).KeywordSets[0].Keywords, "omega");
+
     SCOPED_TRACE("a file that does not exist empties the set");
     FHost->Replies.push_back("Result=True|Path=" + Path("none.txt"));
     Control<QPushButton>(form.get(), "KeywordLoadButton")->click();
