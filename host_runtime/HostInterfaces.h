@@ -68,9 +68,12 @@ consteval TGUID MakeGUID(const char (&text)[N])
                   uint8_t(Hex(text, 33, 2)), uint8_t(Hex(text, 35, 2))}};
 }
 
-// Answers of QueryInterface.
+// Answers of QueryInterface and IStream: a success code is 0 or positive, a failure code
+// negative.
 constexpr int32_t S_OK = 0;
+constexpr int32_t S_FALSE = 1; // success with less done than asked: a read at the stream's end
 constexpr int32_t E_NOINTERFACE = int32_t(0x80004002u);
+constexpr bool IsFailureCode(int32_t Answer) { return Answer < 0; }
 
 constexpr int32_t ProtocolTrue = -1;
 constexpr int32_t ProtocolFalse = 0;
@@ -314,7 +317,8 @@ struct IProcessControl : IUnknown {
     virtual void SetProcessDepth(int32_t Depth) = 0;                                       // 6
 };
 
-// A byte stream with read, write, seek and set size. Answers are S_OK or a failure code.
+// A byte stream with read, write, seek and set size. Answers are success codes (S_OK, or
+// S_FALSE from a read that reached the end) or failure codes.
 struct IStream : IUnknown {
     using Parent = IUnknown;
     static constexpr TGUID IID = MakeGUID("{0000000C-0000-0000-C000-000000000046}");
