@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     os::TPrivateProfile::Parse(profile.Bytes());
 
     const std::string_view value = text.substr(0, 64);
-    for (const std::string_view key : {std::string_view(keys.empty() ? "FuzzKey" : keys.front()),
-                                       std::string_view("FuzzKey")}) {
+    const std::string written[] = {keys.empty() ? std::string("FuzzKey") : keys.front(), "FuzzKey"};
+    for (const std::string& key : written) {
         if (!profile.SetValue(section, key, value))
             continue;
         if (profile.Value(section, key) != std::string(value))
