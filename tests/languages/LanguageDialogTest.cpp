@@ -307,6 +307,26 @@ TEST_F(LanguageSetup, RenameOntoAnExistingLanguageAnsweredNoAndAMissingSchemeCha
     EXPECT_EQ(message.toStdString(), "Unable to find " + Path("HTML.syn"));
 }
 
+TEST_F(LanguageSetup, RenameOfASchemeNamedForNoLanguageRenamesNothingAndSaysSo)
+{
+    PutUsual();
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
+    dcsyntax::LoadSchemeFile(*scheme, Path("C.syn"));
+    scheme->Name = "Elsewhere";
+    dcsyntax::SaveSchemeFile(*scheme, Path("C.syn"));
+    auto form = Open("c");
+    const auto before = Snapshot();
+    TLineAnswer seen;
+    QString message;
+    AnswerLine("Plain C", &seen);
+    AnswerMessage("OK", &message);
+    Item(form.get(), "RenamePopup")->trigger();
+    EXPECT_EQ(seen.Shown, "Elsewhere");
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Names(form.get()), QStringList({"C", "HTML"}));
+}
+
 TEST_F(LanguageSetup, AssociationsEditedInTheirDialogReplaceTheLanguages)
 {
     PutUsual();
