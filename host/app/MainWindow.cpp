@@ -241,6 +241,8 @@ void TMainWindow::ShowDocument(IServerDocument* Document)
     FStack->setCurrentWidget(FTabs);
     FTabs->setCurrentWidget(page);
     page->FocusMainView();
+    // The status bar is the module's from now on.
+    statusBar()->clearMessage();
     UpdateActions();
 }
 
