@@ -1,12 +1,10 @@
 #pragma once
 
-#include "host_runtime/Rt_forms.h"
+#include "languages/RuleDialog.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class QButtonGroup;
 
 namespace Ui {
 class StringForm;
@@ -18,22 +16,17 @@ namespace languages {
 enum TStringKind : int32_t { skSingleLine = 0, skMultiLine = 1 };
 
 // Edits a string rule: both delimiters and its kind.
-class TStringForm : public rt::TServerDialog {
+class TStringForm : public TRuleForm {
     Q_OBJECT
 
 public:
     TStringForm(QObject* owner, const std::string& left, const std::string& right, int32_t kind);
     ~TStringForm() override;
 
-    std::string LeftText() const;
-    std::string RightText() const;
-    int32_t Kind() const;
-
 private:
-    void OkButtonClick();
+    bool RightNeeded() const override;
 
     std::unique_ptr<Ui::StringForm> ui;
-    QButtonGroup* FKinds;
 };
 
 // True on OK; the texts (cut to short texts, not trimmed) and the kind are handed back.
