@@ -15,7 +15,12 @@ TStringForm::TStringForm(QObject* owner, const std::string& left, const std::str
 
 TStringForm::~TStringForm() = default;
 
-bool TStringForm::RightNeeded() const { return true; }
+bool TStringForm::RightNeeded() const
+{
+    // A single-line string without a right delimiter is a character code (the left delimiter
+    // and the hexadecimal digits after it); a right delimiter typed must be more than blanks.
+    return Kind() == skMultiLine || !ui->RightEdit->text().isEmpty();
+}
 
 bool AskStringRule(QObject* Owner, std::string& Left, std::string& Right, int32_t& Kind)
 {

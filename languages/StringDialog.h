@@ -15,7 +15,8 @@ namespace languages {
 // Kinds of string rule, in the order of the dialog's radio buttons.
 enum TStringKind : int32_t { skSingleLine = 0, skMultiLine = 1 };
 
-// Edits a string rule: both delimiters and its kind.
+// Edits a string rule: its delimiters and its kind. A single-line string may go without a
+// right delimiter: it is then a character code, such as #13.
 class TStringForm : public TRuleForm {
     Q_OBJECT
 

@@ -42,8 +42,11 @@ bool AskKeywordFile(const char* request, std::string& path)
     return chosen.has_value();
 }
 
+// A rule without a right delimiter (a character code) shows its left one alone.
 std::string RuleText(const dcsyntax::TBlockToken& rule)
 {
+    if (rule.RightDelimiter.empty())
+        return rule.LeftDelimiter;
     return rule.LeftDelimiter + " and " + rule.RightDelimiter;
 }
 
