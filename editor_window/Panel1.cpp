@@ -226,7 +226,7 @@ void TTextPanel::RefreshFoundInstances(TFoundLineSearch& search)
 
 void TTextPanel::butSearchClick()
 {
-    const QString text = ui->ebSearchText->text().left(MaxSearchTextLength).trimmed();
+    const QString text = QString::fromStdString(std::string(text::TrimControlOrSpace(SearchText())));
     QListWidget* history = ui->lbSearchHistoryList;
     const QList<QListWidgetItem*> found = history->findItems(text, Qt::MatchFixedString);
     QListWidgetItem* entry = found.isEmpty() ? nullptr : found.first();

@@ -10,9 +10,6 @@
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
 
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
-
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
@@ -72,32 +69,13 @@ private:
 
 class TPlainEditor : public TEditor {
 public:
-    TPlainEditor()
-    {
-        FEditor.setLexer(&FLexer);
-        FEditor.setMarginLineNumbers(0, true);
-        FEditor.setMarginWidth(0, "_99999999");
-        FEditor.resize(1000, 800);
-        FEditor.show();
-    }
-    void Load(const std::string& bytes) override
-    {
-        FEditor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-        FEditor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.data());
-        FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    }
-    void TypeAtTop(const std::string& text) override
-    {
-        FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
-        for (char c : text)
-            FEditor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1ul, &c);
-    }
-    void Undo() override { FEditor.SendScintilla(QsciScintillaBase::SCI_UNDO); }
-    QWidget* Widget() override { return &FEditor; }
+    void Load(const std::string& bytes) override { FPeer.Load(bytes, true); }
+    void TypeAtTop(const std::string& text) override { FPeer.TypeAtTop(text); }
+    void Undo() override { FPeer.Undo(); }
+    QWidget* Widget() override { return &FPeer.Editor(); }
 
 private:
-    QsciLexerCPP FLexer;
-    QsciScintilla FEditor;
+    TPlainPeer FPeer;
 };
 
 std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
