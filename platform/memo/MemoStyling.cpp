@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 
 namespace memo {
 
@@ -49,29 +51,89 @@ void TStyledLines::AfterEdit(int32_t linesAdded)
 
 // ---- web addresses --------------------------------------------------------------------
 
+namespace {
+
+bool IsAsciiAlphanumeric(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// Where the first web address start at or after `from` begins, with its length; found by
+// the ':' of "://" and the '.' of "www.", which are rare, rather than by every letter.
+size_t NextWebAddressStart(std::string_view text, size_t from, size_t& length)
+{
+    // the starts an anchor byte may end, nearest first in the text: "https://" before "http://"
+    struct TStart {
+        std::string_view Text;
+        size_t AnchorOffset;
+    };
+    static constexpr TStart colonStarts[] = {{"https://", 5}, {"http://", 4}, {"ftp://", 3}};
+    static constexpr TStart dotStarts[] = {{"www.", 3}};
+    const char* const bytes = text.data();
+    const char* const end = bytes + text.size();
+    auto next = [end](const char* at, char c) { return static_cast<const char*>(std::memchr(at, c, size_t(end - at))); };
+    const char* colon = next(bytes + from, ':');
+    const char* dot = next(bytes + from, '.');
+    while (colon || dot) {
+        const char* anchor = !colon ? dot : !dot ? colon : std::min(colon, dot);
+        const size_t q = size_t(anchor - bytes);
+        for (const TStart& start : *anchor == ':' ? std::span<const TStart>(colonStarts) : std::span<const TStart>(dotStarts)) {
+            if (q < from + start.AnchorOffset || q - start.AnchorOffset + start.Text.size() > text.size())
+                continue;
+            const size_t begin = q - start.AnchorOffset;
+            if ((begin == 0 || !IsAsciiAlphanumeric(bytes[begin - 1]))
+                && text::SameIgnoringAsciiCase(text.substr(begin, start.Text.size()), start.Text)) {
+                length = start.Text.size();
+                return begin;
+            }
+        }
+        (anchor == colon ? colon : dot) = next(anchor + 1, *anchor);
+    }
+    return std::string_view::npos;
+}
+
+// Byte kinds for the scan of a line: its end, and what may need a closer look.
+enum : uint8_t { LineEnd = 1, Tab = 2, AddressAnchor = 4 };
+constexpr std::array<uint8_t, 256> ByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    kinds['\n'] = kinds['\r'] = LineEnd;
+    kinds['\t'] = Tab;
+    kinds[':'] = kinds['.'] = AddressAnchor;
+    return kinds;
+}();
+
+} // namespace
+
+TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* limit)
+{
+    const char* end = from;
+    uint8_t seen = 0;
+    for (; end < limit; ++end) {
+        const uint8_t kind = ByteKinds[uint8_t(*end)];
+        if (kind & LineEnd)
+            break;
+        seen |= kind;
+    }
+    const size_t breakLength = end == limit ? 0 : *end == '\r' && end + 1 < limit && end[1] == '\n' ? 2 : 1;
+    return {std::string_view(from, size_t(end - from)), breakLength, (seen & Tab) != 0, (seen & AddressAnchor) != 0};
+}
+
+char* TMemoStyling::TStyleRun::Extend(size_t count)
+{
+    if (Size + count > Capacity) {
+        Capacity = std::max(Size + count, 2 * Capacity);
+        auto grown = std::make_unique_for_overwrite<char[]>(Capacity);
+        std::copy(Bytes.get(), Bytes.get() + Size, grown.get());
+        Bytes = std::move(grown);
+    }
+    Size += count;
+    return Bytes.get() + Size - count;
+}
+
 void MarkWebAddresses(std::string_view text, uint8_t* ids, uint8_t style)
 {
-    static constexpr std::string_view starts[] = {"http://", "https://", "ftp://", "www."};
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != 'h' && c != 'f' && c != 'w' && c != 'H' && c != 'F' && c != 'W') {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        for (std::string_view start : starts)
-            if (text.size() - i >= start.size()
-                && text::SameIgnoringAsciiCase(text.substr(i, start.size()), start))
-                length = start.size();
-        const bool atWordStart = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
-        if (length == 0 || !atWordStart) {
-            ++i;
-            continue;
-        }
+    size_t length = 0;
+    for (size_t i = NextWebAddressStart(text, 0, length); i != std::string_view::npos;
+         i = NextWebAddressStart(text, i, length)) {
         size_t end = i + length;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' '
-               && std::strchr("\"'<>()[]{}`", text[end]) == nullptr)
+        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ' && std::strchr("\"'<>()[]{}`", text[end]) == nullptr)
             ++end;
         while (end > i + length && std::strchr(".,;:!?", text[end - 1]) != nullptr)
             --end;
@@ -132,6 +194,12 @@ void TMemoStyling::RebuildStyleMap()
     }
 }
 
+void TMemoStyling::Loaded()
+{
+    FStyledLines.Clear();
+    FLineStates.assign(size_t(FDocument.LineCount()), 0u);
+}
+
 void TMemoStyling::RestyleAll()
 {
     FStyledLines.Clear();
@@ -147,7 +215,7 @@ uint32_t TMemoStyling::LineState(int32_t line)
     const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
     if (styledEnd < end || line + 1 >= lineCount)  // the last line may be empty: parse it anew
         Send(Sci::SCI_COLOURISE, styledEnd, end);
-    return uint32_t(Send(Sci::SCI_GETLINESTATE, line));
+    return FLineStates[size_t(line)];
 }
 
 int32_t TMemoStyling::StyleIdAt(int32_t line, int32_t byteColumn)
@@ -158,28 +226,39 @@ int32_t TMemoStyling::StyleIdAt(int32_t line, int32_t byteColumn)
     return FStyleOfSlot[slot];
 }
 
-void TMemoStyling::StyleLine(int32_t line, uint32_t startState, std::string& styles, uint32_t& endState)
+// The styles of one line and its line break, appended to the run; the parser has the
+// line's text, the line style (0 none) covers the whole line.
+uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle)
 {
-    const int64_t start = FDocument.LineStart(line);
-    const int64_t next = FDocument.NextLineStart(line);
-    const std::string_view text = FDocument.LineView(line);
-    const size_t base = styles.size();
-    styles.resize(base + size_t(next - start), char(FSlotOfStyle[0]));
-    endState = 0;
+    const std::string_view text = scan.Text;
+    auto* cells = reinterpret_cast<uint8_t*>(FRun.Extend(text.size() + scan.BreakLength));
+    uint8_t* const breakCells = cells + text.size();
+    uint32_t endState = 0;
     if (FParser) {
-        FIds.assign(text.size(), 0);
+        // the identifiers go where the cells go, and each is turned into its slot in place;
+        // the parse goes on through a line drawn in a line style
+        uint8_t* ids = cells;
+        if (lineStyle > 0) {
+            FIds.resize(text.size());
+            ids = FIds.data();
+        }
         FParser->SetLinePos(line);
-        endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
-        MarkWebAddresses(text, FIds.data(), uint8_t(UrlStyle));
-        for (size_t i = 0; i < text.size(); ++i)
-            styles[base + i] = char(FSlotOfStyle[FIds[i]]);
-        if (!text.empty())
-            std::fill(styles.begin() + long(base + text.size()), styles.end(), styles[base + text.size() - 1]);
+        endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, ids);
     }
-    if (const int32_t style = FDocument.LineStyle(line); style > 0)
-        std::fill(styles.begin() + long(base), styles.end(), char(FirstTextStyleSlot + style - 1));
-    if (OnTabStops && !FTabStops.Uniform() && text.find('\t') != std::string_view::npos)
+    if (lineStyle > 0) {
+        std::fill(cells, breakCells + scan.BreakLength, uint8_t(FirstTextStyleSlot + lineStyle - 1));
+    } else if (!FParser) {
+        std::fill(cells, breakCells + scan.BreakLength, FSlotOfStyle[0]);
+    } else {
+        if (scan.MayHoldAddress)
+            MarkWebAddresses(text, cells, uint8_t(UrlStyle));
+        for (uint8_t* cell = cells; cell < breakCells; ++cell)
+            *cell = FSlotOfStyle[*cell];
+        std::fill(breakCells, breakCells + scan.BreakLength, text.empty() ? FSlotOfStyle[0] : breakCells[-1]);
+    }
+    if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
         UpdateTabStopsOfLine(line, text);
+    return endState;
 }
 
 void TMemoStyling::UpdateTabStopsOfLine(int32_t line, std::string_view text)
@@ -194,38 +273,51 @@ void TMemoStyling::UpdateTabStopsOfLine(int32_t line, std::string_view text)
             ++column;
         }
     }
-    if (OnTabStops)
-        OnTabStops(line, FTabColumns);
+    OnTabStops(line, FTabColumns);
 }
 
-// Parses from the first line not styled up to the line that holds endPosition - 1. After a
-// line whose end state is the one the following, still styled lines were parsed from,
-// styling resumes behind those lines.
+// Parses from the first line not styled up to the line that holds endPosition - 1, in one
+// run over Scintilla's text: the line ends are found here, the states kept here, and the
+// styles handed over in large pieces. After a line whose end state is the one the
+// following, still styled lines were parsed from, styling resumes behind those lines.
 void TMemoStyling::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = FDocument.LineCount();
+    FLineStates.resize(size_t(lineCount));
+    const int64_t length = FDocument.Length();
     int32_t line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
-    const int32_t lastLine = endPosition >= FDocument.Length() ? lineCount - 1
-        : endPosition > 0                                      ? FDocument.LineOf(endPosition - 1)
-                                                               : 0;
-    long start = long(FDocument.LineStart(line));
-    uint32_t state = line > 0 ? uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1)) : 0;
-    std::string styles;
+    const int32_t lastLine = endPosition >= length ? lineCount - 1 : endPosition > 0 ? FDocument.LineOf(endPosition - 1) : 0;
+    int64_t position = FDocument.LineStart(line);
+    const int64_t runEnd = FDocument.NextLineStart(lastLine);
+    const char* const text = position < runEnd
+        ? reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(position), long(runEnd - position))) - position
+        : nullptr;  // indexed by document position
+    uint32_t state = line > 0 ? FLineStates[size_t(line) - 1] : 0;
+    constexpr size_t flushSize = 4 << 20;
+    int64_t stylesStart = position;
+    FRun.Size = 0;
     auto flush = [&] {
-        Send(Sci::SCI_STARTSTYLING, start);
-        if (!styles.empty())
-            FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());
-        start += long(styles.size());
-        styles.clear();
+        Send(Sci::SCI_STARTSTYLING, long(stylesStart));
+        if (FRun.Size > 0)
+            FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, FRun.Size, FRun.Bytes.get());
+        stylesStart += int64_t(FRun.Size);
+        FRun.Size = 0;
     };
+    const unsigned styleMask = TMemoDocument::LineStyleMask;
+    int32_t nextStyled = FDocument.NextMarkedLine(line, styleMask);
     TStyledLines& styled = FStyledLines;
     uint32_t oldState = 0;
-    while (line <= lastLine && line < lineCount) {
-        oldState = uint32_t(Send(Sci::SCI_GETLINESTATE, line));
-        uint32_t endState = 0;
-        StyleLine(line, state, styles, endState);
-        if (endState != oldState)
-            Send(Sci::SCI_SETLINESTATE, line, long(endState));
+    while (line <= lastLine) {
+        const TLineScan scan = ScanLine(text + position, text + runEnd);
+        int32_t lineStyle = 0;
+        if (line == nextStyled) {
+            lineStyle = FDocument.LineStyle(line);
+            nextStyled = FDocument.NextMarkedLine(line + 1, styleMask);
+        }
+        oldState = FLineStates[size_t(line)];
+        const uint32_t endState = StyleLine(line, scan, state, lineStyle);
+        FLineStates[size_t(line)] = endState;
+        position += int64_t(scan.Text.size() + scan.BreakLength);
         const bool resumes = styled.TailFrom < styled.TailTo
             && ((line + 1 == styled.TailFrom && endState == styled.TailStartState)
                 || (line >= styled.TailFrom && line + 1 < styled.TailTo && endState == oldState));
@@ -234,9 +326,13 @@ void TMemoStyling::StyleNeeded(int64_t endPosition)
         if (resumes) {
             flush();
             line = styled.TailTo;
-            start = long(FDocument.LineStart(line));
-            state = uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1));
+            position = stylesStart = FDocument.LineStart(line);
+            state = FLineStates[size_t(line) - 1];
             styled.TailFrom = styled.TailTo = 0;
+            if (nextStyled >= 0 && nextStyled < line)
+                nextStyled = FDocument.NextMarkedLine(line, styleMask);
+        } else if (FRun.Size >= flushSize) {
+            flush();
         }
     }
     flush();
@@ -253,20 +349,22 @@ void TMemoStyling::StyleNeeded(int64_t endPosition)
 void TMemoStyling::RestyleLine(int32_t line)
 {
     const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
-    const long start = long(FDocument.LineStart(line));
+    const int64_t start = FDocument.LineStart(line);
     const TStyledLines& styled = FStyledLines;
     const bool behindEdit = line >= styled.TailFrom && line < styled.TailTo;
     if (start >= styledEnd && !behindEdit)
         return;
     const uint32_t startState = line == 0 ? 0
         : behindEdit && line == styled.TailFrom ? styled.TailStartState
-                                                 : uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1));
-    std::string styles;
-    uint32_t endState = 0;
-    StyleLine(line, startState, styles, endState);
-    Send(Sci::SCI_STARTSTYLING, start);
-    if (!styles.empty())
-        FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());
+                                                 : FLineStates[size_t(line) - 1];
+    const std::string_view text = FDocument.LineView(line);
+    TLineScan scan = ScanLine(text.data(), text.data() + text.size());
+    scan.BreakLength = size_t(FDocument.NextLineStart(line) - start) - text.size();
+    FRun.Size = 0;
+    FLineStates[size_t(line)] = StyleLine(line, scan, startState, FDocument.LineStyle(line));
+    Send(Sci::SCI_STARTSTYLING, long(start));
+    if (FRun.Size > 0)
+        FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, FRun.Size, FRun.Bytes.get());
     Send(Sci::SCI_STARTSTYLING, styledEnd);
 }
 
@@ -292,13 +390,19 @@ void TMemoStyling::RefreshLineStyleIndicator(int32_t line)
 
 void TMemoStyling::BeforeEdit(int32_t first, int32_t last)
 {
+    FLineStates.resize(size_t(FDocument.LineCount()));
     FStyledLines.StyledEnd = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
-    FStyledLines.BeforeEdit(first, last, uint32_t(Send(Sci::SCI_GETLINESTATE, last)));
+    FStyledLines.BeforeEdit(first, last, FLineStates[size_t(last)]);
 }
 
 void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
 {
     FStyledLines.AfterEdit(linesAdded);
+    const auto behind = FLineStates.begin() + first + 1;  // the states of the lines behind move with them
+    if (linesAdded > 0)
+        FLineStates.insert(behind, size_t(linesAdded), 0u);
+    else if (linesAdded < 0)
+        FLineStates.erase(behind, behind - linesAdded);
     const int32_t last = first + std::max(0, linesAdded);
     const unsigned mask = TMemoDocument::LineStyleMask;
     if (last - first < 64) {
