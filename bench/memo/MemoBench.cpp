@@ -41,22 +41,27 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 
 std::string ReadFile(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    std::string bytes(size_t(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
 }
 
-// The process's peak resident memory in kB.
-long PeakKilobytes()
+// A figure of the process's memory in kB: "VmHWM" the peak, "VmRSS" the present.
+long MemoryKilobytes(const std::string& figure)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(figure + ":", 0) == 0)
+            return std::stol(line.substr(figure.size() + 1));
     return 0;
 }
+long PeakKilobytes() { return MemoryKilobytes("VmHWM"); }
+
+// The peak starts again from the present resident memory.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 constexpr int BreakpointStyle = 1;  // the first text style of the view: "BreakPoint"
 constexpr int PlainBreakpointMarker = 16;
@@ -169,7 +174,8 @@ int RunOpen(TEditor& editor, const std::string& file)
 {
     editor.Draw();
     const std::string bytes = ReadFile(file);
-    const long baseline = PeakKilobytes();
+    ResetPeak();
+    const long baseline = MemoryKilobytes("VmRSS");
     const Clock::time_point start = Clock::now();
     editor.Load(bytes);
     editor.Draw();
