@@ -2,9 +2,9 @@
 
 #include "ui_ReplaceForm.h"
 
-TReplaceDialog::TReplaceDialog(QObject* owner)
-    : TServerDialog(owner), ui(std::make_unique<Ui::ReplaceDialog>()),
-      FOptions(memo::SharedSearchOptions()), FControls((ui->setupUi(this), this))
+TReplaceDialog::TReplaceDialog(QObject* owner, memo::TSearchOptions& settings)
+    : TServerDialog(owner), ui(std::make_unique<Ui::ReplaceDialog>()), FSettings(settings),
+      FOptions(settings), FControls((ui->setupUi(this), this))
 {
     connect(ui->OkButton, &QPushButton::clicked, this, &TReplaceDialog::OkButtonClick);
     connect(ui->ReplaceAllButton, &QPushButton::clicked, this,
@@ -43,6 +43,6 @@ void TReplaceDialog::Confirm(bool replaceAll)
     FOptions.ReplaceWith = ui->ReplText->text().toStdString();
     FOptions.PromptOnReplace = ui->PromptRepl->isChecked();
     FOptions.ReplaceAll = FReplaceAll;
-    memo::SharedSearchOptions() = FOptions;
+    FSettings = FOptions;
     accept();
 }

@@ -12,7 +12,7 @@ class TReplaceDialog : public rt::TServerDialog {
     Q_OBJECT
 
 public:
-    explicit TReplaceDialog(QObject* owner = nullptr);
+    explicit TReplaceDialog(QObject* owner = nullptr, memo::TSearchOptions& settings = memo::SharedSearchOptions());
     ~TReplaceDialog() override;
 
     void OkButtonClick();
@@ -25,6 +25,7 @@ private:
     void Confirm(bool replaceAll);
 
     std::unique_ptr<Ui::ReplaceDialog> ui;
+    memo::TSearchOptions& FSettings;
     memo::TSearchOptions FOptions;
     TSearchControls FControls;
     bool FReplaceAll = false;

@@ -58,9 +58,9 @@ bool TSearchControls::HasTextToFind()
     return false;
 }
 
-TSearchDialog::TSearchDialog(QObject* owner)
-    : TServerDialog(owner), ui(std::make_unique<Ui::SearchDialog>()),
-      FOptions(memo::SharedSearchOptions()), FControls((ui->setupUi(this), this))  // the controls exist once set up
+TSearchDialog::TSearchDialog(QObject* owner, memo::TSearchOptions& settings)
+    : TServerDialog(owner), ui(std::make_unique<Ui::SearchDialog>()), FSettings(settings),
+      FOptions(settings), FControls((ui->setupUi(this), this))  // the controls exist once set up
 {
     connect(ui->OkButton, &QPushButton::clicked, this, &TSearchDialog::OkButtonClick);
     connect(ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -81,6 +81,6 @@ void TSearchDialog::OkButtonClick()
     if (!FControls.HasTextToFind())
         return;
     FControls.Store(FOptions);
-    memo::SharedSearchOptions() = FOptions;
+    FSettings = FOptions;
     accept();
 }

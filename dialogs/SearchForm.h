@@ -39,13 +39,13 @@ private:
     QRadioButton* OriginEntireScope;
 };
 
-// The find dialog: edits a private copy of the shared search settings, which it writes back
-// only on OK.
+// The find dialog: edits a private copy of search settings (the process's shared ones
+// unless a text brings its own), which it writes back only on OK.
 class TSearchDialog : public rt::TServerDialog {
     Q_OBJECT
 
 public:
-    explicit TSearchDialog(QObject* owner = nullptr);
+    explicit TSearchDialog(QObject* owner = nullptr, memo::TSearchOptions& settings = memo::SharedSearchOptions());
     ~TSearchDialog() override;
 
     void OkButtonClick();
@@ -55,6 +55,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::SearchDialog> ui;
+    memo::TSearchOptions& FSettings;
     memo::TSearchOptions FOptions;
     TSearchControls FControls;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor_server/CDocument.h"
 #include "editor_server/TextModule.h"
 
 // The module "Norvik" that the host gets from ServerFactory.
@@ -10,6 +11,9 @@ public:
     explicit TNorvikModule(IClient* Client) : TAbstractTextModule(Client, Name) {}
 
 protected:
-    // No document kind is served yet.
-    TRef<rt::TServerDocument> CreateDocument(const char*, const char*) override { return nullptr; }
+    // Every kind opens as a C text document.
+    TRef<rt::TServerDocument> CreateDocument(const char* Kind, const char* FileName) override
+    {
+        return rt::MakeDocument<TCDocument>(Interface(), Kind, FileName);
+    }
 };

@@ -39,8 +39,9 @@ public:
     // The title handed to printing (never set, so empty).
     const std::string& PrintTitle() const { return FPrintTitle; }
 
-    // Hooks for a derived window: the language key of an extension, and the objects it
-    // works with, made once by the constructor.
+    // Hooks: the language key of an extension, and the classes of the objects the window
+    // works with. The constructor makes the objects before a derived class exists, so its
+    // own versions of the three class hooks are the ones that run.
     virtual std::string LanguageKeyForExtension(const std::string& extension);
     virtual std::unique_ptr<TTextSource> TextSourceClass();
     virtual std::unique_ptr<dcsyntax::TSyntaxParser> ParserClass();

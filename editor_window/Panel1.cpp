@@ -105,6 +105,7 @@ TTextPanel::TTextPanel(QWidget* owner)
     : QWidget(owner), ui(std::make_unique<Ui::TextPanel>()), FFoundInstances(new TFoundInstanceList(this))
 {
     ui->setupUi(this);
+    FDesignedSize = size();
     ui->lbFoundInstanceList->setModel(FFoundInstances);
     ui->Image1->setPixmap(PanelPicture());
     ui->ebSearchText->installEventFilter(this);
@@ -167,6 +168,8 @@ void TTextPanel::SelectFoundInstance(int32_t row)
     list->scrollTo(index);
 }
 
+QSize TTextPanel::sizeHint() const { return FDesignedSize; }
+
 void TTextPanel::EnableSearchHistoryList() { ui->lbSearchHistoryList->setEnabled(true); }
 
 void TTextPanel::SetSearchFeedbackTimes(int delay, int interval)
@@ -223,7 +226,7 @@ void TTextPanel::RefreshFoundInstances(TFoundLineSearch& search)
 
 void TTextPanel::butSearchClick()
 {
-    const QString text = ui->ebSearchText->text().left(MaxSearchTextLength).trimmed();
+    const QString text = QString::fromStdString(std::string(text::TrimControlOrSpace(SearchText())));
     QListWidget* history = ui->lbSearchHistoryList;
     const QList<QListWidgetItem*> found = history->findItems(text, Qt::MatchFixedString);
     QListWidgetItem* entry = found.isEmpty() ? nullptr : found.first();

@@ -102,6 +102,9 @@ public:
     // progress are brought up to date after that, in milliseconds.
     void SetSearchFeedbackTimes(int delay, int interval);
 
+    // The form's own size: what a window placing the panel beside the editor gives it.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<Ui::TextPanel> ui;
     TFoundInstanceList* FFoundInstances;  // owned by the panel
     IServerDocumentView* FEditorView = nullptr;
+    QSize FDesignedSize;
     int FProgressDelay = 300;
     int FProgressInterval = 50;
 };

@@ -295,7 +295,7 @@ void TTextView::ToggleBreakpoint(int32_t line)
 void TTextView::ClearAllBreakpoints()
 {
     // A line without a breakpoint picture and without a line style comes out of
-    // ClearBreakpoint unchanged, so only the other lines are visited.
+    // ClearBreakpoint unchanged, so only the marked lines are looked at.
     const int32_t breakpoint = IndexOfGutterImage(BreakPointMark);
     const int32_t disabled = IndexOfGutterImage(DisabledBreakpointMark);
     uint32_t mask = 0;
@@ -303,7 +303,7 @@ void TTextView::ClearAllBreakpoints()
         if (image >= 0)
             mask |= 1u << image;
     memo::TMemoSource& source = *MemoSource();
-    for (int32_t line = 0; line < source.LineCount(); ++line)
+    for (int32_t line = source.NextMarkedLine(0); line >= 0; line = source.NextMarkedLine(line + 1))
         if ((source.LineImages(line) & mask) || source.LineStyle(line) != 0)
             ClearBreakpoint(line);
 }
@@ -314,7 +314,7 @@ int32_t TTextView::NextLineWithMark(const std::string& name, int32_t from) const
     if (image < 0)
         return -1;
     const memo::TMemoSource& source = *MemoSource();
-    for (int32_t line = std::max(0, from); line < source.LineCount(); ++line)
+    for (int32_t line = source.NextMarkedLine(std::max(0, from)); line >= 0; line = source.NextMarkedLine(line + 1))
         if ((source.LineImages(line) >> image) & 1)
             return line;
     return -1;
@@ -402,12 +402,13 @@ TTextSource::TTextSource(QObject* owner)
     SetTabStops("4,7");
     SetSpacesInTab(4);
     SetTemplatesType("Custom");
-    memo::TSearchOptions& options = SearchOptions();
+    memo::TSearchOptions options;  // the text's own
     options.ShowNotFound = false;
     options.InReplace = false;
     options.Direction = memo::TSearchDirection::sdForward;
     options.Scope = memo::TSearchScope::ssGlobal;
     options.Origin = memo::TSearchOrigin::soEntireScope;
+    SetSearchOptions(options);
 }
 
 TTextSource::~TTextSource() = default;
@@ -563,13 +564,13 @@ int32_t TTextSource::FindLineFromSearchPosition()
 
 // The replaced editing operations.
 
-std::unique_ptr<QDialog> TTextSource::CreateSearchDialog() { return std::make_unique<TSearchDialog>(); }
+std::unique_ptr<QDialog> TTextSource::CreateSearchDialog() { return std::make_unique<TSearchDialog>(nullptr, SearchOptions()); }
 
 std::unique_ptr<QDialog> TTextSource::CreateReplaceDialog()
 {
     if (ReadOnly())
         return nullptr;
-    return std::make_unique<TReplaceDialog>();
+    return std::make_unique<TReplaceDialog>(nullptr, SearchOptions());
 }
 
 void TTextSource::CursorLeft()

@@ -19,8 +19,9 @@ class TSyntaxParser;
 // TTextView is the pack's editor with the view's own copy of the editor preferences, the
 // four location marks, every key offered to the host's short-cuts first, and printing
 // with the print options dialog. TTextSource is the pack's text with its language (the
-// scheme and code templates of the document's extension), the line search of the search
-// panel, going to a line, the name at the cursor and a few changed editing operations.
+// scheme and code templates of the document's extension), search settings of its own
+// (its find and replace dialogs, search again and the line search of the search panel all
+// use them), going to a line, the name at the cursor and a few changed editing operations.
 
 // The location marks: each is a gutter picture and a line style of the same name. The
 // names are kept as they are: linked modules and the picture set know them so.

@@ -2,24 +2,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Reads any bytes as a profile file, looks up what it holds, edits it and reads it again:
-// every lookup of the edited text must find the written value.
+// a write of a listed key, and of a new one, is what every later lookup finds, in the
+// profile and in its stored bytes read anew.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     os::TPrivateProfile profile = os::TPrivateProfile::Parse(text);
     const std::string_view section = text.substr(0, text.find_first_of("\r\n]"));
-    for (const std::string& key : profile.Keys(section))
-        if (!profile.Value(section, key))
-            __builtin_trap();
+    const std::vector<std::string> keys = profile.Keys(section);
     profile.HasSection("Text Preferences");
+    os::TPrivateProfile::Parse(profile.Bytes());
 
     const std::string_view value = text.substr(0, 64);
-    if (profile.SetValue(section, "FuzzKey", value)) {
-        const os::TPrivateProfile again = os::TPrivateProfile::Parse(profile.Text());
-        if (again.Value(section, "FuzzKey") != std::string(value))
+    const std::string written[] = {keys.empty() ? std::string("FuzzKey") : keys.front(), "FuzzKey"};
+    for (const std::string& key : written) {
+        if (!profile.SetValue(section, key, value))
+            continue;
+        if (profile.Value(section, key) != std::string(value))
+            __builtin_trap();
+        const os::TPrivateProfile again = os::TPrivateProfile::Parse(profile.Bytes());
+        if (again.Value(section, key) != std::string(value))
             __builtin_trap();
     }
     profile.EraseSection(section);

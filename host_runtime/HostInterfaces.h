@@ -17,6 +17,17 @@
 //   object until that object changes it or dies. Truth values are int32_t: 0 is false, any
 //   other value true, -1 is produced for true. Window handles are uintptr_t.
 // - Every object counts its references and dies at its last release.
+//
+// Deliberate changes from the interfaces' earlier form, which an independent host must know:
+// - ITextDocumentAccess::GetLine takes the buffer's size and answers the line's length: the
+//   earlier two-argument form copied the whole line into a buffer of unknown size.
+// - The commands 1 to 131 of ITextEditorCommands take the capacity of the parameter buffer
+//   after the text; a command that answers in place (13, 24, 56) writes its whole answer
+//   within that capacity or leaves the buffer as it was.
+// - IStream is a plain byte stream (read, write, seek, set size) in place of a
+//   structured-storage stream; the text it carries is the same.
+// - Commands 95 and 131 answer the window as a QWidget of the shared Qt; AddKeyStroke takes
+//   Qt key codes.
 
 class QWidget;
 
@@ -68,9 +79,12 @@ consteval TGUID MakeGUID(const char (&text)[N])
                   uint8_t(Hex(text, 33, 2)), uint8_t(Hex(text, 35, 2))}};
 }
 
-// Answers of QueryInterface.
+// Answers of QueryInterface and IStream: a success code is 0 or positive, a failure code
+// negative.
 constexpr int32_t S_OK = 0;
+constexpr int32_t S_FALSE = 1; // success with less done than asked: a read at the stream's end
 constexpr int32_t E_NOINTERFACE = int32_t(0x80004002u);
+constexpr bool IsFailureCode(int32_t Answer) { return Answer < 0; }
 
 constexpr int32_t ProtocolTrue = -1;
 constexpr int32_t ProtocolFalse = 0;
@@ -314,7 +328,8 @@ struct IProcessControl : IUnknown {
     virtual void SetProcessDepth(int32_t Depth) = 0;                                       // 6
 };
 
-// A byte stream with read, write, seek and set size. Answers are S_OK or a failure code.
+// A byte stream with read, write, seek and set size. Answers are success codes (S_OK, or
+// S_FALSE from a read that reached the end) or failure codes.
 struct IStream : IUnknown {
     using Parent = IUnknown;
     static constexpr TGUID IID = MakeGUID("{0000000C-0000-0000-C000-000000000046}");
@@ -335,7 +350,8 @@ struct ITextDocumentAccess : IUnknown {
     virtual int32_t GetLineCount() = 0; // 3
     // Copies line Index (0-based) with its terminating zero into Buffer when the index names
     // a line and the line fits in Size bytes; otherwise the buffer stays untouched. Answers
-    // the line's length without the terminator, or -1 when the index names no line.
+    // the line's length without the terminator, or -1 when the index names no line, so a
+    // caller whose buffer was short can ask again with length + 1 bytes.
     virtual int32_t GetLine(int32_t Index, char* Buffer, int32_t Size) = 0;   // 4
     virtual void SetLine(int32_t Index, const char* Text) = 0;                 // 5
     virtual void SaveToFile(const char* FileName) = 0;                         // 6

@@ -28,6 +28,7 @@ TServerModule::TServerModule(IClient* Client, std::string ModuleName)
     : FClient(Client), FModuleName(std::move(ModuleName)),
       FProcessControl(std::make_unique<TProcessControl>())
 {
+    AddRef(); // the construction reference, which MakeModule takes over
     SetCurrentClient(Client);
     CurrentModule = this;
 }
@@ -101,6 +102,14 @@ void TServerModule::GetModuleView(int32_t Index, IServerView** Result)
 TServerDocument::TServerDocument(IServerModule* Module, std::string Kind, std::string FileName)
     : FFileName(std::move(FileName)), FKind(std::move(Kind)), FModule(Module)
 {
+    AddRef(); // the construction reference, which MakeDocument takes over
+}
+
+TServerDocument::~TServerDocument()
+{
+    for (const TRef<IServerDocumentView>& view : FViews)
+        if (auto* own = dynamic_cast<TServerDocumentView*>(view.get()); own && own->FDocument == this)
+            own->FDocument = nullptr;
 }
 
 void TServerDocument::SetModified(int32_t Modified)

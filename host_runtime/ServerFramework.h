@@ -56,7 +56,9 @@ class TServerModule;
 class TServerDocument;
 
 // A new module: the object is constructed, then the overridable steps of its construction
-// run (CreateCommandLauncher, InitializeModule).
+// run (CreateCommandLauncher, InitializeModule). A module and a document hold one counted
+// reference from the start of their construction, which these factories hand to the caller:
+// a reference taken and given up during construction cannot free the object.
 template <typename T, typename... Args>
 TRef<T> MakeModule(Args&&... args);
 
@@ -112,6 +114,10 @@ private:
 // The base of a document; made with MakeDocument.
 class TServerDocument : public TImplements<TInterfacedObject, IServerDocument> {
 public:
+    // Tells each of its views that it is gone, so that a view kept longer answers no
+    // document.
+    ~TServerDocument() override;
+
     void AddView(IServerDocumentView* View) override { FViews.Add(View); }
     void SetModified(int32_t Modified) override;
     void SetHostTag1(int32_t Tag) override { FHostTag1 = Tag; }
@@ -159,7 +165,7 @@ private:
 template <typename T, typename... Args>
 TRef<T> MakeModule(Args&&... args)
 {
-    TRef<T> module(new T(std::forward<Args>(args)...));
+    TRef<T> module = TRef<T>::Adopt(new T(std::forward<Args>(args)...));
     static_cast<TServerModule*>(module.get())->CompleteConstruction();
     return module;
 }
@@ -167,7 +173,7 @@ TRef<T> MakeModule(Args&&... args)
 template <typename T, typename... Args>
 TRef<T> MakeDocument(Args&&... args)
 {
-    TRef<T> document(new T(std::forward<Args>(args)...));
+    TRef<T> document = TRef<T>::Adopt(new T(std::forward<Args>(args)...));
     static_cast<TServerDocument*>(document.get())->CreateViews();
     return document;
 }
@@ -232,14 +238,18 @@ public:
     TServerDocumentView(int32_t Panel, std::string ViewName, IServerDocument* Document,
                         QWidget* Form);
 
-    const char* GetDocumentKind() override { return FDocument->GetKind(); }
+    // The kind of the document, empty once the document is gone.
+    const char* GetDocumentKind() override { return FDocument ? FDocument->GetKind() : ""; }
+    // The document, null once it is gone.
     void GetOwnerDocument(IServerDocument** Result) override { AssignResult(Result, FDocument); }
     void ReservedViewAction() override {}
 
     IServerDocumentView* Interface() { return this; }
 
 private:
-    IServerDocument* FDocument; // held without a reference
+    friend class TServerDocument;
+
+    IServerDocument* FDocument; // held without a reference; cleared by the document's end
 };
 
 // The process-wide client: set by the host client binding at start-up, replaced by every

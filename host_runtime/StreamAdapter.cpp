@@ -8,8 +8,8 @@ TIStreamAdapter::TIStreamAdapter(IStream* stream) : FStream(stream) {}
 
 namespace {
 // The bytes done, or -1 when the stream failed without doing any: a failed read must not
-// look like the end of the stream.
-int32_t Done(int32_t answer, uint32_t done) { return answer == S_OK || done > 0 ? int32_t(done) : -1; }
+// look like the end of the stream. Any success code counts (S_FALSE with 0 bytes is the end).
+int32_t Done(int32_t answer, uint32_t done) { return !IsFailureCode(answer) || done > 0 ? int32_t(done) : -1; }
 } // namespace
 
 int32_t TIStreamAdapter::Read(void* buffer, int32_t count)
@@ -40,14 +40,14 @@ int64_t TIStreamAdapter::Seek(int64_t offset, streaming::TSeekOrigin origin)
     default: throw streaming::EStreamError("Unknown seek origin");
     }
     uint64_t position = 0;
-    if (FStream->Seek(offset, platformOrigin, &position) != S_OK)
+    if (IsFailureCode(FStream->Seek(offset, platformOrigin, &position)))
         FStream->Seek(0, IStream::SeekCurrent, &position);
     return int64_t(position);
 }
 
 void TIStreamAdapter::SetSize(int64_t size)
 {
-    if (size < 0 || FStream->SetSize(uint64_t(size)) != S_OK)
+    if (size < 0 || IsFailureCode(FStream->SetSize(uint64_t(size))))
         throw streaming::EStreamError("Error setting stream size");
 }
 

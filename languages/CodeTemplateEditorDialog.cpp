@@ -146,8 +146,20 @@ void TCodeTemplateEditorForm::RefreshList()
 
 void TCodeTemplateEditorForm::SelectTemplate(int row)
 {
-    SelectRow(ui->CodeStringGrid, row);
-    ShowCode(SelectedRow(ui->CodeStringGrid));
+    QTableWidget* grid = ui->CodeStringGrid;
+    const QModelIndex index = grid->model()->index(row, 0);
+    const bool hidden = index.isValid() && !grid->viewport()->rect().contains(grid->visualRect(index));
+    SelectRow(grid, row);
+    if (hidden) {
+        // A row out of sight goes to the top of the list when it fits on the first page,
+        // else to the bottom.
+        const int visibleRows = grid->viewport()->height() / std::max(1, grid->rowHeight(0));
+        if (row < visibleRows)
+            grid->scrollToTop();
+        else
+            grid->scrollTo(index, QAbstractItemView::PositionAtBottom);
+    }
+    ShowCode(SelectedRow(grid));
 }
 
 void TCodeTemplateEditorForm::ShowCode(int row)

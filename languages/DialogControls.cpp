@@ -91,6 +91,8 @@ void SetUpTwoColumnGrid(QTableWidget* grid, const char* headerName,
     grid->setHorizontalHeaderLabels({"Name", "Type"});
     grid->horizontalHeader()->setObjectName(headerName);
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setMinimumSectionSize(20);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the columns fill the width
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

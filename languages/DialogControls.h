@@ -43,7 +43,8 @@ int RowAfterRemoval(int removed, int count);
 
 // A grid of two columns under the sections "Name" and "Type" of its header (named
 // headerName), whole rows selected one at a time, rows 16 pixels high, not editable. The
-// first column is firstColumn(grid width) wide, the second takes the rest.
+// first column is firstColumn(grid width) wide, the second takes the rest, so the grid never
+// scrolls sideways.
 void SetUpTwoColumnGrid(QTableWidget* grid, const char* headerName,
                         std::function<int(int width)> firstColumn);
 // Selects the row, scrolled into view; a row outside the list clears the selection.

@@ -5,7 +5,6 @@
 
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/HostProcesses.h"
-#include "host_runtime/ParameterStrings.h"
 #include "platform/text/TextHelpers.h"
 #include "languages/CommentDialog.h"
 #include "languages/DialogControls.h"
@@ -18,7 +17,7 @@
 
 #include <QTableWidget>
 
-#include <cstring>
+#include <optional>
 
 namespace languages {
 
@@ -33,16 +32,14 @@ constexpr char SaveKeywordsRequest[] =
     "Dialog=FileOpenSave|Mode=1|Prompt=Save Keyword Text File|DocumentType=All|"
     "FileType1=Text File (*.txt)|FileType2=All Files (*.*)";
 
-// Runs the host's file dialog; true, with the path chosen, when it answered "True".
+// Runs the host's file dialog; true, with the path chosen, when the user chose one.
 bool AskKeywordFile(const char* request, std::string& path)
 {
-    char buffer[257] = {};
-    std::strncpy(buffer, request, sizeof buffer - 1);
-    rt::RunHostProcess("Client:RunCommonDialog", buffer, int32_t(sizeof buffer),
-                       rt::GetProcessContext().get());
-    std::string result;
-    return rt::GetParameterValue(buffer, "Result", result) &&
-           text::SameIgnoringAsciiCase(result, "True") && rt::GetParameterValue(buffer, "Path", path);
+    std::optional<std::string> chosen =
+        rt::RunHostDialog("Client:RunCommonDialog", request, "Path", rt::GetProcessContext().get());
+    if (chosen)
+        path = std::move(*chosen);
+    return chosen.has_value();
 }
 
 std::string RuleText(const dcsyntax::TBlockToken& rule)

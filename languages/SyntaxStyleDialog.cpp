@@ -12,14 +12,15 @@ namespace {
 constexpr graphics::TFontStyle StyleBits[] = {graphics::fsBold, graphics::fsItalic,
                                               graphics::fsUnderline, graphics::fsStrikeOut};
 
-} // namespace
-
+// Paints a swatch's whole area in a colour.
 void PaintSwatch(QWidget* swatch, graphics::TColor colour)
 {
     QPalette palette = swatch->palette();
     palette.setColor(QPalette::Window, graphics::ToQColor(colour));
     swatch->setPalette(palette);
 }
+
+} // namespace
 
 TSyntaxStyleForm::TSyntaxStyleForm(QObject* owner, graphics::TColor defaultBackground,
                                    const dcsyntax::TAttrItem& style)

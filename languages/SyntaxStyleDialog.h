@@ -7,7 +7,6 @@
 #include <memory>
 
 class QCheckBox;
-class QWidget;
 
 namespace Ui {
 class SyntaxStyleForm;
@@ -26,8 +25,6 @@ public:
                      const dcsyntax::TAttrItem& style);
     ~TSyntaxStyleForm() override;
 
-    graphics::TColor Foreground() const { return FForeground; }
-    graphics::TColor Background() const { return FBackground; }
     // The dialog's values into the style: font colour, background, font style set and
     // the default-background switch.
     void StoreInto(dcsyntax::TAttrItem& style) const;
@@ -45,8 +42,5 @@ private:
 
 // True on OK; the style then holds the dialog's values.
 bool AskStyle(QObject* Owner, graphics::TColor DefaultBackground, dcsyntax::TAttrItem& Style);
-
-// Paints a swatch's whole area in a colour.
-void PaintSwatch(QWidget* swatch, graphics::TColor colour);
 
 } // namespace languages

@@ -27,7 +27,9 @@ enum TTokenState : uint8_t {
     tsDirective = 4,
 };
 
-// The fields of a line state.
+// The fields of a line state. An end state holds the block fields (bits 16-23) only inside
+// a block and the item only while a comment or string is open, so that equal contexts give
+// equal states; a start state's block fields are taken from its stack entry.
 struct TLineState {
     uint32_t StackEntry = 0;       // bits 24-31
     bool PartOfBlock = false;      // bit 23

@@ -4,6 +4,7 @@
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/PrivateProfile.h"
+#include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
 
 #include <algorithm>
@@ -113,23 +114,81 @@ std::string FieldText(const T& p, const TField& field)
         field);
 }
 
+// The value of the leading whole number of the text, 0 when it has none.
+int32_t LeadingInteger(std::string_view text)
+{
+    int32_t value = 0;
+    if (rt::TextToInteger(text, value))
+        return value;
+    const std::string_view leading = text.substr(0, std::size_t(std::max(value - 1, 0)));
+    return rt::TextToInteger(leading, value) ? value : 0;
+}
+
+// The reads of one read of the preferences, all from one reading of the file.
+class TProfileReader {
+public:
+    explicit TProfileReader(const os::TPrivateProfile& profile) : FProfile(profile) {}
+
+    // A missing or empty value is absent and answers the default.
+    std::string String(std::string_view section, std::string_view key, std::string_view defaultValue) const
+    {
+        std::string value = FProfile.String(section, key, "", ReadBufferSize);
+        if (value.empty())
+            return std::string(defaultValue);
+        value.resize(std::min(value.size(), ShortTextLength));
+        return value;
+    }
+    int32_t Integer(std::string_view section, std::string_view key, int32_t defaultValue) const
+    {
+        const std::string value = String(section, key, "");
+        return value.empty() ? defaultValue : LeadingInteger(value);
+    }
+    bool Boolean(std::string_view section, std::string_view key, bool defaultValue) const
+    {
+        std::string value = String(section, key, "");
+        if (value.empty())
+            return defaultValue;
+        std::transform(value.begin(), value.end(), value.begin(), text::AsciiUpper);
+        return value.find("TRUE") != std::string::npos;
+    }
+    uint8_t Byte(std::string_view section, std::string_view key, uint8_t defaultValue) const
+    {
+        return uint8_t(Integer(section, key, defaultValue) & 0xFF);
+    }
+    double Real(std::string_view section, std::string_view key, double defaultValue) const
+    {
+        const std::string text = String(section, key, "");
+        double value = 0;
+        return !text.empty() && rt::TextToFloat(text, value) ? value : defaultValue;
+    }
+
+private:
+    const os::TPrivateProfile& FProfile;
+};
+
+// The reader of the settings file as it is now; an empty profile without a file.
+os::TPrivateProfile SettingsProfile()
+{
+    return FileName().empty() ? os::TPrivateProfile() : os::TPrivateProfile::Load(FileName());
+}
+
 // Reads the field with its current value as the default.
-void ReadField(const char* section, const TStoredField& stored, T& p)
+void ReadField(const TProfileReader& reader, const char* section, const TStoredField& stored, T& p)
 {
     std::visit(
         [&](auto member) {
             using M = decltype(member);
             auto& value = p.*member;
             if constexpr (std::is_same_v<M, bool T::*>)
-                value = ReadProfileBoolean(section, stored.Key, value);
+                value = reader.Boolean(section, stored.Key, value);
             else if constexpr (std::is_same_v<M, int32_t T::*>)
-                value = ReadProfileInteger(section, stored.Key, value);
+                value = reader.Integer(section, stored.Key, value);
             else if constexpr (std::is_same_v<M, std::string T::*>)
-                value = ReadProfileString(section, stored.Key, value);
+                value = reader.String(section, stored.Key, value);
             else if constexpr (std::is_same_v<M, graphics::TColor T::*>)
-                value = graphics::TColor(ReadProfileInteger(section, stored.Key, int32_t(value)));
+                value = graphics::TColor(reader.Integer(section, stored.Key, int32_t(value)));
             else
-                value = ReadProfileReal(section, stored.Key, value);
+                value = reader.Real(section, stored.Key, value);
         },
         stored.Field);
 }
@@ -152,53 +211,43 @@ std::vector<std::pair<const char*, std::string>> StoredValues(const T& p)
 }
 
 // Colour, height, name, pitch and size of the font; the size, read last, wins.
-void ReadFont(const char* section, graphics::TFont& font)
+void ReadFont(const TProfileReader& reader, const char* section, graphics::TFont& font)
 {
-    font.Color = graphics::TColor(ReadProfileInteger(section, "FontColor", int32_t(font.Color)));
-    font.Height = ReadProfileInteger(section, "FontHeight", font.Height);
-    font.Name = ReadProfileString(section, "FontName", font.Name);
-    const uint8_t pitch = ReadProfileByte(section, "FontPitch", uint8_t(font.Pitch));
+    font.Color = graphics::TColor(reader.Integer(section, "FontColor", int32_t(font.Color)));
+    font.Height = reader.Integer(section, "FontHeight", font.Height);
+    font.Name = reader.String(section, "FontName", font.Name);
+    const uint8_t pitch = reader.Byte(section, "FontPitch", uint8_t(font.Pitch));
     if (pitch <= uint8_t(graphics::TFontPitch::fpFixed))
         font.Pitch = graphics::TFontPitch(pitch);
-    const int32_t size = ReadProfileInteger(section, "FontSize", font.Size());
+    const int32_t size = reader.Integer(section, "FontSize", font.Size());
     if (size != font.Size())
         font.SetSize(size);
 }
 
 // Adds the style of every style key that reads true.
-void AddFontStyles(const char* section, graphics::TFont& font)
+void AddFontStyles(const TProfileReader& reader, const char* section, graphics::TFont& font)
 {
     for (const auto& [key, style] : FontStyleKeys)
-        if (ReadProfileBoolean(section, key, false))
+        if (reader.Boolean(section, key, false))
             font.Style |= style;
 }
 
-void ReadCurrentPreferences(T& p)
+void ReadCurrentPreferences(const TProfileReader& reader, T& p)
 {
     for (const TStoredField& stored : PreferenceFields)
-        ReadField(PreferencesSection, stored, p);
-    ReadFont(PreferencesSection, p.Font);
+        ReadField(reader, PreferencesSection, stored, p);
+    ReadFont(reader, PreferencesSection, p.Font);
     p.Font.Style = 0;
-    AddFontStyles(PreferencesSection, p.Font);
+    AddFontStyles(reader, PreferencesSection, p.Font);
 }
 
 // The older section sets a few fields and adds its styles to the font's.
-void ReadLegacyPreferences(T& p)
+void ReadLegacyPreferences(const TProfileReader& reader, T& p)
 {
     for (const TStoredField& stored : LegacyFields)
-        ReadField(LegacyPreferencesSection, stored, p);
-    ReadFont(LegacyPreferencesSection, p.Font);
-    AddFontStyles(LegacyPreferencesSection, p.Font);
-}
-
-// The value of the leading whole number of the text, 0 when it has none.
-int32_t LeadingInteger(std::string_view text)
-{
-    int32_t value = 0;
-    if (rt::TextToInteger(text, value))
-        return value;
-    const std::string_view leading = text.substr(0, std::size_t(std::max(value - 1, 0)));
-    return rt::TextToInteger(leading, value) ? value : 0;
+        ReadField(reader, LegacyPreferencesSection, stored, p);
+    ReadFont(reader, LegacyPreferencesSection, p.Font);
+    AddFontStyles(reader, LegacyPreferencesSection, p.Font);
 }
 
 } // namespace
@@ -228,10 +277,12 @@ void ReadPreferences()
 {
     if (FileName().empty())
         return;
-    if (os::PrivateProfileHasSection(PreferencesSection, FileName()))
-        ReadCurrentPreferences(SharedPreferences());
+    const os::TPrivateProfile profile = os::TPrivateProfile::Load(FileName());
+    const TProfileReader reader(profile);
+    if (profile.HasSection(PreferencesSection))
+        ReadCurrentPreferences(reader, SharedPreferences());
     else
-        ReadLegacyPreferences(SharedPreferences());
+        ReadLegacyPreferences(reader, SharedPreferences());
 }
 
 bool WritePreferences()
@@ -248,41 +299,27 @@ bool WritePreferences()
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view defaultValue)
 {
-    if (FileName().empty())
-        return std::string(defaultValue);
-    std::string value = os::GetPrivateProfileString(section, key, "", ReadBufferSize, FileName());
-    if (value.empty())
-        return std::string(defaultValue);
-    value.resize(std::min(value.size(), ShortTextLength));
-    return value;
+    return TProfileReader(SettingsProfile()).String(section, key, defaultValue);
 }
 
 int32_t ReadProfileInteger(std::string_view section, std::string_view key, int32_t defaultValue)
 {
-    const std::string value = ReadProfileString(section, key, "");
-    return value.empty() ? defaultValue : LeadingInteger(value);
+    return TProfileReader(SettingsProfile()).Integer(section, key, defaultValue);
 }
 
 bool ReadProfileBoolean(std::string_view section, std::string_view key, bool defaultValue)
 {
-    std::string value = ReadProfileString(section, key, "");
-    if (value.empty())
-        return defaultValue;
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-    return value.find("TRUE") != std::string::npos;
+    return TProfileReader(SettingsProfile()).Boolean(section, key, defaultValue);
 }
 
 uint8_t ReadProfileByte(std::string_view section, std::string_view key, uint8_t defaultValue)
 {
-    return uint8_t(ReadProfileInteger(section, key, defaultValue) & 0xFF);
+    return TProfileReader(SettingsProfile()).Byte(section, key, defaultValue);
 }
 
 double ReadProfileReal(std::string_view section, std::string_view key, double defaultValue)
 {
-    const std::string text = ReadProfileString(section, key, "");
-    double value = 0;
-    return !text.empty() && rt::TextToFloat(text, value) ? value : defaultValue;
+    return TProfileReader(SettingsProfile()).Real(section, key, defaultValue);
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value)

@@ -57,6 +57,17 @@ int main(int argc, char** argv)
                      &window, [&host] { host.ProcessIdle(); });
     window.show();
 
+    if (options.isSet(screenshotOption)) {
+        const QString target = options.value(screenshotOption);
+        // Once what the opening posted is done: drawn as a person would first see it.
+        QTimer::singleShot(0, &window, [&window, target] {
+            QApplication::processEvents();
+            const bool saved = window.grab().save(target);
+            if (!saved)
+                std::fprintf(stderr, "orvanta-host: cannot write %s\n", qPrintable(target));
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
     const QStringList files = options.positionalArguments();
     bool lineGiven = false;
     const int line = options.value(lineOption).toInt(&lineGiven);
@@ -65,14 +76,5 @@ int main(int argc, char** argv)
         window.OpenPath(files[i], last && lineGiven ? std::optional<int>(line) : std::nullopt);
     }
 
-    if (options.isSet(screenshotOption)) {
-        const QString target = options.value(screenshotOption);
-        QTimer::singleShot(500, &window, [&window, target] {
-            const bool saved = window.grab().save(target);
-            if (!saved)
-                std::fprintf(stderr, "orvanta-host: cannot write %s\n", qPrintable(target));
-            QApplication::exit(saved ? 0 : 1);
-        });
-    }
     return QApplication::exec();
 }

@@ -72,6 +72,13 @@ TDocumentPage::TDocumentPage(IServerDocument* Document, QWidget* Parent)
     FSplitter->setSizes(sizes);
 }
 
+TDocumentPage::~TDocumentPage()
+{
+    delete FSplitter; // with it the slots, which release their views
+    FMainSlot = nullptr;
+    FPanelSlots.clear();
+}
+
 void TDocumentPage::FocusMainView()
 {
     if (FMainSlot && FMainSlot->View())

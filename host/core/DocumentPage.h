@@ -34,6 +34,8 @@ private:
 class TDocumentPage : public QWidget {
 public:
     explicit TDocumentPage(IServerDocument* Document, QWidget* Parent = nullptr);
+    // Lets go of the views, then of the document: a document never outlives its views here.
+    ~TDocumentPage() override;
 
     IServerDocument* Document() const { return FDocument.get(); }
     // The slot of the document's main view, and of the panels, in view order.

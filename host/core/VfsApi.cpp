@@ -63,11 +63,11 @@ public:
         return std::unique_ptr<TFileStream>(new TFileStream(std::move(file)));
     }
 
-    // Replaces the target of a written stream, unless a write failed; an uncommitted
-    // temporary file is removed with its QSaveFile.
+    // Replaces the target of a written stream, unless nothing was written or a write failed;
+    // an uncommitted temporary file is removed with its QSaveFile.
     ~TFileStream()
     {
-        if (auto* save = qobject_cast<QSaveFile*>(FFile.get()); save && !FWriteFailed)
+        if (auto* save = qobject_cast<QSaveFile*>(FFile.get()); save && FWritten && !FWriteFailed)
             save->commit();
     }
 
@@ -80,7 +80,9 @@ public:
 
     int32_t Write(const void* buffer, int32_t count)
     {
-        const qint64 written = count < 0 || !buffer ? -1 : FFile->write(static_cast<const char*>(buffer), count);
+        FWritten = true;
+        const bool valid = count == 0 || (count > 0 && buffer);
+        const qint64 written = !valid ? -1 : count == 0 ? 0 : FFile->write(static_cast<const char*>(buffer), count);
         if (written != count)
             FWriteFailed = true;
         return Answer(written);
@@ -103,6 +105,7 @@ public:
 
     void SetSize(int32_t size)
     {
+        FWritten = true;
         if (size < 0 || !FFile->resize(size))
             FWriteFailed = true;
     }
@@ -116,6 +119,7 @@ private:
     }
 
     std::unique_ptr<QFileDevice> FFile;
+    bool FWritten = false; // a write of any size, an empty one included, or a size set
     bool FWriteFailed = false;
 };
 

@@ -5,7 +5,9 @@
 
 // The virtual file system functions that the host's program exports, over the ordinary file
 // system. A stream created for writing writes to a temporary file beside its target and
-// replaces the target only when it is destroyed after every write succeeded.
+// replaces the target only when it is destroyed after it was written (a write of any count,
+// 0 included, or a size set) and every write succeeded: a stream destroyed without a write
+// leaves the target as it was.
 HOST_PROTOCOL_EXPORT TVFS_ChangeFileName VFSAPI_VFS_ChangeFileName;
 HOST_PROTOCOL_EXPORT TVFS_ExtractFileExt VFSAPI_VFS_ExtractFileExt;
 HOST_PROTOCOL_EXPORT TVFS_FileExists VFSAPI_VFS_FileExists;

@@ -4,6 +4,8 @@
 #include "platform/text/TextHelpers.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace os {
 namespace {
@@ -34,6 +36,14 @@ bool HoldsLineBreakOrZero(std::string_view text)
 QString PathName(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
+
+QStringConverter::Encoding Utf16EncodingOf(TPrivateProfile::TEncoding encoding)
+{
+    return encoding == TPrivateProfile::TEncoding::Utf16LittleEndian ? QStringConverter::Utf16LE
+                                                                     : QStringConverter::Utf16BE;
+}
 
 } // namespace
 
@@ -41,9 +51,7 @@ TPrivateProfile::TLine TPrivateProfile::ParseLine(std::string text)
 {
     TLine line;
     line.Text = std::move(text);
-    std::string_view content = Trim(line.Text);
-    if (content.starts_with(Utf8Mark))
-        content = Trim(content.substr(Utf8Mark.size()));
+    const std::string_view content = Trim(line.Text);
     if (content.empty() || content.front() == ';')
         return line;
     if (content.front() == '[') {
@@ -51,18 +59,19 @@ TPrivateProfile::TLine TPrivateProfile::ParseLine(std::string text)
         if (close != std::string_view::npos) {
             line.Kind = TLineKind::Section;
             line.Name = Trim(content.substr(1, close - 1));
+            return line;
         }
-        return line;
     }
+    // Any other line is a key: with "=" the key before it and the value after it, without
+    // it a bare key that holds no value.
     const std::size_t equals = content.find('=');
-    if (equals == std::string_view::npos)
-        return line;
     const std::string_view key = Trim(content.substr(0, equals));
     if (key.empty())
         return line;
-    line.Kind = TLineKind::Key;
+    line.Kind = equals == std::string_view::npos ? TLineKind::BareKey : TLineKind::Key;
     line.Name = key;
-    line.RawValue = Trim(content.substr(equals + 1));
+    if (equals != std::string_view::npos)
+        line.RawValue = Trim(content.substr(equals + 1));
     return line;
 }
 
@@ -85,6 +94,18 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 TPrivateProfile TPrivateProfile::Parse(std::string_view text)
 {
     TPrivateProfile profile;
+    std::string decoded;
+    if (text.starts_with(Utf8Mark)) {
+        profile.FEncoding = TEncoding::Utf8WithMark;
+        text.remove_prefix(Utf8Mark.size());
+    } else if (text.starts_with(Utf16LittleEndianMark) || text.starts_with(Utf16BigEndianMark)) {
+        profile.FEncoding = text.starts_with(Utf16LittleEndianMark) ? TEncoding::Utf16LittleEndian
+                                                                    : TEncoding::Utf16BigEndian;
+        QStringDecoder decoder(Utf16EncodingOf(profile.FEncoding), QStringConverter::Flag::Stateless);
+        const QString wide = decoder(QByteArrayView(text.data() + 2, qsizetype(text.size() - 2)));
+        decoded = wide.toStdString();
+        text = decoded;
+    }
     for (std::string_view line : SplitLines(text))
         profile.FLines.push_back(ParseLine(std::string(line)));
     return profile;
@@ -117,7 +138,7 @@ std::size_t TPrivateProfile::FindSection(std::string_view section) const
 {
     section = Trim(section);
     for (std::size_t i = 0; i < FLines.size(); ++i)
-        if (FLines[i].Kind == TLineKind::Section && SameName(FLines[i].Name, section))
+        if (IsHeader(FLines[i]) && SameName(FLines[i].Name, section))
             return i;
     return std::string::npos;
 }
@@ -125,7 +146,7 @@ std::size_t TPrivateProfile::FindSection(std::string_view section) const
 std::size_t TPrivateProfile::SectionEnd(std::size_t header) const
 {
     std::size_t end = header + 1;
-    while (end < FLines.size() && FLines[end].Kind != TLineKind::Section)
+    while (end < FLines.size() && !IsHeader(FLines[end]))
         ++end;
     return end;
 }
@@ -135,7 +156,7 @@ std::size_t TPrivateProfile::FindKey(std::size_t header, std::string_view key) c
     key = Trim(key);
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (FLines[i].Kind == TLineKind::Key && SameName(FLines[i].Name, key))
+        if (IsKey(FLines[i]) && SameName(FLines[i].Name, key))
             return i;
     return std::string::npos;
 }
@@ -152,9 +173,11 @@ std::optional<std::string> TPrivateProfile::Value(std::string_view section,
     if (header == std::string::npos)
         return std::nullopt;
     const std::size_t line = FindKey(header, key);
-    if (line == std::string::npos)
+    if (line == std::string::npos || FLines[line].Kind == TLineKind::BareKey)
         return std::nullopt;
-    return std::string(Unquoted(FLines[line].RawValue));
+    // The value is a zero-terminated text for the Windows functions.
+    const std::string_view value = Unquoted(FLines[line].RawValue);
+    return std::string(value.substr(0, value.find('\0')));
 }
 
 std::vector<std::string> TPrivateProfile::Keys(std::string_view section) const
@@ -165,7 +188,7 @@ std::vector<std::string> TPrivateProfile::Keys(std::string_view section) const
         return keys;
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (FLines[i].Kind != TLineKind::Key)
+        if (!IsKey(FLines[i]))
             continue;
         const std::string& key = FLines[i].Name;
         if (std::none_of(keys.begin(), keys.end(),
@@ -184,6 +207,12 @@ bool TPrivateProfile::SetValue(std::string_view section, std::string_view key,
         || HoldsLineBreakOrZero(key) || HoldsLineBreakOrZero(value)
         || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
         return false;
+    if (FEncoding == TEncoding::Utf16LittleEndian || FEncoding == TEncoding::Utf16BigEndian) {
+        // A UTF-16 file holds 8-bit text that is UTF-8, and nothing else.
+        for (const std::string_view part : {section, key, value})
+            if (!QByteArrayView(part.data(), qsizetype(part.size())).isValidUtf8())
+                return false;
+    }
 
     const bool needsQuotes = !value.empty()
         && (IsLineWhiteSpace(value.front()) || IsLineWhiteSpace(value.back()) || IsQuoted(value));
@@ -219,24 +248,38 @@ std::string TPrivateProfile::Text() const
 {
     std::string text;
     for (const TLine& line : FLines) {
+        if (line.Kind == TLineKind::StartSection)
+            continue;
         text += line.Text;
         text += "\r\n";
     }
     return text;
 }
 
-bool TPrivateProfile::Save(const std::string& path) const
+std::string TPrivateProfile::Bytes() const
 {
-    return FReadable && os::WriteFileAtomically(PathName(path), Text());
+    switch (FEncoding) {
+    case TEncoding::Bytes: return Text();
+    case TEncoding::Utf8WithMark: return std::string(Utf8Mark) + Text();
+    case TEncoding::Utf16LittleEndian:
+    case TEncoding::Utf16BigEndian: break;
+    }
+    QStringEncoder encoder(Utf16EncodingOf(FEncoding), QStringConverter::Flag::WriteBom);
+    const QByteArray wide = encoder(QString::fromStdString(Text()));
+    return wide.toStdString();
 }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize,
-                                    const std::string& file)
+bool TPrivateProfile::Save(const std::string& path) const
+{
+    return FReadable && os::WriteFileAtomically(PathName(path), Bytes());
+}
+
+std::string TPrivateProfile::String(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize) const
 {
     if (bufferSize == 0)
         return {};
-    std::optional<std::string> value = TPrivateProfile::Load(file).Value(section, key);
+    std::optional<std::string> value = Value(section, key);
     if (!value) {
         while (!defaultValue.empty() && IsLineWhiteSpace(defaultValue.back()))
             defaultValue.remove_suffix(1);
@@ -245,6 +288,13 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     if (value->size() > bufferSize - 1)
         value->resize(bufferSize - 1);
     return *value;
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize,
+                                    const std::string& file)
+{
+    return TPrivateProfile::Load(file).String(section, key, defaultValue, bufferSize);
 }
 
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section, const std::string& file)

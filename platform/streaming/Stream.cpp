@@ -37,6 +37,10 @@ std::string TStream::ReadToEnd()
 
 void TStream::WriteBuffer(std::string_view bytes)
 {
+    // An empty text is written too, with one write of 0 bytes: a stream learns that it was
+    // written, and a file written so becomes empty.
+    if (bytes.empty() && Write("", 0) != 0)
+        throw EStreamError("Stream write error");
     while (!bytes.empty()) {
         const int32_t count = int32_t(std::min<std::size_t>(bytes.size(), std::numeric_limits<int32_t>::max()));
         const int32_t written = Write(bytes.data(), count);

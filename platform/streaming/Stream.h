@@ -35,8 +35,8 @@ public:
     // Every byte from the position to the end. Throws EStreamError ("Stream read error") when
     // the stream fails to read.
     std::string ReadToEnd();
-    // Writes all of the bytes. Throws EStreamError ("Stream write error") when the stream
-    // writes fewer.
+    // Writes all of the bytes, an empty text as one write of 0 bytes. Throws EStreamError
+    // ("Stream write error") when the stream writes fewer.
     void WriteBuffer(std::string_view bytes);
 };
 

@@ -1,20 +1,15 @@
 #include "E2eSupport.h"
-#include "host_runtime/ServerFramework.h"
-#include "editor_window/Editor1.h"
-#include "editor_window/Panel1.h"
-#include "module/RecordingCommands.h"
-#include "preferences/EditorPreferences.h"
+#include "host/core/DocumentPage.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <fstream>
 #include <memory>
-
-// The log of the recording commands (defined here: this program links no test module).
-std::string& CommandLog()
-{
-    static std::string log;
-    return log;
-}
 
 namespace {
 
@@ -69,56 +64,32 @@ TEST(DebuggerModule, LinkRequestReachesTheDocumentInFront)
     EXPECT_EQ(debugger.Log(), "");
 }
 
-// A document whose "Command=" requests go to a real text window; its other commands
-// record themselves.
-class TWindowDocument : public rt::TServerDocument {
-public:
-    TWindowDocument(IServerModule* Module, std::string Kind, std::string FileName)
-        : TServerDocument(Module, std::move(Kind), std::move(FileName))
-    {
-    }
-    TTextWindow* Window = nullptr;  // owned by the view
-
-protected:
-    void CreateViews() override
-    {
-        Window = new TTextWindow(nullptr, &FPanel);
-        AddView(new rt::TServerDocumentView(0, "Main", this, Window));
-    }
-
-private:
-    TTextPanel FPanel;
-};
-
-class TWindowCommands : public TRecordingCommands<TWindowDocument> {
-public:
-    using TRecordingCommands::TRecordingCommands;
-    void ProcessCommand(char* Params, int32_t Size) override { Window->ProcessCommand(Params, Size); }
-};
-
-// The loop between the debugger module and a text window through the host: link, a
-// breakpoint toggled in the window reaches the debugger, which puts the execution point on
-// its line; unlinking clears the marks, and the window's end is told.
+// The whole loop through the real Norvik.so: the debugger links with a C document, a
+// breakpoint toggled in it reaches the debugger as a call-back, the debugger answers by
+// putting the execution point on that line, and unlinking clears the marks.
 class DebuggerLoop : public ::testing::Test {
 protected:
     DebuggerLoop()
     {
-        preferences::CreateSharedPreferences();
-        rt::SetCurrentClient(Host.Client());
-        EXPECT_TRUE(Host.LoadModule(DEBUGGER_MODULE));
-        std::string text;
+        std::ofstream file(Path, std::ios::binary);
         for (int line = 0; line < 20; ++line)
-            text += "int f" + std::to_string(line) + "(void) { return " + std::to_string(line) + "; }\n";
-        Window().Source().LoadFromBytes(text);
-        Window().Source().SetCaretPos({0, 1});
+            file << "int f" << line << "(void) { return " << line << "; }\n";
+        file.close();
+        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
+        EXPECT_TRUE(Host.LoadModule(DEBUGGER_MODULE));
+        Document = Host.OpenDocument("Text", Path);
+        if (Document) {
+            Page = std::make_unique<host::TDocumentPage>(Document.get());
+            Page->show();
+        }
     }
     ~DebuggerLoop() override
     {
-        Document = nullptr;
-        preferences::FreeSharedPreferences();
+        Page.reset();
+        if (Document)
+            Host.CloseDocument(Document.get());
     }
 
-    TTextWindow& Window() { return *static_cast<TWindowDocument*>(Document.get())->Window; }
     TRef<IServerDocumentView> View() { return host::MainViewOf(Document.get()); }
     // A "Command=" request run on the document as the host's commands run it.
     std::string Command(const std::string& request)
@@ -128,48 +99,56 @@ protected:
         Host.RunProcess("TextEdit:ProcessCommand", buffer, sizeof buffer, View().get());
         return buffer;
     }
-    std::vector<int32_t> Marked(bool (TTextView::*has)(int32_t) const)
+    // The gutter pictures that the editor control shows on a line, one bit each.
+    unsigned PicturesOn(int line)
     {
-        std::vector<int32_t> lines;
-        for (int32_t line = 0; line < Window().Source().LineCount(); ++line)
-            if ((Window().View().*has)(line))
-                lines.push_back(line);
-        return lines;
+        auto* editor = Page->MainSlot()->findChild<QsciScintillaBase*>();
+        return editor ? unsigned(editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line)) & 0xFFFFu : ~0u;
     }
 
+    QTemporaryDir Folder;
+    std::string Path = Folder.filePath("loop.c").toStdString();
     TDebuggerProbe Debugger;
     host::THost Host;
-    TRef<IServerDocument> Document{rt::MakeDocument<TWindowCommands>(nullptr, "Text", "/src/loop.c")};
+    TRef<IServerDocument> Document;
+    std::unique_ptr<host::TDocumentPage> Page;
 };
 
 TEST_F(DebuggerLoop, BreakpointCallBackSetsTheExecutionPointAndUnlinkClearsTheMarks)
 {
+    ASSERT_TRUE(Document);
     ASSERT_NE(Host.RunProcess("Debugger:Link", nullptr, 0, View().get()), 0);
     ASSERT_EQ(Debugger.Links(), 1);
+    ASSERT_EQ(PicturesOn(5), 0u);
 
     // The answer is the caret's line, which the debugger moved onto the breakpoint while
     // the call-back ran.
     EXPECT_EQ(Command("Command=BreakPoint|Action=Toggle|LineNumber=5"), "LineNumber=5");
     EXPECT_EQ(Debugger.Log(), "Command=BreakPoint | Action=Toggle | LineNumber=5\n");
-    EXPECT_EQ(Marked(&TTextView::HasBreakpoint), std::vector<int32_t>{5});
-    EXPECT_EQ(Marked(&TTextView::HasExecutionPoint), std::vector<int32_t>{5});
+    EXPECT_EQ(Command("Command=BreakPoint|Action=GetAllBreakPoints"),
+              "Command=BreakPoint|Action=GetAllBreakPoints|LineNumber1=5|TotalBreakPoints=1");
+    EXPECT_EQ(Command("Command=GetCurrentCursorPosition"), "LineNumber=5|Column=0");
+    EXPECT_EQ(std::popcount(PicturesOn(5)), 2) << "the breakpoint's and the execution point's pictures";
 
     char error[] = "LineNumber=7";
     ASSERT_NE(Host.RunProcess("Debugger:ShowError", error, sizeof error, View().get()), 0);
-    EXPECT_EQ(Marked(&TTextView::HasErrorLine), std::vector<int32_t>{7});
+    EXPECT_EQ(std::popcount(PicturesOn(7)), 1) << "the error line's picture";
 
     ASSERT_NE(Host.RunProcess("Debugger:UnLink", nullptr, 0, View().get()), 0);
-    EXPECT_TRUE(Marked(&TTextView::HasBreakpoint).empty());
-    EXPECT_TRUE(Marked(&TTextView::HasExecutionPoint).empty());
+    EXPECT_EQ(PicturesOn(5), 0u);
+    EXPECT_EQ(std::popcount(PicturesOn(7)), 1) << "an error line is not the debugger's to clear";
     EXPECT_EQ(Debugger.Links(), 0);
-    Command("Command=BreakPoint|Action=Toggle|LineNumber=3");
-    EXPECT_EQ(Marked(&TTextView::HasBreakpoint), std::vector<int32_t>{3});
+    EXPECT_EQ(Command("Command=BreakPoint|Action=Toggle|LineNumber=3"), "LineNumber=7") << "the error line took the caret";
+    EXPECT_EQ(std::popcount(PicturesOn(3)), 1);
     EXPECT_EQ(Debugger.Log(), "Command=BreakPoint | Action=Toggle | LineNumber=5\n") << "unlinked: no call-back";
 }
 
-TEST_F(DebuggerLoop, TheEndOfALinkedWindowIsToldOnce)
+TEST_F(DebuggerLoop, ClosingALinkedDocumentTellsTheDebuggerOnce)
 {
+    ASSERT_TRUE(Document);
     ASSERT_NE(Host.RunProcess("Debugger:Link", nullptr, 0, View().get()), 0);
+    Page.reset();
+    Host.CloseDocument(Document.get());
     Document = nullptr;
     EXPECT_EQ(Debugger.Log(), "Command=ShutDown\n");
     EXPECT_EQ(Debugger.Links(), 0);

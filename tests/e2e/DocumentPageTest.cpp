@@ -5,6 +5,8 @@
 
 #include <QSplitter>
 
+#include <memory>
+
 namespace {
 
 // A document with a panel view and a main view, placed by the host the way it shows them.
@@ -59,3 +61,41 @@ TEST_F(DocumentPage, ClosingThePageDetachesTheFormsWhichLiveOnWithTheirViews)
 }
 
 } // namespace
+
+namespace {
+
+// A document that notes, as it dies, whether anything else still held one of its views.
+class TViewCountingDocument : public fixtures::TTwoViewDocument {
+public:
+    TViewCountingDocument(IServerModule* Module, bool* ViewsHeldAtEnd)
+        : TTwoViewDocument(Module, "Text", "/src/b.c"), FViewsHeldAtEnd(ViewsHeldAtEnd)
+    {
+    }
+    ~TViewCountingDocument() override
+    {
+        for (int32_t i = 0; i < GetViewCount(); ++i) {
+            TRef<IServerDocumentView> view;
+            GetView(i, view.Slot());
+            IServerDocumentView* raw = view.get();
+            view = nullptr;
+            raw->AddRef();
+            *FViewsHeldAtEnd |= raw->Release() > 1; // more than this document's own list
+        }
+    }
+
+private:
+    bool* FViewsHeldAtEnd;
+};
+
+} // namespace
+
+TEST_F(DocumentPage, PageLetsGoOfTheViewsBeforeTheDocument)
+{
+    bool viewsHeldAtEnd = false;
+    TRef<TViewCountingDocument> document = rt::MakeDocument<TViewCountingDocument>(Module.get(), &viewsHeldAtEnd);
+    auto page = std::make_unique<host::TDocumentPage>(document->Interface());
+    page->show();
+    document = nullptr; // the page holds the last reference
+    page.reset();
+    EXPECT_FALSE(viewsHeldAtEnd) << "the page's slots still held views when the document died";
+}

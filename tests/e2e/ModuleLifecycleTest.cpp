@@ -248,7 +248,10 @@ TEST(NorvikModule, LoadsThroughItsFactoryAndBindsToTheHost)
     EXPECT_EQ(client.get(), host.Client());
     EXPECT_EQ(module->GetDocumentCount(), 0);
     EXPECT_EQ(module->GetModuleViewCount(), 0);
-    EXPECT_FALSE(host.CreateDocument("Text", "/tmp/a.c")) << "it makes no documents yet";
+    const TRef<IServerDocument> document = host.CreateDocument("Text", "/tmp/a.c");
+    EXPECT_TRUE(document) << "it makes text documents";
+    EXPECT_EQ(module->GetDocumentCount(), 1);
+    host.CloseDocument(document.get());
 
     const os::TDynamicLibrary& library = host.Modules()[0]->Library;
     EXPECT_EQ(module->GetInstanceHandle(), os::LibraryBaseOf(library.Symbol("ServerFactory")));

@@ -158,6 +158,7 @@ TEST_F(TextPanel, FormHoldsEveryControlWithItsCaptionAndTag)
 {
     EXPECT_EQ(Panel.windowTitle(), "Search");
     EXPECT_EQ(Panel.size(), QSize(288, 564));
+    EXPECT_EQ(Panel.sizeHint(), QSize(288, 564)) << "beside the editor it asks for its own size";
     const struct {
         const char* Name;
         const char* Caption;

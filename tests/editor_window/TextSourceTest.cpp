@@ -187,6 +187,25 @@ TEST_F(TextSourceEditing, FindAndReplaceUseTheProgramsDialogs)
     EXPECT_NE(Source().CreateSearchDialog(), nullptr);
 }
 
+TEST_F(TextSourceEditing, EachTextSearchesWithSettingsOfItsOwn)
+{
+    SetText("alpha beta\nbeta\n");
+    TTextSource other;
+    other.SearchOptions().TextToFind = "other";
+    memo::SharedSearchOptions().TextToFind = "shared";
+    WhenModal([](QWidget* dialog) {
+        Control<QLineEdit>(dialog, "SearText")->setText("beta");
+        Control<QPushButton>(dialog, "OkButton")->click();
+    });
+    Source().Find();
+    EXPECT_EQ(Source().SelectedText(), "beta");
+    EXPECT_EQ(Source().SearchOptions().TextToFind, "beta");
+    EXPECT_EQ(other.SearchOptions().TextToFind, "other");
+    EXPECT_EQ(memo::SharedSearchOptions().TextToFind, "shared");
+    Source().SearchAgain();
+    EXPECT_EQ(Source().CaretPos(), (memo::TPoint{4, 1})) << "search again goes on with the text's settings";
+}
+
 TEST_F(TextSourceEditing, NewSourceDefaults)
 {
     TTextSource source;

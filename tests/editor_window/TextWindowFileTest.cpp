@@ -137,3 +137,34 @@ TEST_F(TextWindowFile, ANewFileGetsTheLinuxLineBreakAndALoadedOneKeepsItsOwn)
     Source().LineBreak();
     EXPECT_EQ(Source().SaveToBytes(), "a\r\n\r\n");
 }
+
+TEST_F(TextWindowFile, LoadingAgainDropsTheMarksAndBookmarks)
+{
+    WriteFile("marks.c", "a\nb\nc\n");
+    ASSERT_TRUE(Window->LoadFile(Path("marks.c")));
+    View().SetBreakpoint(1);
+    View().SetErrorLine(2);
+    Source().SetCaretPos({0, 1});
+    Window->ToggleBookmark(4);
+    ASSERT_TRUE(Window->LoadFile(Path("marks.c")));
+    for (int32_t line = 0; line < Window->LineCount(); ++line)
+        EXPECT_EQ(Source().LineImages(line), 0) << line;
+    EXPECT_EQ(Window->Bookmark(4), -1);
+}
+
+TEST_F(TextWindowFile, PreferencesReachTheParserAndTheView)
+{
+    preferences::TTextEditorPreferences& shared = preferences::SharedPreferences();
+    shared.WindowColor = graphics::RGB(10, 20, 30);
+    shared.Font.Name = "DejaVu Sans Mono";
+    shared.Font.SetSize(14);
+    shared.TabStops = "3,9";
+    Window->ApplyPreferences();
+    EXPECT_EQ(Window->Parser().DefaultAttr().BackColor, graphics::RGB(10, 20, 30));
+    EXPECT_EQ(Window->Parser().DefaultAttr().Font.Name, "DejaVu Sans Mono");
+    EXPECT_EQ(Window->Parser().DefaultAttr().Font.Size(), 14);
+    EXPECT_EQ(Window->Parser().DefaultAttr().FontID, 0);
+    EXPECT_EQ(View().Color(), graphics::RGB(10, 20, 30));
+    EXPECT_EQ(View().TabStops(), "3,9");
+    EXPECT_TRUE(View().Preferences == shared);
+}

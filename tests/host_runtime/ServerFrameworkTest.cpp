@@ -276,3 +276,57 @@ TEST_F(ServerFramework, ProcessIdleDeliversPostedEventsAndReturns)
 }
 
 } // namespace
+
+namespace {
+
+// A module whose constructor asks for the current module, as a module that reads its own
+// name does: a counted reference taken and given up inside the constructor.
+class TSelfAskingModule : public TTextModule {
+public:
+    explicit TSelfAskingModule(IClient* Client) : TTextModule(Client)
+    {
+        NameSeen = rt::GetCurrentModule()->GetModuleName();
+    }
+    std::string NameSeen;
+};
+
+// A document that refers to itself with a counted reference while it is made.
+class TSelfHoldingDocument : public TTwoViewDocument {
+public:
+    TSelfHoldingDocument(IServerModule* Module) : TTwoViewDocument(Module, "Text", "/tmp/a.c")
+    {
+        const TRef<IServerDocument> self(this);
+        KindSeen = self->GetKind();
+    }
+    std::string KindSeen;
+};
+
+} // namespace
+
+TEST_F(ServerFramework, ReferencesTakenDuringConstructionDoNotFreeTheObject)
+{
+    const TRef<TSelfAskingModule> module = rt::MakeModule<TSelfAskingModule>(Client.get());
+    EXPECT_EQ(module->NameSeen, "TextModule");
+    EXPECT_EQ(module->RefCount(), 1) << "the caller's reference is the only one";
+
+    const TRef<TSelfHoldingDocument> document = rt::MakeDocument<TSelfHoldingDocument>(module->Interface());
+    EXPECT_EQ(document->KindSeen, "Text");
+    EXPECT_EQ(document->RefCount(), 1);
+    EXPECT_EQ(Live.Documents, 1);
+}
+
+TEST_F(ServerFramework, AViewKeptLongerThanItsDocumentAnswersNoDocument)
+{
+    TRef<IServerDocument> document = NewDocument("/tmp/a.txt");
+    TRef<IServerDocumentView> view;
+    document->GetViewByName("Main", view.Slot());
+    ASSERT_TRUE(view);
+    EXPECT_STREQ(view->GetDocumentKind(), "Text");
+    Module->RemoveDocument(document.get());
+    document = nullptr;
+    EXPECT_EQ(Live.Documents, 0);
+    EXPECT_STREQ(view->GetDocumentKind(), "");
+    TRef<IServerDocument> owner;
+    view->GetOwnerDocument(owner.Slot());
+    EXPECT_FALSE(owner);
+}

@@ -18,6 +18,8 @@ public:
     std::string Bytes;
     uint64_t Position = 0;
     bool RefuseSeek = false, RefuseSetSize = false, FailRead = false;
+    // As structured-storage streams do: a read that does less than asked answers S_FALSE.
+    bool FalseAtEnd = false;
 
     int32_t Read(void* Buffer, uint32_t Count, uint32_t* Done) override
     {
@@ -28,7 +30,7 @@ public:
         *Done = uint32_t(std::min<uint64_t>(Count, available));
         std::memcpy(Buffer, Bytes.data() + Position, *Done);
         Position += *Done;
-        return S_OK;
+        return FalseAtEnd && *Done < Count ? S_FALSE : S_OK;
     }
     int32_t Write(const void* Buffer, uint32_t Count, uint32_t* Done) override
     {
@@ -77,6 +79,17 @@ TEST(StreamAdapter, ReadsWritesAndMovesThroughTheStream)
     EXPECT_EQ(adapter->Read(three, 3), 0);
     adapter->SetSize(5);
     EXPECT_EQ(stream->Bytes, "hello");
+}
+
+TEST(StreamAdapter, TheEndAnsweredWithSFalseIsTheEndAndNoFailure)
+{
+    const TRef<TMemoryStream> stream(new TMemoryStream);
+    stream->Bytes = std::string(10000, 'x') + "end";
+    stream->FalseAtEnd = true;
+    const auto adapter = rt::CreateStreamAdapter(stream.get());
+    EXPECT_EQ(adapter->ReadToEnd(), stream->Bytes);
+    char byte;
+    EXPECT_EQ(adapter->Read(&byte, 1), 0);
 }
 
 TEST(StreamAdapter, RefusedMoveAnswersTheCurrentPosition)

@@ -26,6 +26,15 @@ protected:
         return form;
     }
     static QTableWidget* Grid(QWidget* form) { return Control<QTableWidget>(form, "CodeStringGrid"); }
+    // The last row that the grid shows whole.
+    static int LastWholeRow(QTableWidget* grid)
+    {
+        int last = -1;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0))))
+                last = row;
+        return last;
+    }
     QStringList Names() const
     {
         QStringList names;
@@ -86,6 +95,27 @@ TEST_F(TemplateEditor, NewTemplatesGoInNaturalOrder)
         Add(form.get(), name);
     EXPECT_EQ(Names(), QStringList({"a", "b", "c", "item9", "item10"}));
     EXPECT_EQ(Grid(form.get())->currentRow(), 3);  // the new one
+}
+
+TEST_F(TemplateEditor, ARowOutOfSightScrollsToTheBottomOrOnTheFirstPageToTheTop)
+{
+    auto form = Open();
+    for (int i = 0; i < 40; ++i)
+        FTemplates.Add({"t" + std::to_string(100 + i), "", {}});
+    QTableWidget* grid = Grid(form.get());
+    AnswerTwo("t200", "last");
+    Control<QPushButton>(form.get(), "AddButton")->click();
+    EXPECT_EQ(grid->currentRow(), 40);
+    EXPECT_EQ(LastWholeRow(grid), 40);
+    AnswerTwo("t120a", "above the view");
+    Control<QPushButton>(form.get(), "AddButton")->click();
+    EXPECT_EQ(grid->currentRow(), 21);
+    EXPECT_EQ(LastWholeRow(grid), 21);
+    grid->scrollToBottom();
+    AnswerTwo("t000", "first");
+    Control<QPushButton>(form.get(), "AddButton")->click();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->rowAt(0), 0);
 }
 
 TEST_F(TemplateEditor, AddingAnExistingNameAsksToOverwrite)

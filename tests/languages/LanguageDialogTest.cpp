@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
@@ -71,7 +72,14 @@ TEST_F(LanguageSetup, FormShowsTheLanguagesWithTheExtensionsLanguageSelected)
     EXPECT_EQ(captions, QStringList({"&New...", "&Remove", "&Duplicate...", "Rename...", "-", "&Syntax...",
                                      "Templates...", "-", "Associations..."}));
 
-    EXPECT_EQ(Open("pas")->SelectedName(), "C");  // no language of its own: the first
+    auto other = Open("pas");
+    EXPECT_EQ(other->SelectedName(), "C");  // no language of its own: the first
+    QWidget* viewport = List(other.get())->viewport();
+    const QPoint onHtml = List(other.get())->visualItemRect(List(other.get())->item(1)).center();
+    QMouseEvent right(QEvent::MouseButtonPress, onHtml, viewport->mapToGlobal(onHtml), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &right);
+    EXPECT_EQ(other->SelectedName(), "HTML");  // a right click selects
 }
 
 TEST_F(LanguageSetup, ShowLanguageSetupAnswersTrueForExit)
@@ -297,6 +305,26 @@ TEST_F(LanguageSetup, RenameOntoAnExistingLanguageAnsweredNoAndAMissingSchemeCha
     AnswerMessage("OK", &message);
     Item(form.get(), "RenamePopup")->trigger();
     EXPECT_EQ(message.toStdString(), "Unable to find " + Path("HTML.syn"));
+}
+
+TEST_F(LanguageSetup, RenameOfASchemeNamedForNoLanguageRenamesNothingAndSaysSo)
+{
+    PutUsual();
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
+    dcsyntax::LoadSchemeFile(*scheme, Path("C.syn"));
+    scheme->Name = "Elsewhere";
+    dcsyntax::SaveSchemeFile(*scheme, Path("C.syn"));
+    auto form = Open("c");
+    const auto before = Snapshot();
+    TLineAnswer seen;
+    QString message;
+    AnswerLine("Plain C", &seen);
+    AnswerMessage("OK", &message);
+    Item(form.get(), "RenamePopup")->trigger();
+    EXPECT_EQ(seen.Shown, "Elsewhere");
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Names(form.get()), QStringList({"C", "HTML"}));
 }
 
 TEST_F(LanguageSetup, AssociationsEditedInTheirDialogReplaceTheLanguages)

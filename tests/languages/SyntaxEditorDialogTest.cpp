@@ -158,6 +158,14 @@ TEST_F(SchemeEditor, GridsListTheRulesInKindOrderDrawnInTheirStyle)
     EXPECT_EQ(numbers->columnWidth(0), numbers->viewport()->width() - 91);
     EXPECT_EQ(Items(form.get(), "KeywordSetListBox").front().toStdString(), Block(*form).KeywordSets[0].Name);
     EXPECT_TRUE(Items(form.get(), "KeyWordListBox").contains("while"));
+
+    auto* words = Control<QListWidget>(form.get(), "KeyWordListBox");
+    const dcsyntax::TAttrItem* keywordStyle = dcsyntax::FindStyle(form->WorkingScheme().FontTable,
+                                                                  Block(*form).KeywordSets[0].FontID);
+    EXPECT_EQ(words->item(0)->foreground().color(), graphics::ToQColor(keywordStyle->Font.Color));
+    Control<QCheckBox>(form.get(), "KeywordCheck")->click();  // off: the keywords turn grey
+    EXPECT_FALSE(words->isEnabled());
+    EXPECT_EQ(words->item(0)->foreground().color(), words->palette().color(QPalette::Disabled, QPalette::Text));
 }
 
 TEST_F(SchemeEditor, NumberPairsShowOnlyWithoutComposition)
@@ -315,6 +323,12 @@ TEST_F(SchemeEditor, KeywordFilesLoadAndSaveThroughTheHostsFileDialog)
     EXPECT_EQ(FHost->Requests[1].substr(0, 34), "Dialog=FileOpenSave|Mode=1|Prompt=");
     EXPECT_EQ(Bytes("saved.txt"), "alpha\nbeta\ngamma\n");
 
+    FHost->Replies.push_back("Result=True|Path=" + Path("missing/saved.txt"));
+    QString failed;
+    AnswerMessage("OK", &failed);
+    Control<QPushButton>(form.get(), "KeywordSaveButton")->click();
+    EXPECT_EQ(failed.toStdString(), "Unable to write " + Path("missing/saved.txt"));
+
     SCOPED_TRACE("a refused dialog and an unreadable file change nothing");
     FHost->Replies.push_back("Result=False|Path=" + Path("words.txt"));
     Control<QPushButton>(form.get(), "KeywordLoadButton")->click();
@@ -325,6 +339,15 @@ TEST_F(SchemeEditor, KeywordFilesLoadAndSaveThroughTheHostsFileDialog)
     Control<QPushButton>(form.get(), "KeywordLoadButton")->click();
     EXPECT_EQ(message.toStdString(), "Unable to read " + Path("folder.txt"));
     EXPECT_EQ(Block(*form).KeywordSets[0].Keywords, "alpha,beta,gamma");
+
+    SCOPED_TRACE("a path longer than a short text comes back whole");
+    const QString deep = QString(120, 'd') + '/' + QString(120, 'e');
+    ASSERT_TRUE(QDir(FFolder.path()).mkpath(deep));
+    Put(deep + "/long.txt", "omega");
+    ASSERT_GT(Path(deep + "/long.txt").size(), 257u);
+    FHost->Replies.push_back("Result=True|Path=" + Path(deep + "/long.txt"));
+    Control<QPushButton>(form.get(), "KeywordLoadButton")->click();
+    EXPECT_EQ(Block(*form).KeywordSets[0].Keywords, "omega");
 
     SCOPED_TRACE("a file that does not exist empties the set");
     FHost->Replies.push_back("Result=True|Path=" + Path("none.txt"));

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 using namespace preferences;
 
 namespace {
@@ -245,4 +248,39 @@ TEST_F(PreferencesFile, ModuleStartReadsTheFileInTheMakersFolder)
         qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(SettingsFileName(), QFile::encodeName(file.fileName()).toStdString());
     EXPECT_EQ(SharedPreferences().MarginWidth, 42);
+}
+
+namespace {
+
+// The bytes that this process has read through the kernel so far, when the system tells.
+std::optional<uint64_t> BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_F(PreferencesFile, ReadingThePreferencesReadsTheFileOnce)
+{
+    // A settings file of 2 MB, most of it another program's section.
+    std::string content = "[Other Program]\r\n";
+    for (int i = 0; content.size() < (2u << 20); ++i)
+        content += "Key" + std::to_string(i) + "=" + std::string(64, 'v') + "\r\n";
+    content += "[Text Preferences]\r\nInsertMode=False\r\nBlockIndent=7\r\n";
+    Put(content);
+    SharedPreferences().SetDefaults();
+    const std::optional<uint64_t> before = BytesReadByThisProcess();
+    if (!before)
+        GTEST_SKIP() << "this system does not count the bytes a process reads";
+    ReadPreferences();
+    const uint64_t read = *BytesReadByThisProcess() - *before;
+    EXPECT_FALSE(SharedPreferences().InsertMode);
+    EXPECT_EQ(SharedPreferences().BlockIndent, 7);
+    EXPECT_LT(read, 2 * content.size()) << "the file was read " << double(read) / double(content.size()) << " times";
 }

@@ -111,6 +111,21 @@ TEST_F(VfsApi, WrittenStreamReplacesTheTargetOnlyWhenClosed)
     EXPECT_EQ(Entries(), QStringList{"doc.txt"});
 }
 
+TEST_F(VfsApi, StreamDestroyedWithoutAWriteLeavesTheTargetAsItWas)
+{
+    WriteFile("doc.txt", "old text");
+    VFSAPI_VFS_StreamDestroy(Create("doc.txt"));
+    EXPECT_EQ(ReadFile("doc.txt"), "old text");
+    EXPECT_EQ(Entries(), QStringList{"doc.txt"});
+
+    // An empty write is a write: the file becomes empty.
+    const int32_t handle = Create("doc.txt");
+    EXPECT_EQ(Write(handle, ""), 0);
+    VFSAPI_VFS_StreamDestroy(handle);
+    EXPECT_EQ(ReadFile("doc.txt"), "");
+    EXPECT_EQ(Entries(), QStringList{"doc.txt"});
+}
+
 TEST_F(VfsApi, FailedWriteKeepsTheOldFile)
 {
     WriteFile("doc.txt", "old text");
@@ -228,6 +243,16 @@ TEST_F(VfsBinding, DocumentBytesGoThroughUnchanged)
     EXPECT_TRUE(rt::VFSFileExists(Path("doc.txt")));
     rt::TVFS_Stream stream(Path("doc.txt"), rt::VfsOpenRead);
     EXPECT_EQ(stream.ReadToEnd(), bytes);
+}
+
+TEST_F(VfsBinding, AnEmptyTextSavedEmptiesTheFile)
+{
+    WriteFile("doc.txt", "old text");
+    {
+        rt::TVFS_Stream stream(Path("doc.txt"), rt::VfsCreate);
+        stream.WriteBuffer("");
+    }
+    EXPECT_EQ(ReadFile("doc.txt"), "");
 }
 
 TEST_F(VfsBinding, FailedSaveRaisesAndKeepsTheOldFile)

@@ -90,10 +90,70 @@ TEST_F(PrivateProfileFile, HandEditedFileReadsAsTheWindowsFunctionsReadIt)
 
     EXPECT_EQ(GetPrivateProfileKeys("text preferences", Path()),
               (std::vector<std::string>{"INSERTMODE", "TabStops", "FontName", "Quoted",
-                                        "HalfQuoted", "Mixed", "Empty", "Equals"}));
+                                        "HalfQuoted", "Mixed", "Empty", "Equals",
+                                        "no equals sign here"}));
     EXPECT_TRUE(GetPrivateProfileKeys("Missing", Path()).empty());
     EXPECT_TRUE(PrivateProfileHasSection("text PREFERENCES", Path()));
     EXPECT_FALSE(PrivateProfileHasSection("Text", Path()));
+}
+
+// UTF-16 text with its byte-order mark, from 8-bit text.
+std::string Utf16(std::string_view text, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toStdU16String()) {
+        const char low = char(c & 0xFF), high = char(c >> 8);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+TEST_F(PrivateProfileFile, LinesReadAsTheWindowsFunctionsReadThem)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* What;
+        std::string File;
+        const char *Section, *Key, *Expected;
+    } cases[] = {
+        {"a bare line hides a later line of its key", "[S]\r\nkey\r\nkey=old\r\n", "S", "key", "<default>"},
+        {"the mark at the start of the file", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "S", "k", "1"},
+        {"a mark inside the file is text", "[S]\r\nk=1\r\n\xEF\xBB\xBF[T]\r\nk=2\r\n", "T", "k", "<default>"},
+        {"the line after such a mark stays in its section", "[S]\r\n\xEF\xBB\xBF[T]\r\nj=2\r\n", "S", "j", "2"},
+        {"an unclosed bracket starts a key", "[S]\r\n[k=1\r\n", "S", "[k", "1"},
+        {"keys before the first header", "a=1\r\n[S]\r\na=2\r\n", "", "a", "1"},
+        {"a header with the empty name comes later", "a=1\r\n[]\r\nb=2\r\n", "", "b", "<default>"},
+        {"a value ends at a zero byte", "[S]\r\nk=ab\0cd\r\n"s, "S", "k", "ab"},
+        {"UTF-16, little-endian", Utf16("[S]\r\nk=gr\xC3\xBCn\r\n", true), "S", "k", "gr\xC3\xBCn"},
+        {"UTF-16, big-endian", Utf16("[S]\r\nk=gr\xC3\xBCn\r\n", false), "S", "k", "gr\xC3\xBCn"},
+    };
+    for (const auto& c : cases) {
+        Put(c.File);
+        EXPECT_EQ(Read(c.Section, c.Key), c.Expected) << c.What;
+    }
+}
+
+TEST_F(PrivateProfileFile, WriteGoesOntoABareLineOfItsKey)
+{
+    Put("[S]\r\nkey\r\nkey=old\r\n");
+    EXPECT_EQ(GetPrivateProfileKeys("S", Path()), std::vector<std::string>{"key"});
+    ASSERT_TRUE(WritePrivateProfileString("S", "KEY", "new", Path()));
+    EXPECT_EQ(Content(), "[S]\r\nkey=new\r\nkey=old\r\n");
+    EXPECT_EQ(Read("S", "key"), "new");
+}
+
+TEST_F(PrivateProfileFile, WriteKeepsTheFilesMarkAndEncoding)
+{
+    Put("\xEF\xBB\xBF[S]\r\nk=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", Path()));
+    EXPECT_EQ(Content(), "\xEF\xBB\xBF[S]\r\nk=2\r\n");
+
+    for (const bool littleEndian : {true, false}) {
+        Put(Utf16("[S]\r\nk=1\r\n", littleEndian));
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "gr\xC3\xBCn", Path()));
+        EXPECT_EQ(Content(), Utf16("[S]\r\nk=gr\xC3\xBCn\r\n", littleEndian)) << littleEndian;
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "gr\xFCn", Path())) << "no UTF-8";
+    }
 }
 
 TEST_F(PrivateProfileFile, WriteChangesOnlyTheLinesItMust)
@@ -196,7 +256,7 @@ TEST_F(PrivateProfileFile, BadInputReadsWithoutHarmAndKeepsWhatItHolds)
     Put(content);
     EXPECT_EQ(Read("S", "long"), std::string(256, 'x'));
     EXPECT_EQ(GetPrivateProfileString("S", "long", "", 2 << 20, Path()).size(), 1u << 20);
-    EXPECT_EQ(Read("S", "k"), "v");  // "[unclosed" is no header
+    EXPECT_EQ(Read("S", "k"), "v");  // "[unclosed" is no header but a bare key
     EXPECT_EQ(Read("S", "cut"), "trunc");
     EXPECT_EQ(Read("\x80", "x"), "<default>");
 

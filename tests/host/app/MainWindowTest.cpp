@@ -1,0 +1,140 @@
+#include "host/app/MainWindow.h"
+#include "host/core/DocumentPage.h"
+#include "tests/e2e/E2eSupport.h"
+#include "tests/support/DialogDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fstream>
+
+namespace {
+
+// Presses the button of that text on the next modal box.
+void AnswerNextBox(const QString& Text)
+{
+    WhenModal([Text](QWidget* box) {
+        ASSERT_NE(box, nullptr) << "a box asks";
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            if (button->text().remove('&') == Text) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << Text.toStdString();
+    });
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    MainWindow()
+    {
+        EXPECT_TRUE(Host.LoadModule(Module.Path()));
+        host::AddTextEditShortCuts(Host.UIServices());
+        Module.ClearLogs();
+    }
+
+    QString WriteFile(const QString& Name, const std::string& Content)
+    {
+        const QString path = Folder.filePath(Name);
+        std::ofstream(path.toStdString(), std::ios::binary) << Content;
+        return path;
+    }
+    QTabWidget* Tabs() { return Window.findChild<QTabWidget*>("DocumentTabs"); }
+    QAction* Action(const char* Name) { return Window.findChild<QAction*>(Name); }
+
+    QTemporaryDir Folder;
+    TModuleProbe Module{TEST_MODULE_B};
+    host::THost Host;
+    host::TMainWindow Window{Host};
+};
+
+TEST_F(MainWindow, FilesOpenInTabsNamedAfterThemWithAMarkWhileModified)
+{
+    IServerDocument* first = Window.OpenPath(WriteFile("one.c", "1"));
+    IServerDocument* second = Window.OpenPath(WriteFile("two.c", "2"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Tabs()->tabText(0), "one.c");
+    EXPECT_EQ(Tabs()->tabText(1), "two.c");
+    EXPECT_EQ(Window.CurrentDocument(), second);
+    EXPECT_EQ(Window.OpenPath(Folder.filePath("one.c")), first) << "an open file is shown again";
+    EXPECT_EQ(Tabs()->count(), 2);
+    first->SetModified(1);
+    Host.UIServices().SetStatusText(3, "Modified");
+    EXPECT_EQ(Tabs()->tabText(0), "one.c \u25CF");
+}
+
+TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
+{
+    Window.OpenPath(WriteFile("menu.c", "text"));
+    Action("Undo")->trigger();
+    Action("SetWordWrapModeWindow")->trigger();
+    Action("ToggleBookmark10")->trigger();
+    const std::string log = Module.Commands();
+    EXPECT_NE(log.find("Undo  (1024)"), std::string::npos) << log;
+    EXPECT_NE(log.find("SetWordWrapMode Limit=Window (1024)"), std::string::npos) << log;
+    EXPECT_NE(log.find("ToggleBookmark10"), std::string::npos) << log;
+
+    Module.ClearLogs();
+    IClientUIServices* services = &Host.UIServices();
+    EXPECT_NE(services->AddKeyStroke(Qt::Key_H, 0, 0, ProtocolTrue), 0) << "Ctrl+H is the host's";
+    services->LaunchPendingHotKey();
+    EXPECT_EQ(Module.Commands(), "Replace  (256)\n");
+    EXPECT_EQ(services->AddKeyStroke(Qt::Key_B, 0, 0, ProtocolTrue), 0) << "Ctrl+B is the editor's";
+}
+
+TEST_F(MainWindow, ClosingAModifiedDocumentAsksAndCancelKeepsIt)
+{
+    IServerDocument* document = Window.OpenPath(WriteFile("keep.c", "k"));
+    document->SetModified(1);
+    AnswerNextBox("Cancel");
+    EXPECT_FALSE(Window.CloseDocument(document));
+    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(Host.Documents().size(), 1u);
+    AnswerNextBox("Discard");
+    EXPECT_TRUE(Window.CloseDocument(document));
+    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_EQ(Module.Count("document"), 0);
+}
+
+TEST_F(MainWindow, AFailedSaveSaysSoAndKeepsTheDocumentOpen)
+{
+    IServerDocument* document = Window.OpenPath(WriteFile("fails.c", "f"));
+    document->SetModified(1);
+    // The test module saves nothing.
+    AnswerNextBox("OK");
+    EXPECT_FALSE(Window.SaveDocument(document));
+    EXPECT_NE(document->GetModified(), 0);
+    EXPECT_EQ(Tabs()->count(), 1);
+}
+
+TEST_F(MainWindow, DroppedFilesOpen)
+{
+    const QString path = WriteFile("dropped.c", "d");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window, &drop);
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(Tabs()->tabText(0), "dropped.c");
+}
+
+TEST_F(MainWindow, OpenAtALineGoesThere)
+{
+    Window.OpenPath(WriteFile("line.c", "a\nb\nc\n"), 3);
+    EXPECT_NE(Module.Commands().find("GotoLineFromParams NewLineNumber=2"), std::string::npos)
+        << Module.Commands();
+}
+
+} // namespace
