@@ -374,15 +374,24 @@ void TMemoStyling::LineStyleChanged(int32_t line)
     RestyleLine(line);
 }
 
+// A line style's indicator covers its whole line: the ones found over the line go, the
+// line's own is set.
 void TMemoStyling::RefreshLineStyleIndicator(int32_t line)
 {
     const long start = long(FDocument.LineStart(line));
     const long length = long(FDocument.LineStart(line + 1)) - start;
+    const int32_t style = FDocument.LineStyle(line);
     for (int k = 0; k < TMemoDocument::LineStyleCount; ++k) {
-        Send(Sci::SCI_SETINDICATORCURRENT, FirstLineStyleIndicator + k);
+        const int indicator = FirstLineStyleIndicator + k;
+        if (k + 1 == style)
+            continue;
+        const long end = Send(Sci::SCI_INDICATOREND, indicator, start);  // 0: never set anywhere
+        if (Send(Sci::SCI_INDICATORVALUEAT, indicator, start) == 0 && (end == 0 || end >= start + length))
+            continue;  // nothing of it over the line
+        Send(Sci::SCI_SETINDICATORCURRENT, indicator);
         Send(Sci::SCI_INDICATORCLEARRANGE, start, length);
     }
-    if (const int32_t style = FDocument.LineStyle(line); style > 0 && length > 0) {
+    if (style > 0 && length > 0) {
         Send(Sci::SCI_SETINDICATORCURRENT, FirstLineStyleIndicator + style - 1);
         Send(Sci::SCI_INDICATORFILLRANGE, start, length);
     }
