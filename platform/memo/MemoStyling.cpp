@@ -8,9 +8,12 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <thread>
 
 namespace memo {
 
@@ -228,10 +231,11 @@ int32_t TMemoStyling::StyleIdAt(int32_t line, int32_t byteColumn)
 
 // The styles of one line and its line break, appended to the run; the parser has the
 // line's text, the line style (0 none) covers the whole line.
-uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle)
+uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle,
+                                 TStyledPiece& piece)
 {
     const std::string_view text = scan.Text;
-    auto* cells = reinterpret_cast<uint8_t*>(FRun.Extend(text.size() + scan.BreakLength));
+    auto* cells = reinterpret_cast<uint8_t*>(piece.Styles.Extend(text.size() + scan.BreakLength));
     uint8_t* const breakCells = cells + text.size();
     uint32_t endState = 0;
     if (FParser) {
@@ -257,65 +261,160 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         std::fill(breakCells, breakCells + scan.BreakLength, text.empty() ? FSlotOfStyle[0] : breakCells[-1]);
     }
     if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
-        UpdateTabStopsOfLine(line, text);
+        piece.TabStops.emplace_back(line, TabColumns(text));
     return endState;
 }
 
-void TMemoStyling::UpdateTabStopsOfLine(int32_t line, std::string_view text)
+std::vector<int32_t> TMemoStyling::TabColumns(std::string_view text) const
 {
-    FTabColumns.clear();
+    std::vector<int32_t> columns;
     int32_t column = 0;
     for (unsigned char c : text) {
         if (c == '\t') {
             column = FTabStops.Next(column);
-            FTabColumns.push_back(column);
+            columns.push_back(column);
         } else if (!IsContinuationByte(c)) {
             ++column;
         }
     }
-    OnTabStops(line, FTabColumns);
+    return columns;
 }
+
+void TMemoStyling::Apply(TStyledPiece& piece)
+{
+    Send(Sci::SCI_STARTSTYLING, long(piece.Start));
+    if (piece.Styles.Size > 0)
+        FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, piece.Styles.Size, piece.Styles.Bytes.get());
+    for (const auto& [line, columns] : piece.TabStops)
+        OnTabStops(line, columns);
+    piece.Start += int64_t(piece.Styles.Size);
+    piece.Styles.Size = 0;
+    piece.TabStops.clear();
+}
+
+// Hands the pieces that a parse on another thread fills to this thread, which gives them to
+// Scintilla: the parse of the next piece and Scintilla's taking of the last one overlap.
+class TMemoStyling::TPiecePipe {
+public:
+    // Called by the parse: the filled piece goes, an empty one comes back (when one is free).
+    TStyledPiece* Pass(TStyledPiece* piece)
+    {
+        const int64_t nextStart = piece->Start + int64_t(piece->Styles.Size);  // the piece is this thread's no more
+        std::unique_lock lock(FMutex);
+        FFilled.push_back(piece);
+        FChanged.notify_all();
+        FChanged.wait(lock, [this] { return !FFree.empty(); });
+        TStyledPiece* next = FFree.back();
+        FFree.pop_back();
+        next->Start = nextStart;
+        return next;
+    }
+    void Finish(TStyledPiece* last)
+    {
+        std::lock_guard lock(FMutex);
+        FFilled.push_back(last);
+        FFinished = true;
+        FChanged.notify_all();
+    }
+    // Called by this thread: applies the pieces in order until the parse finished.
+    void Drain(TMemoStyling& styling)
+    {
+        for (;;) {
+            TStyledPiece* piece = nullptr;
+            bool finished = false;
+            {
+                std::unique_lock lock(FMutex);
+                FChanged.wait(lock, [this] { return !FFilled.empty() || FFinished; });
+                if (FFilled.empty())
+                    return;
+                piece = FFilled.front();
+                FFilled.erase(FFilled.begin());
+                finished = FFinished && FFilled.empty();
+            }
+            styling.Apply(*piece);
+            {
+                std::lock_guard lock(FMutex);
+                FFree.push_back(piece);
+                FChanged.notify_all();
+            }
+            if (finished)
+                return;
+        }
+    }
+    void Give(TStyledPiece* piece) { FFree.push_back(piece); }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::vector<TStyledPiece*> FFilled, FFree;
+    bool FFinished = false;
+};
 
 // Parses from the first line not styled up to the line that holds endPosition - 1, in one
 // run over Scintilla's text: the line ends are found here, the states kept here, and the
 // styles handed over in large pieces. After a line whose end state is the one the
-// following, still styled lines were parsed from, styling resumes behind those lines.
+// following, still styled lines were parsed from, styling resumes behind those lines. A
+// long run parses on a thread of its own while this one hands the pieces to Scintilla;
+// everything the parse needs of Scintilla is asked for before it starts.
 void TMemoStyling::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = FDocument.LineCount();
     FLineStates.resize(size_t(lineCount));
-    const int64_t length = FDocument.Length();
-    int32_t line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
-    const int32_t lastLine = endPosition >= length ? lineCount - 1 : endPosition > 0 ? FDocument.LineOf(endPosition - 1) : 0;
-    int64_t position = FDocument.LineStart(line);
-    const int64_t runEnd = FDocument.NextLineStart(lastLine);
-    const char* const text = position < runEnd
-        ? reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(position), long(runEnd - position))) - position
-        : nullptr;  // indexed by document position
-    uint32_t state = line > 0 ? FLineStates[size_t(line) - 1] : 0;
-    constexpr size_t flushSize = 4 << 20;
-    int64_t stylesStart = position;
-    FRun.Size = 0;
-    auto flush = [&] {
-        Send(Sci::SCI_STARTSTYLING, long(stylesStart));
-        if (FRun.Size > 0)
-            FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, FRun.Size, FRun.Bytes.get());
-        stylesStart += int64_t(FRun.Size);
-        FRun.Size = 0;
-    };
+    TRunPlan plan;
+    plan.Line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
+    plan.LastLine = endPosition >= FDocument.Length() ? lineCount - 1 : endPosition > 0 ? FDocument.LineOf(endPosition - 1) : 0;
+    plan.Position = FDocument.LineStart(plan.Line);
+    plan.End = FDocument.NextLineStart(plan.LastLine);
+    if (plan.Position < plan.End)
+        plan.Text = reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(plan.Position), long(plan.End - plan.Position)));
     const unsigned styleMask = TMemoDocument::LineStyleMask;
-    int32_t nextStyled = FDocument.NextMarkedLine(line, styleMask);
+    for (int32_t line = FDocument.NextMarkedLine(plan.Line, styleMask); line >= 0 && line <= plan.LastLine;
+         line = FDocument.NextMarkedLine(line + 1, styleMask))
+        plan.LineStyles.emplace_back(line, FDocument.LineStyle(line));
+    const TStyledLines& styled = FStyledLines;
+    plan.TailPosition = styled.TailFrom < styled.TailTo ? FDocument.LineStart(styled.TailTo) : 0;
+
+    constexpr int64_t parallelSize = 2 << 20;
+    if (plan.End - plan.Position < parallelSize) {
+        FPiece.Start = plan.Position;
+        ParseRun(plan, &FPiece, [this](TStyledPiece* piece) {
+            Apply(*piece);
+            return piece;
+        });
+        Apply(FPiece);
+        return;
+    }
+    std::array<TStyledPiece, 3> pieces;
+    TPiecePipe pipe;
+    for (size_t k = 1; k < pieces.size(); ++k)
+        pipe.Give(&pieces[k]);
+    pieces[0].Start = plan.Position;
+    std::thread parse([&] {
+        TStyledPiece* last = ParseRun(plan, &pieces[0], [&](TStyledPiece* piece) { return pipe.Pass(piece); });
+        pipe.Finish(last);
+    });
+    pipe.Drain(*this);
+    parse.join();
+}
+
+TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyledPiece* piece,
+                                                   const std::function<TStyledPiece*(TStyledPiece*)>& pass)
+{
+    constexpr size_t pieceSize = 1 << 20;
+    int32_t line = plan.Line;
+    int64_t position = plan.Position;
+    uint32_t state = line > 0 ? FLineStates[size_t(line) - 1] : 0;
+    size_t nextStyled = 0;
     TStyledLines& styled = FStyledLines;
     uint32_t oldState = 0;
-    while (line <= lastLine) {
-        const TLineScan scan = ScanLine(text + position, text + runEnd);
-        int32_t lineStyle = 0;
-        if (line == nextStyled) {
-            lineStyle = FDocument.LineStyle(line);
-            nextStyled = FDocument.NextMarkedLine(line + 1, styleMask);
-        }
+    while (line <= plan.LastLine) {
+        const TLineScan scan = ScanLine(plan.Text + (position - plan.Position), plan.Text + (plan.End - plan.Position));
+        while (nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first < line)
+            ++nextStyled;
+        const int32_t lineStyle =
+            nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first == line ? plan.LineStyles[nextStyled].second : 0;
         oldState = FLineStates[size_t(line)];
-        const uint32_t endState = StyleLine(line, scan, state, lineStyle);
+        const uint32_t endState = StyleLine(line, scan, state, lineStyle, *piece);
         FLineStates[size_t(line)] = endState;
         position += int64_t(scan.Text.size() + scan.BreakLength);
         const bool resumes = styled.TailFrom < styled.TailTo
@@ -324,24 +423,22 @@ void TMemoStyling::StyleNeeded(int64_t endPosition)
         ++line;
         state = endState;
         if (resumes) {
-            flush();
+            piece = pass(piece);
             line = styled.TailTo;
-            position = stylesStart = FDocument.LineStart(line);
+            position = piece->Start = plan.TailPosition;
             state = FLineStates[size_t(line) - 1];
             styled.TailFrom = styled.TailTo = 0;
-            if (nextStyled >= 0 && nextStyled < line)
-                nextStyled = FDocument.NextMarkedLine(line, styleMask);
-        } else if (FRun.Size >= flushSize) {
-            flush();
+        } else if (piece->Styles.Size >= pieceSize) {
+            piece = pass(piece);
         }
     }
-    flush();
     if (line > styled.TailFrom && line < styled.TailTo) {
         styled.TailStartState = oldState;
         styled.TailFrom = line;
     } else if (line >= styled.TailTo) {
         styled.TailFrom = styled.TailTo = 0;
     }
+    return piece;
 }
 
 // Styles a line again when its styles are kept: before Scintilla's end of styling, or
@@ -360,11 +457,9 @@ void TMemoStyling::RestyleLine(int32_t line)
     const std::string_view text = FDocument.LineView(line);
     TLineScan scan = ScanLine(text.data(), text.data() + text.size());
     scan.BreakLength = size_t(FDocument.NextLineStart(line) - start) - text.size();
-    FRun.Size = 0;
-    FLineStates[size_t(line)] = StyleLine(line, scan, startState, FDocument.LineStyle(line));
-    Send(Sci::SCI_STARTSTYLING, long(start));
-    if (FRun.Size > 0)
-        FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, FRun.Size, FRun.Bytes.get());
+    FPiece.Start = start;
+    FLineStates[size_t(line)] = StyleLine(line, scan, startState, FDocument.LineStyle(line), FPiece);
+    Apply(FPiece);
     Send(Sci::SCI_STARTSTYLING, styledEnd);
 }
 

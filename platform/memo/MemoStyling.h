@@ -84,10 +84,34 @@ private:
         bool HasTab, MayHoldAddress;
     };
     static TLineScan ScanLine(const char* from, const char* limit);
-    uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle);
+    // The styles of a stretch of bytes from Start, and the tab stops of its lines.
+    struct TStyleRun {
+        std::unique_ptr<char[]> Bytes;
+        size_t Size = 0, Capacity = 0;
+        char* Extend(size_t count);  // the count bytes added at the end, not set
+    };
+    struct TStyledPiece {
+        int64_t Start = 0;
+        TStyleRun Styles;
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> TabStops;
+    };
+    // What a parse of lines needs of Scintilla, asked for before it starts.
+    struct TRunPlan {
+        int32_t Line = 0, LastLine = 0;
+        int64_t Position = 0, End = 0;  // where the first line begins and the last one ends
+        const char* Text = nullptr;     // the text from Position to End
+        std::vector<std::pair<int32_t, int32_t>> LineStyles;  // lines with a line style, in order
+        int64_t TailPosition = 0;       // where the line styling may resume at begins
+    };
+    class TPiecePipe;
+    uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle, TStyledPiece& piece);
+    std::vector<int32_t> TabColumns(std::string_view text) const;
+    // Parses the plan's lines into pieces, each passed on when full (answering the piece to
+    // go on with); answers the last piece, not yet passed.
+    TStyledPiece* ParseRun(const TRunPlan& plan, TStyledPiece* piece, const std::function<TStyledPiece*(TStyledPiece*)>& pass);
+    void Apply(TStyledPiece& piece);  // to Scintilla; the piece is empty after, starting where it ended
     void RestyleLine(int32_t line);
     void RefreshLineStyleIndicator(int32_t line);
-    void UpdateTabStopsOfLine(int32_t line, std::string_view text);
 
     TMemoDocument& FDocument;
     const TTabStops& FTabStops;
@@ -97,13 +121,7 @@ private:
     std::array<uint8_t, 256> FSlotOfStyle{};
     std::array<int16_t, 256> FStyleOfSlot{};
     std::vector<uint8_t> FIds;  // style identifiers of a line drawn in a line style
-    // The styles of the lines styled and not yet handed to Scintilla.
-    struct TStyleRun {
-        std::unique_ptr<char[]> Bytes;
-        size_t Size = 0, Capacity = 0;
-        char* Extend(size_t count);  // the count bytes added at the end, not set
-    } FRun;
-    std::vector<int32_t> FTabColumns;
+    TStyledPiece FPiece;  // the styles of a short run, reused
 };
 
 } // namespace memo
