@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
@@ -8,9 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 // What the editor benchmarks share: a clock, the peak memory of the process, a file's
-// bytes, and children of the benchmark program that measure one editor each.
+// bytes, children of the benchmark program that measure one editor each, and the peer
+// editor.
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
@@ -64,5 +69,39 @@ inline TOpenResult MeasureOpen(const std::string& kind, const std::string& file)
     }
     return best;
 }
+
+// The peer: a plain QsciScintilla with its C++ lexer and line numbers, shown at 1000 x 800.
+class TPlainPeer {
+public:
+    TPlainPeer()
+    {
+        FEditor.setLexer(&FLexer);
+        FEditor.setMarginLineNumbers(0, true);
+        FEditor.setMarginWidth(0, "_99999999");
+        FEditor.resize(1000, 800);
+        FEditor.show();
+    }
+    // The whole text replaced, with or without undo collection while it goes in.
+    void Load(std::string_view bytes, bool collectUndo)
+    {
+        FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, collectUndo);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.data());
+        FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1ul);
+        FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    }
+    void TypeAtTop(std::string_view text)
+    {
+        FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
+        for (char c : text)
+            FEditor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1ul, &c);
+    }
+    void Undo() { FEditor.SendScintilla(QsciScintillaBase::SCI_UNDO); }
+    QsciScintilla& Editor() { return FEditor; }
+
+private:
+    QsciLexerCPP FLexer;
+    QsciScintilla FEditor;
+};
 
 } // namespace bench

@@ -200,9 +200,10 @@ void TRecentExpressionList::LoadCurrentFormat(const os::TPrivateProfile& file)
     // The keys 1 to count that the section holds, in the order of their numbers.
     std::map<int32_t, std::string> expressions;
     for (const std::string& key : file.Keys(section))
-        if (const std::optional<int32_t> position = ExpressionPosition(key);
-            position && *position <= count)
-            expressions.emplace(*position, *file.Value(section, key));
+        if (const std::optional<int32_t> position = ExpressionPosition(key); position && *position <= count)
+            // A key listed may still have no value to read (a repeated key, say).
+            if (std::optional<std::string> value = file.Value(section, key))
+                expressions.emplace(*position, std::move(*value));
     for (const auto& [position, encoded] : expressions) {
         const std::string expression = DecodeExpression(encoded, encoding);
         if (!expression.empty())

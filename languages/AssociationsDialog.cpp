@@ -47,11 +47,8 @@ void TAssociationsForm::UpdateControls()
 void TAssociationsForm::AddButtonClick()
 {
     std::string extension;
-    if (!AskLine(this, "Add Association", "Association", extension))
-        return;
-    FExtensions.push_back(extension);
-    FExtensions = SortedWords(std::move(FExtensions));  // a repeat goes again
-    Fill(IndexOfWord(FExtensions, extension));
+    if (AskLine(this, "Add Association", "Association", extension))
+        Fill(PutWord(FExtensions, -1, extension));
 }
 
 void TAssociationsForm::EditButtonClick()
@@ -60,12 +57,8 @@ void TAssociationsForm::EditButtonClick()
     if (row < 0 || size_t(row) >= FExtensions.size())
         return;
     std::string extension = FExtensions[size_t(row)];
-    if (!AskLine(this, "Edit Association", "Association", extension))
-        return;
-    FExtensions.erase(FExtensions.begin() + row);
-    FExtensions.push_back(extension);
-    FExtensions = SortedWords(std::move(FExtensions));
-    Fill(IndexOfWord(FExtensions, extension));
+    if (AskLine(this, "Edit Association", "Association", extension))
+        Fill(PutWord(FExtensions, row, extension));
 }
 
 void TAssociationsForm::RemoveButtonClick()

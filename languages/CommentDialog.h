@@ -1,12 +1,10 @@
 #pragma once
 
-#include "host_runtime/Rt_forms.h"
+#include "languages/RuleDialog.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class QButtonGroup;
 
 namespace Ui {
 class CommentForm;
@@ -19,7 +17,7 @@ enum TCommentKind : int32_t { ckSingleLine = 0, ckMultiLine = 1, ckFullLine = 2 
 
 // Edits a comment rule: its delimiters and its kind. Only a multi-line comment has a
 // right delimiter.
-class TCommentForm : public rt::TServerDialog {
+class TCommentForm : public TRuleForm {
     Q_OBJECT
 
 public:
@@ -27,16 +25,11 @@ public:
                  int32_t kind);
     ~TCommentForm() override;
 
-    std::string LeftText() const;
-    std::string RightText() const;
-    int32_t Kind() const;
-
 private:
-    void UpdateControls();
-    void OkButtonClick();
+    bool RightNeeded() const override;
+    void UpdateControls() override;
 
     std::unique_ptr<Ui::CommentForm> ui;
-    QButtonGroup* FKinds;
 };
 
 // True on OK; the texts (cut to short texts, not trimmed) and the kind are handed back.

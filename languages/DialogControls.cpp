@@ -5,9 +5,7 @@
 #include "languages/dcSyntaxScheme.h"
 #include "platform/graphics/QtGraphics.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QButtonGroup>
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -172,32 +170,14 @@ std::string ShortText(const QLineEdit* edit)
     return text;
 }
 
-bool HoldsText(const QLineEdit* edit)
+bool HoldTexts(std::initializer_list<QLineEdit*> edits)
 {
-    return !text::TrimControlOrSpace(edit->text().toStdString()).empty();
-}
-
-bool CheckDelimiters(QLineEdit* left, QLineEdit* right, bool rightNeeded)
-{
-    if (!HoldsText(left)) {
-        left->setFocus();
-        return false;
-    }
-    if (rightNeeded && !HoldsText(right)) {
-        right->setFocus();
-        return false;
-    }
+    for (QLineEdit* edit : edits)
+        if (text::TrimControlOrSpace(edit->text().toStdString()).empty()) {
+            edit->setFocus();
+            return false;
+        }
     return true;
-}
-
-QButtonGroup* KindGroup(QWidget* owner, std::initializer_list<QAbstractButton*> buttons)
-{
-    auto* group = new QButtonGroup(owner);
-    int id = 0;
-    for (QAbstractButton* button : buttons)
-        group->addButton(button, id++);
-    group->button(0)->setChecked(true);
-    return group;
 }
 
 } // namespace languages

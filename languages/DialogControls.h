@@ -6,14 +6,12 @@
 #include "platform/graphics/Graphics.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
-class QAbstractButton;
 class QAbstractItemView;
-class QButtonGroup;
 class QLineEdit;
 class QTableWidget;
-class QWidget;
 
 namespace dcsyntax {
 struct TAttrItem;
@@ -60,16 +58,9 @@ void PreviewStyle(QAbstractItemView* view, const dcsyntax::TAttrItem* style,
 
 // The text of an edit as a short text (at most 255 bytes, not trimmed).
 std::string ShortText(const QLineEdit* edit);
-// True when the edit holds more than blanks.
-bool HoldsText(const QLineEdit* edit);
-
-// Whether a dialog with a left and a right text may close with OK: the left text is more than
-// blanks, and so is the right one when it is needed. Otherwise the first blank edit gets
-// the focus.
-bool CheckDelimiters(QLineEdit* left, QLineEdit* right, bool rightNeeded);
-
-// The radio buttons as one group whose ids are their positions, the first one checked.
-QButtonGroup* KindGroup(QWidget* owner, std::initializer_list<QAbstractButton*> buttons);
+// Whether a dialog may close with OK: every one of the edits holds more than blanks.
+// Otherwise the first blank edit gets the focus.
+bool HoldTexts(std::initializer_list<QLineEdit*> edits);
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 

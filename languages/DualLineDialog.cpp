@@ -28,7 +28,7 @@ std::string TDualLineForm::SecondText() const { return ShortText(ui->RightDelimi
 
 void TDualLineForm::OkButtonClick()
 {
-    if (CheckDelimiters(ui->LeftDelimiterEdit, ui->RightDelimiterEdit, true))
+    if (HoldTexts({ui->LeftDelimiterEdit, ui->RightDelimiterEdit}))
         accept();
 }
 

@@ -202,13 +202,28 @@ bool TLanguageForm::MayOverwrite(const std::string& name)
     return true;
 }
 
-bool TLanguageForm::SchemeFileFound(const std::string& language, std::string& path)
+std::unique_ptr<dcsyntax::TSyntaxScheme> TLanguageForm::ReadScheme(const std::string& language,
+                                                                 std::string& path)
 {
+    if (language.empty())
+        return nullptr;
     path = FLanguages.SchemeFileOf(language);
-    if (FileExists(path))
-        return true;
-    rt::ShowErrorMessage(ToQ("Unable to find " + path));
-    return false;
+    if (!FileExists(path)) {
+        rt::ShowErrorMessage(ToQ("Unable to find " + path));
+        return nullptr;
+    }
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
+    dcsyntax::LoadSchemeFile(*scheme, path);
+    return scheme;
+}
+
+void TLanguageForm::AddLanguageWith(const std::string& name, dcsyntax::TSyntaxScheme& scheme)
+{
+    scheme.Name = name;
+    const std::string path = FLanguages.SchemeFileNameFor(name);
+    dcsyntax::SaveSchemeFile(scheme, path);
+    FLanguages.AddLanguage(name);
+    FLanguages.SetSchemeFile(name, path);
 }
 
 void TLanguageForm::NewPopupClick()
@@ -216,12 +231,7 @@ void TLanguageForm::NewPopupClick()
     std::string name;
     if (!AskNewName("New Language Name", name) || !MayOverwrite(name))
         return;
-    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
-    scheme->Name = name;
-    const std::string path = FLanguages.SchemeFileNameFor(name);
-    dcsyntax::SaveSchemeFile(*scheme, path);
-    FLanguages.AddLanguage(name);
-    FLanguages.SetSchemeFile(name, path);
+    AddLanguageWith(name, *dcsyntax::CreateEmptyScheme());
     SelectName(name);
 }
 
@@ -241,12 +251,13 @@ void TLanguageForm::DuplicatePopupClick()
     if (source.empty())
         return;
     std::string name = "Copy of " + source;
-    std::string schemeFile;
-    if (!AskNewName("New Language Name", name) || !SchemeFileFound(source, schemeFile))
+    if (!AskNewName("New Language Name", name))
         return;
     // Both files are read before anything is deleted: the copy may take the source's own name.
-    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
-    dcsyntax::LoadSchemeFile(*scheme, schemeFile);
+    std::string schemeFile;
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = ReadScheme(source, schemeFile);
+    if (!scheme)
+        return;
     const std::string templateFile = FLanguages.TemplateFileOf(source);
     std::optional<memo::TMemoCodeTemplates> templates;
     if (FileExists(templateFile)) {
@@ -255,11 +266,7 @@ void TLanguageForm::DuplicatePopupClick()
     }
     if (!MayOverwrite(name))
         return;
-    scheme->Name = name;
-    const std::string path = FLanguages.SchemeFileNameFor(name);
-    dcsyntax::SaveSchemeFile(*scheme, path);
-    FLanguages.AddLanguage(name);
-    FLanguages.SetSchemeFile(name, path);
+    AddLanguageWith(name, *scheme);
     if (templates) {
         const std::string copy = FLanguages.TemplateFileNameFor(name);
         templates->SaveToFile(copy);
@@ -271,10 +278,9 @@ void TLanguageForm::DuplicatePopupClick()
 void TLanguageForm::RenamePopupClick()
 {
     std::string schemeFile;
-    if (SelectedName().empty() || !SchemeFileFound(SelectedName(), schemeFile))
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = ReadScheme(SelectedName(), schemeFile);
+    if (!scheme)
         return;
-    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
-    dcsyntax::LoadSchemeFile(*scheme, schemeFile);
     const std::string oldName = scheme->Name;
     std::string name = oldName;
     if (!AskNewName("Edit Language Name", name))
@@ -292,10 +298,9 @@ void TLanguageForm::RenamePopupClick()
 void TLanguageForm::SyntaxPopupClick()
 {
     std::string schemeFile;
-    if (SelectedName().empty() || !SchemeFileFound(SelectedName(), schemeFile))
+    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = ReadScheme(SelectedName(), schemeFile);
+    if (!scheme)
         return;
-    std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
-    dcsyntax::LoadSchemeFile(*scheme, schemeFile);
     if (!RunSchemeEditor(this, FFontColor, FBackColor, *scheme))
         return;
     dcsyntax::SaveSchemeFile(*scheme, schemeFile);

@@ -13,6 +13,10 @@ class LanguageForm;
 
 class QMenu;
 
+namespace dcsyntax {
+class TSyntaxScheme;
+}
+
 // The language setup: creates, removes, duplicates and renames languages, opens their
 // schemes and code templates in their editors and edits their file extensions, acting on
 // the language table and on the files in the language folder at once.
@@ -43,7 +47,11 @@ private:
     void Guarded(void (TLanguageForm::*action)());
     bool AskNewName(const char* caption, std::string& name);
     bool MayOverwrite(const std::string& name);
-    bool SchemeFileFound(const std::string& language, std::string& path);
+    // The language's scheme read from its file, whose path goes to `path`; none for no
+    // language, and none after saying so when the file is missing.
+    std::unique_ptr<dcsyntax::TSyntaxScheme> ReadScheme(const std::string& language, std::string& path);
+    // Saves the scheme, named `name`, into a new scheme file and adds the language with it.
+    void AddLanguageWith(const std::string& name, dcsyntax::TSyntaxScheme& scheme);
 
     void NewPopupClick();
     void RemovePopupClick();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "host_runtime/Rt_forms.h"
+#include "languages/RuleDialog.h"
+
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class QButtonGroup;
 
 namespace Ui {
 class NumbersForm;
@@ -18,7 +18,7 @@ namespace languages {
 enum TNumberKind : int32_t { nkPrefix = 0, nkSuffix = 1, nkPrefixAndSuffix = 2 };
 
 // Edits a special number rule: a prefix, a suffix, or (when pairs are allowed) both.
-class TNumbersForm : public rt::TServerDialog {
+class TNumbersForm : public TRuleForm {
     Q_OBJECT
 
 public:
@@ -26,19 +26,14 @@ public:
                  const std::string& right, int32_t kind);
     ~TNumbersForm() override;
 
-    std::string LeftText() const;
-    std::string RightText() const;
-    int32_t Kind() const;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void UpdateControls();
-    void OkButtonClick();
+    bool RightNeeded() const override;
+    void UpdateControls() override;
 
     std::unique_ptr<Ui::NumbersForm> ui;
-    QButtonGroup* FKinds;
     QPointer<QWidget> FOwner;
 };
 

@@ -24,10 +24,8 @@ std::string TSingleLineForm::Text() const { return ShortText(ui->DelimiterEdit);
 
 void TSingleLineForm::OkButtonClick()
 {
-    if (HoldsText(ui->DelimiterEdit))
+    if (HoldTexts({ui->DelimiterEdit}))
         accept();
-    else
-        ui->DelimiterEdit->setFocus();
 }
 
 bool AskLine(QObject* Owner, const std::string& Caption, const std::string& Label,

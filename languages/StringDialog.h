@@ -1,12 +1,10 @@
 #pragma once
 
-#include "host_runtime/Rt_forms.h"
+#include "languages/RuleDialog.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class QButtonGroup;
 
 namespace Ui {
 class StringForm;
@@ -17,23 +15,19 @@ namespace languages {
 // Kinds of string rule, in the order of the dialog's radio buttons.
 enum TStringKind : int32_t { skSingleLine = 0, skMultiLine = 1 };
 
-// Edits a string rule: both delimiters and its kind.
-class TStringForm : public rt::TServerDialog {
+// Edits a string rule: its delimiters and its kind. A single-line string may go without a
+// right delimiter: it is then a character code, such as #13.
+class TStringForm : public TRuleForm {
     Q_OBJECT
 
 public:
     TStringForm(QObject* owner, const std::string& left, const std::string& right, int32_t kind);
     ~TStringForm() override;
 
-    std::string LeftText() const;
-    std::string RightText() const;
-    int32_t Kind() const;
-
 private:
-    void OkButtonClick();
+    bool RightNeeded() const override;
 
     std::unique_ptr<Ui::StringForm> ui;
-    QButtonGroup* FKinds;
 };
 
 // True on OK; the texts (cut to short texts, not trimmed) and the kind are handed back.

@@ -42,8 +42,11 @@ bool AskKeywordFile(const char* request, std::string& path)
     return chosen.has_value();
 }
 
+// A rule without a right delimiter (a character code) shows its left one alone.
 std::string RuleText(const dcsyntax::TBlockToken& rule)
 {
+    if (rule.RightDelimiter.empty())
+        return rule.LeftDelimiter;
     return rule.LeftDelimiter + " and " + rule.RightDelimiter;
 }
 
@@ -387,6 +390,12 @@ void TSyntaxSchemeEditForm::RemoveRule(TRulePage& page, const TRuleRow& row)
         (Block().*k.Blocks).erase((Block().*k.Blocks).begin() + std::ptrdiff_t(row.Index));
 }
 
+int TSyntaxSchemeEditForm::SelectedRuleRow(const TRulePage& page)
+{
+    const int row = SelectedRow(page.Grid);
+    return row >= 0 && size_t(row) < page.Rows.size() ? row : -1;
+}
+
 void TSyntaxSchemeEditForm::AddRule(TRulePage& page)
 {
     if (!page.Add->isEnabled())
@@ -401,8 +410,8 @@ void TSyntaxSchemeEditForm::AddRule(TRulePage& page)
 
 void TSyntaxSchemeEditForm::EditRule(TRulePage& page)
 {
-    const int row = SelectedRow(page.Grid);
-    if (row < 0 || size_t(row) >= page.Rows.size())
+    const int row = SelectedRuleRow(page);
+    if (row < 0)
         return;
     const TRuleRow old = page.Rows[size_t(row)];
     const TRuleKind& k = page.Kinds[size_t(old.Kind)];
@@ -423,8 +432,8 @@ void TSyntaxSchemeEditForm::EditRule(TRulePage& page)
 
 void TSyntaxSchemeEditForm::RemoveSelectedRule(TRulePage& page)
 {
-    const int row = SelectedRow(page.Grid);
-    if (row < 0 || size_t(row) >= page.Rows.size())
+    const int row = SelectedRuleRow(page);
+    if (row < 0)
         return;
     RemoveRule(page, page.Rows[size_t(row)]);
     FillGrid(page, 0);
@@ -505,39 +514,31 @@ void TSyntaxSchemeEditForm::RemoveSet()
     UpdateControls();
 }
 
-void TSyntaxSchemeEditForm::AddKeyword()
+void TSyntaxSchemeEditForm::AskKeyword(const char* caption, int row)
 {
-    if (!ui->KeywordAddButton->isEnabled())
-        return;
-    std::string word;
-    if (!AskLine(this, "New Keyword Properties", "A Keyword", word))
+    std::string word = row >= 0 ? FKeywords[size_t(row)] : std::string();
+    if (!AskLine(this, caption, "A Keyword", word))
         return;
     word = std::string(text::TrimControlOrSpace(word));
     if (word.empty() || IndexOfWord(FKeywords, word) >= 0)
         return;
-    FKeywords.push_back(word);
-    FKeywords = SortedWords(std::move(FKeywords));
+    const int index = PutWord(FKeywords, row, word);
     StoreKeywords();
-    ShowKeywords(IndexOfWord(FKeywords, word));
+    ShowKeywords(index);
     UpdateControls();
+}
+
+void TSyntaxSchemeEditForm::AddKeyword()
+{
+    if (ui->KeywordAddButton->isEnabled())
+        AskKeyword("New Keyword Properties", -1);
 }
 
 void TSyntaxSchemeEditForm::EditKeyword()
 {
     const int row = ui->KeyWordListBox->currentRow();
-    if (row < 0 || size_t(row) >= FKeywords.size())
-        return;
-    std::string word = FKeywords[size_t(row)];
-    if (!AskLine(this, "Edit Keyword Properties", "A Keyword", word))
-        return;
-    word = std::string(text::TrimControlOrSpace(word));
-    if (word.empty() || IndexOfWord(FKeywords, word) >= 0)
-        return;
-    FKeywords[size_t(row)] = word;
-    FKeywords = SortedWords(std::move(FKeywords));
-    StoreKeywords();
-    ShowKeywords(IndexOfWord(FKeywords, word));
-    UpdateControls();
+    if (row >= 0 && size_t(row) < FKeywords.size())
+        AskKeyword("Edit Keyword Properties", row);
 }
 
 void TSyntaxSchemeEditForm::RemoveKeyword()

@@ -86,6 +86,8 @@ private:
     size_t AppendRule(TRulePage& page, int32_t kind, const std::string& left,
                       const std::string& right);
     void RemoveRule(TRulePage& page, const TRuleRow& row);
+    // The selected row when it holds a rule, else -1.
+    static int SelectedRuleRow(const TRulePage& page);
     void AddRule(TRulePage& page);
     void EditRule(TRulePage& page);
     void RemoveSelectedRule(TRulePage& page);
@@ -97,6 +99,9 @@ private:
     void AddSet();
     void EditSet();
     void RemoveSet();
+    // Asks for a keyword under the caption; a trimmed one not yet in the list takes the
+    // place of the keyword at `row` (-1: a new one).
+    void AskKeyword(const char* caption, int row);
     void AddKeyword();
     void EditKeyword();
     void RemoveKeyword();

@@ -69,6 +69,15 @@ int IndexOfWord(const std::vector<std::string>& words, std::string_view word)
     return -1;
 }
 
+int PutWord(std::vector<std::string>& words, int replaced, const std::string& word)
+{
+    if (replaced >= 0 && size_t(replaced) < words.size())
+        words.erase(words.begin() + replaced);
+    words.push_back(word);
+    words = SortedWords(std::move(words));
+    return IndexOfWord(words, word);
+}
+
 bool ReadWordFile(const std::string& path, std::vector<std::string>& words)
 {
     const QString name = QFile::decodeName(path.c_str());

@@ -18,6 +18,9 @@ std::vector<std::string> WordsOfText(const std::string& text);
 std::string JoinCommaText(const std::vector<std::string>& words);
 // The index of the word in the list, letter case ignored; -1 when it is not there.
 int IndexOfWord(const std::vector<std::string>& words, std::string_view word);
+// Puts the word into the sorted list in place of the word at `replaced` (-1: in place of
+// none) and sorts the list again, a repeat going; answers the index of the word.
+int PutWord(std::vector<std::string>& words, int replaced, const std::string& word);
 
 // A word file's words, sorted; a file that does not exist has none. False, and the words
 // untouched, when the file exists but cannot be read.

@@ -29,9 +29,11 @@ long ResidentKilobytes()
     return 0;
 }
 
-// Gives back what the allocator keeps, so that the resident figure shows what is in use.
+// Runs what the forms posted, as the host's event loop would, and gives back what the
+// allocator keeps, so that the resident figure shows what is in use.
 long SettledKilobytes()
 {
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
     return ResidentKilobytes();

@@ -16,8 +16,7 @@
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
 
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,31 +33,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 using Sci = QsciScintillaBase;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary | std::ios::ate);
-    std::string bytes(size_t(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    return bytes;
-}
-
-// A figure of the process's memory in kB: "VmHWM" the peak, "VmRSS" the present.
-long MemoryKilobytes(const std::string& figure)
+// The process's present resident memory in kB.
+long ResidentKilobytes()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(figure + ":", 0) == 0)
-            return std::stol(line.substr(figure.size() + 1));
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
     return 0;
 }
-long PeakKilobytes() { return MemoryKilobytes("VmHWM"); }
 
 // The peak starts again from the present resident memory.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -123,40 +110,20 @@ private:
 
 class TPlainEditor : public TEditor {
 public:
-    TPlainEditor()
-    {
-        FEditor.setLexer(&FLexer);
-        FEditor.setMarginLineNumbers(0, true);
-        FEditor.setMarginWidth(0, "_99999999");
-        FEditor.markerDefine(QsciScintilla::Background, PlainBreakpointMarker);
-        FEditor.resize(1000, 800);
-        FEditor.show();
-    }
-    void Load(const std::string& bytes) override
-    {
-        FEditor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0ul);
-        FEditor.SendScintilla(Sci::SCI_CLEARALL);
-        FEditor.SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.data());
-        FEditor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1ul);
-        FEditor.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
-    }
-    void StyleAll() override { FEditor.SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
-    void TypeAtTop(const std::string& text) override
-    {
-        FEditor.SendScintilla(Sci::SCI_GOTOPOS, 0ul);
-        for (char c : text)
-            FEditor.SendScintilla(Sci::SCI_ADDTEXT, 1ul, &c);
-    }
-    void Undo() override { FEditor.SendScintilla(Sci::SCI_UNDO); }
-    void SetMark(int32_t line) override { FEditor.SendScintilla(Sci::SCI_MARKERADD, line, PlainBreakpointMarker); }
-    void ClearMark(int32_t line) override { FEditor.SendScintilla(Sci::SCI_MARKERDELETE, line, PlainBreakpointMarker); }
-    int32_t LineCount() override { return int32_t(FEditor.SendScintilla(Sci::SCI_GETLINECOUNT)); }
-    QWidget* Widget() override { return &FEditor; }
-    QWidget* KeyTarget() override { return &FEditor; }
+    TPlainEditor() { Editor().markerDefine(QsciScintilla::Background, PlainBreakpointMarker); }
+    void Load(const std::string& bytes) override { FPeer.Load(bytes, false); }  // as a plain program loads
+    void StyleAll() override { Editor().SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
+    void TypeAtTop(const std::string& text) override { FPeer.TypeAtTop(text); }
+    void Undo() override { FPeer.Undo(); }
+    void SetMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERADD, line, PlainBreakpointMarker); }
+    void ClearMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERDELETE, line, PlainBreakpointMarker); }
+    int32_t LineCount() override { return int32_t(Editor().SendScintilla(Sci::SCI_GETLINECOUNT)); }
+    QWidget* Widget() override { return &Editor(); }
+    QWidget* KeyTarget() override { return &Editor(); }
 
 private:
-    QsciLexerCPP FLexer;
-    QsciScintilla FEditor;
+    QsciScintilla& Editor() { return FPeer.Editor(); }
+    TPlainPeer FPeer;
 };
 
 std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
@@ -175,7 +142,7 @@ int RunOpen(TEditor& editor, const std::string& file)
     editor.Draw();
     const std::string bytes = ReadFile(file);
     ResetPeak();
-    const long baseline = MemoryKilobytes("VmRSS");
+    const long baseline = ResidentKilobytes();
     const Clock::time_point start = Clock::now();
     editor.Load(bytes);
     editor.Draw();
@@ -245,36 +212,9 @@ int RunMarks(TEditor& editor, const std::string& file)
 
 // ---- the parent ---------------------------------------------------------------------------
 
-std::istringstream RunChild(const QStringList& arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    return std::istringstream(child.readAllStandardOutput().toStdString());
-}
-
 QStringList Arguments(const std::string& what, const std::string& kind, const std::string& file)
 {
     return {QString::fromStdString(what), QString::fromStdString(kind), QString::fromStdString(file)};
-}
-
-struct TOpenResult {
-    double Seconds = 0;
-    long PeakDelta = 0, Peak = 0;
-};
-
-TOpenResult MeasureOpen(const std::string& kind, const std::string& file, int rounds)
-{
-    TOpenResult best;
-    for (int i = 0; i < rounds; ++i) {
-        std::istringstream out = RunChild(Arguments("child-open", kind, file));
-        TOpenResult result;
-        out >> result.Seconds >> result.PeakDelta >> result.Peak;
-        if (i == 0 || result.Seconds < best.Seconds)
-            best = result;
-    }
-    return best;
 }
 
 // The best of three runs of a child that prints one figure.
@@ -283,7 +223,7 @@ double MeasureBest(const QStringList& arguments)
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         double seconds = 0;
-        RunChild(arguments) >> seconds;
+        std::istringstream(RunChild(arguments)) >> seconds;
         best = std::min(best, seconds);
     }
     return best;
@@ -360,18 +300,18 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() >= 4 && arguments[1].startsWith("child-")) {
+    if (arguments.size() >= 4 && arguments[1].startsWith("--")) {
         const std::string what = arguments[1].toStdString(), file = arguments[3].toStdString();
         std::unique_ptr<TEditor> editor = MakeEditor(arguments[2].toStdString());
-        if (what == "child-open")
+        if (what == "--open")
             return RunOpen(*editor, file);
-        if (what == "child-styling")
+        if (what == "--styling")
             return RunStyle(*editor, file);
-        if (what == "child-end")
+        if (what == "--end")
             return RunEnd(*editor, file);
-        if (what == "child-marks")
+        if (what == "--marks")
             return RunMarks(*editor, file);
-        if (what == "child-type" && arguments.size() >= 5)
+        if (what == "--type" && arguments.size() >= 5)
             return RunTyping(*editor, file, arguments[4].toStdString());
         return 2;
     }
@@ -390,34 +330,39 @@ int main(int argc, char** argv)
     const double bigMegabytes = double(QFileInfo(QString::fromStdString(big)).size()) / (1 << 20);
     std::printf("texts: %.1f MB (eleven copies of %s), 1 MB\n", bigMegabytes, source.c_str());
 
-    PrintOpen("open 100 MB to first draw", MeasureOpen("memo", big, 3), MeasureOpen("plain", big, 3), bigMegabytes);
-    const double styleMemo = MeasureBest(Arguments("child-styling", "memo", big)),
-                 stylePlain = MeasureBest(Arguments("child-styling", "plain", big));
+    PrintOpen("open 100 MB to first draw", MeasureOpen("memo", big), MeasureOpen("plain", big), bigMegabytes);
+    const double styleMemo = MeasureBest(Arguments("--styling", "memo", big)),
+                 stylePlain = MeasureBest(Arguments("--styling", "plain", big));
     std::printf("styling the whole 100 MB: control %.3f s (%.0f MB/s), plain %.3f s (%.0f MB/s), speed ratio %.2f\n",
                 styleMemo, bigMegabytes / styleMemo, stylePlain, bigMegabytes / stylePlain, stylePlain / styleMemo);
-    PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("child-end", "memo", big)),
-               MeasureBest(Arguments("child-end", "plain", big)));
+    PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("--end", "memo", big)),
+               MeasureBest(Arguments("--end", "plain", big)));
     for (const std::string& file : {small, big})
         for (const std::string text : {"x", "/*"}) {
-            QStringList memoArguments = Arguments("child-type", "memo", file), plainArguments = Arguments("child-type", "plain", file);
+            QStringList memoArguments = Arguments("--type", "memo", file), plainArguments = Arguments("--type", "plain", file);
             memoArguments << QString::fromStdString(text);
             plainArguments << QString::fromStdString(text);
             double control = 0, peer = 0;
-            RunChild(memoArguments) >> control;
-            RunChild(plainArguments) >> peer;
+            std::istringstream(RunChild(memoArguments)) >> control;
+            std::istringstream(RunChild(plainArguments)) >> peer;
             std::printf("typing '%s' at the top of %s: control %.2f ms, plain %.2f ms, ratio %.2f\n", text.c_str(),
                         file == big ? "100 MB" : "1 MB", control * 1e3, peer * 1e3, control / peer);
         }
     double setMemo = 0, clearMemo = 0, setPlain = 0, clearPlain = 0;
-    RunChild(Arguments("child-marks", "memo", big)) >> setMemo >> clearMemo;
-    RunChild(Arguments("child-marks", "plain", big)) >> setPlain >> clearPlain;
+    std::istringstream(RunChild(Arguments("--marks", "memo", big))) >> setMemo >> clearMemo;
+    std::istringstream(RunChild(Arguments("--marks", "plain", big))) >> setPlain >> clearPlain;
     PrintRatio("setting 10,000 breakpoint marks on 100 MB", setMemo, setPlain);
     PrintRatio("clearing the breakpoint of every line of 100 MB, line by line", clearMemo, clearPlain);
     MeasureLineSearch(big, "sqlite3VdbeMemRelease", scratch);
 
     const std::string huge = MakeFile(bytes, 106, 0, scratch + "memo-1gb.c");
     const double hugeMegabytes = double(QFileInfo(QString::fromStdString(huge)).size()) / (1 << 20);
-    PrintOpen("open 1 GB to first draw", MeasureOpen("memo", huge, 1), MeasureOpen("plain", huge, 1), hugeMegabytes);
+    auto openOnce = [&](const std::string& kind) {
+        TOpenResult result;
+        std::istringstream(RunChild(Arguments("--open", kind, huge))) >> result.Seconds >> result.PeakDelta >> result.Peak;
+        return result;
+    };
+    PrintOpen("open 1 GB to first draw", openOnce("memo"), openOnce("plain"), hugeMegabytes);
     for (const std::string& file : {big, small, huge, scratch + "grep.out"})
         QFile::remove(QString::fromStdString(file));
     return 0;

@@ -16,9 +16,6 @@
 #include "host_runtime/VirtualFileSystem.h"
 #include "preferences/EditorPreferences.h"
 
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
-
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
@@ -91,15 +88,11 @@ class TPlainEditor : public TEditor {
 public:
     TPlainEditor()
     {
-        FEditor.setLexer(&FLexer);
-        FEditor.setMarginLineNumbers(0, true);
-        FEditor.setMarginWidth(0, "_99999999");
-        FEditor.markerDefine(QsciScintilla::Background, 1);
-        FEditor.setMarkerBackgroundColor(Qt::red, 1);
-        FEditor.markerDefine(QsciScintilla::Background, 2);
-        FEditor.setMarkerBackgroundColor(Qt::darkRed, 2);
-        FEditor.resize(1000, 800);
-        FEditor.show();
+        QsciScintilla& editor = FPeer.Editor();
+        editor.markerDefine(QsciScintilla::Background, 1);
+        editor.setMarkerBackgroundColor(Qt::red, 1);
+        editor.markerDefine(QsciScintilla::Background, 2);
+        editor.setMarkerBackgroundColor(Qt::darkRed, 2);
     }
     void Open(const std::string& file) override
     {
@@ -107,28 +100,19 @@ public:
         if (!in.open(QIODevice::ReadOnly))
             return;
         const QByteArray bytes = in.readAll();
-        FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0ul);
-        FEditor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-        FEditor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
-        FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1ul);
-        FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        FPeer.Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), false);
     }
     void SetMarks() override
     {
-        FEditor.markerAdd(BreakpointLine, 1);
-        FEditor.markerAdd(ErrorLine, 2);
+        FPeer.Editor().markerAdd(BreakpointLine, 1);
+        FPeer.Editor().markerAdd(ErrorLine, 2);
     }
-    void TypeAtTop(char c) override
-    {
-        FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
-        FEditor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1ul, &c);
-    }
-    void Undo() override { FEditor.SendScintilla(QsciScintillaBase::SCI_UNDO); }
-    QWidget* Widget() override { return &FEditor; }
+    void TypeAtTop(char c) override { FPeer.TypeAtTop(std::string_view(&c, 1)); }
+    void Undo() override { FPeer.Undo(); }
+    QWidget* Widget() override { return &FPeer.Editor(); }
 
 private:
-    QsciLexerCPP FLexer;
-    QsciScintilla FEditor;
+    TPlainPeer FPeer;
 };
 
 std::unique_ptr<TEditor> MakeEditor(const std::string& kind)

@@ -106,11 +106,16 @@ TMainWindow::TMainWindow(THost& Host)
         auto* panel = new QLabel(this);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
         statusBar()->addPermanentWidget(panel);
+        panel->hide();
         FStatusPanels.push_back(panel);
     }
     // Every state report of an editor may change its modified mark.
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
-        FStatusPanels[std::size_t(Index)]->setText(QString::fromStdString(Text));
+        QLabel* panel = FStatusPanels[std::size_t(Index)];
+        panel->setText(QString::fromStdString(Text));
+        // Only panels with a text show, each as wide as its text.
+        panel->setMinimumWidth(panel->sizeHint().width());
+        panel->setVisible(!Text.empty());
         UpdateTitles();
     });
 
@@ -241,6 +246,8 @@ void TMainWindow::ShowDocument(IServerDocument* Document)
     FStack->setCurrentWidget(FTabs);
     FTabs->setCurrentWidget(page);
     page->FocusMainView();
+    // The status bar is the module's from now on.
+    statusBar()->clearMessage();
     UpdateActions();
 }
 

@@ -12,9 +12,13 @@ std::string TStream::ReadToEnd()
     // A stream that tells its size is read into a buffer of that size, without regrowing;
     // past the room left, a chunk on the side finds the end or what follows.
     const int64_t position = Seek(0, soCurrent);
-    const int64_t end = position < 0 ? -1 : Seek(0, soEnd);
-    if (position >= 0 && Seek(position, soBeginning) == position && end > position)
-        bytes.reserve(std::size_t(end - position));
+    if (position >= 0) {
+        const int64_t end = Seek(0, soEnd);
+        if (Seek(position, soBeginning) != position)
+            throw EStreamError("Stream read error");  // the bytes from the position are out of reach
+        if (end > position)
+            bytes.reserve(std::size_t(end - position));
+    }
     char chunk[ChunkSize];
     for (;;) {
         const std::size_t filled = bytes.size();

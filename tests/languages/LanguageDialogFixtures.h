@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanguageFolder.h"
 #include "host_runtime/HostClient.h"
 #include "languages/Syntax.h"
 #include "tests/host_runtime/ProtocolFixtures.h"
@@ -139,16 +140,7 @@ protected:
     }
     void TearDown() override { rt::ShutDownHostClient(); }
 
-    void Configure(languages::TLanguageManager& manager) const
-    {
-        const std::string relative =
-            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(FFolder.path()).toStdString();
-        manager.SetSyntaxDirectory(relative + "/");
-        manager.SetTemplateDirectory(relative + "/");
-        manager.SetSyntaxFileExtension("syn");
-        manager.SetTemplateFileExtension("tpl");
-        manager.SetIniFileName("Languages.ini");
-    }
+    void Configure(languages::TLanguageManager& manager) const { UseLanguageFolder(manager, FFolder.path()); }
     QString FilePath(const QString& name) const { return FFolder.filePath(name); }
     std::string Path(const QString& name) const { return QFile::encodeName(QDir::cleanPath(FilePath(name))).toStdString(); }
     void Put(const QString& name, const QByteArray& content) const

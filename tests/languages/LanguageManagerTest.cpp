@@ -1,3 +1,4 @@
+#include "LanguageFolder.h"
 #include "languages/Syntax.h"
 
 #include "host_runtime/HostClient.h"
@@ -23,16 +24,7 @@ protected:
     }
     void TearDown() override { rt::ShutDownHostClient(); }
 
-    void ApplySettings(TLanguageManager& manager) const
-    {
-        const std::string relative =
-            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(FFolder.path()).toStdString();
-        manager.SetSyntaxDirectory(relative + "/");
-        manager.SetTemplateDirectory(relative + "/");
-        manager.SetSyntaxFileExtension("syn");
-        manager.SetTemplateFileExtension("tpl");
-        manager.SetIniFileName("Languages.ini");
-    }
+    void ApplySettings(TLanguageManager& manager) const { UseLanguageFolder(manager, FFolder.path()); }
     std::string Path(const QString& name) const
     {
         return QFile::encodeName(QDir::cleanPath(FFolder.filePath(name))).toStdString();

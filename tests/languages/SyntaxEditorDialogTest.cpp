@@ -66,6 +66,16 @@ protected:
     {
         return form.WorkingScheme().SyntaxBlocks.front();
     }
+    // Presses OK on a dialog that should close; one that stays open fails the test and is
+    // cancelled, so that the test goes on.
+    static void PressOk(QWidget* dialog)
+    {
+        Control<QPushButton>(dialog, "OkButton")->click();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << dialog->windowTitle().toStdString() << " refused OK";
+            Control<QPushButton>(dialog, "CancelButton")->click();
+        }
+    }
     // The next rule dialog: fills the two edits, picks the radio button and presses OK.
     static void AnswerRule(const QString& left, const QString& right, const char* radio)
     {
@@ -73,7 +83,7 @@ protected:
             Control<QLineEdit>(dialog, "LeftEdit")->setText(left);
             Control<QLineEdit>(dialog, "RightEdit")->setText(right);
             Control<QRadioButton>(dialog, radio)->click();
-            Control<QPushButton>(dialog, "OkButton")->click();
+            PressOk(dialog);
         });
     }
 };
@@ -251,6 +261,44 @@ TEST_F(SchemeEditor, RuleDialogsCloseOnlyWithTheirTexts)
     Control<QPushButton>(&two, "OkButton")->click();
     EXPECT_TRUE(two.isVisible());
     EXPECT_EQ(Control<QLabel>(&two, "RightDelimiterLabel")->text(), "Description :");
+}
+
+TEST_F(SchemeEditor, ACharacterCodeIsASingleLineStringWithoutARightDelimiter)
+{
+    const QStringList shipped = {"' and '|Single line", "#$|Single line", "#|Single line"};
+    auto form = Open(*Shipped("Pascal"));
+    EXPECT_EQ(Rows(form.get(), "StringsStringGrid"), shipped);
+
+    Control<QTableWidget>(form.get(), "StringsStringGrid")->selectRow(2);
+    WhenNextModal([](QWidget* dialog) {
+        EXPECT_EQ(Control<QLineEdit>(dialog, "LeftEdit")->text(), "#");
+        EXPECT_EQ(Control<QLineEdit>(dialog, "RightEdit")->text(), "");
+        Control<QRadioButton>(dialog, "MultiLineStringRadio")->click();
+        Control<QPushButton>(dialog, "OkButton")->click();
+        EXPECT_TRUE(dialog->isVisible());  // a multi-line string needs its right delimiter
+        Control<QRadioButton>(dialog, "SingleLineStringRadio")->click();
+        Control<QLineEdit>(dialog, "RightEdit")->setText(" ");
+        Control<QPushButton>(dialog, "OkButton")->click();
+        EXPECT_TRUE(dialog->isVisible());  // a right delimiter typed is more than blanks
+        Control<QLineEdit>(dialog, "RightEdit")->clear();
+        PressOk(dialog);
+    });
+    Control<QPushButton>(form.get(), "StringEditButton")->click();
+    EXPECT_EQ(Rows(form.get(), "StringsStringGrid"), shipped);
+
+    AnswerRule("&", "", "SingleLineStringRadio");
+    Control<QPushButton>(form.get(), "StringAddButton")->click();
+    EXPECT_EQ(Rows(form.get(), "StringsStringGrid"), shipped + QStringList({"&|Single line"}));
+
+    std::unique_ptr<TSyntaxScheme> stored = dcsyntax::CreateEmptyScheme();
+    form->StoreScheme(*stored);
+    dcsyntax::SaveSchemeFile(*stored, Path("Pascal.syn"));
+    std::unique_ptr<TSyntaxScheme> read = dcsyntax::CreateEmptyScheme();
+    dcsyntax::LoadSchemeFile(*read, Path("Pascal.syn"));
+    const dcsyntax::TBlockTokenList& strings = read->SyntaxBlocks.front().SingleLineStringDelimiters;
+    ASSERT_EQ(strings.size(), 4u);
+    EXPECT_EQ(strings[2].LeftDelimiter + "|" + strings[2].RightDelimiter, "#|");
+    EXPECT_EQ(strings[3].LeftDelimiter + "|" + strings[3].RightDelimiter, "&|");
 }
 
 TEST_F(SchemeEditor, KeywordsAreTrimmedSortedAndKeptOnce)

@@ -62,3 +62,19 @@ TEST(StreamReadToEnd, ReadsEveryByteWhateverSizeTheStreamTells)
         EXPECT_EQ(stream.ReadToEnd(), bytes);
     }
 }
+
+TEST(StreamReadToEnd, AStreamThatCannotGoBackAfterTellingItsSizeFailsToRead)
+{
+    // Seeks to its end, then refuses every other move.
+    class TOneWayStream : public TPieceStream {
+    public:
+        using TPieceStream::TPieceStream;
+        int64_t Seek(int64_t offset, streaming::TSeekOrigin origin) override
+        {
+            if (origin == streaming::soBeginning)
+                return -1;
+            return TPieceStream::Seek(offset, origin);
+        }
+    } stream("some bytes", 10, 4);
+    EXPECT_THROW(stream.ReadToEnd(), streaming::EStreamError);
+}
