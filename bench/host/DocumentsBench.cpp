@@ -39,6 +39,10 @@ long SettledKilobytes()
     return ResidentKilobytes();
 }
 
+// What the program holds allocated now, in kB: the resident figure less what the allocator
+// keeps free in between.
+long AllocatedKilobytes() { return long(mallinfo2().uordblks / 1024); }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
     // One document first, so that what every process loads once is not counted.
     host.CloseDocument(host.OpenDocument("Text", file).get());
     const long start = SettledKilobytes();
+    const long startAllocated = AllocatedKilobytes();
     std::vector<TRef<IServerDocument>> documents;
     for (int i = 0; i < count; ++i)
         documents.push_back(host.OpenDocument("Text", copies[std::size_t(i)]));
@@ -72,6 +77,7 @@ int main(int argc, char** argv)
         host.CloseDocument(document.get());
     documents.clear();
     const long closed = SettledKilobytes();
+    const long closedAllocated = AllocatedKilobytes();
 
     const double perDocument = double(open - start) / count;
     std::printf("%d documents of %.1f kB text: resident %ld kB before, %ld kB open, %ld kB closed\n",
@@ -80,5 +86,6 @@ int main(int argc, char** argv)
                 perDocument - 2 * textKilobytes);
     std::printf("  after closing: %.1f %% of the start; documents left in the module: %d\n",
                 100.0 * double(closed) / double(start), host.Modules()[0]->Module->GetDocumentCount());
+    std::printf("  allocated: %ld kB before, %ld kB after closing\n", startAllocated, closedAllocated);
     return 0;
 }

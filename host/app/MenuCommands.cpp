@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include <string>
 #include <vector>
 
 namespace host {
@@ -95,6 +96,14 @@ void AddTextEditShortCuts(TUIServices& Services)
     for (const TMenuCommand& command : MenuCommands())
         if (command.Key.KeyCode != 0)
             Services.AddShortCut(command.Key, command.Process);
+    // With Shift held, X reports the digit keys as the symbols above them; on a US layout
+    // Ctrl+Shift+1 arrives as Ctrl+Shift+"!". Those toggle the bookmarks too.
+    static constexpr int32_t ShiftedDigits[] = {Qt::Key_ParenRight, Qt::Key_Exclam, Qt::Key_At,
+        Qt::Key_NumberSign, Qt::Key_Dollar, Qt::Key_Percent, Qt::Key_AsciiCircum, Qt::Key_Ampersand,
+        Qt::Key_Asterisk, Qt::Key_ParenLeft};
+    for (int digit = 0; digit <= 9; ++digit)
+        Services.AddShortCut({ShiftedDigits[digit], false, true, true},
+                             "TextEdit:ToggleBookmark" + std::to_string(digit == 0 ? 10 : digit));
 }
 
 } // namespace host

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -442,6 +445,69 @@ TEST_F(NorvikDocument, PreferencesChangesGoBetweenModules)
     Host.BroadcastNotification(notification.get());
     EXPECT_EQ(CaretAfterEnter(mine), "0");
     module->RemoveDocument(theirs.get());
+}
+
+} // namespace
+
+namespace {
+
+// The text of the next modal box, which is then closed with its first button.
+void ReadNextBox(std::string& Text)
+{
+    WhenModal([&Text](QWidget* box) {
+        ASSERT_NE(box, nullptr);
+        for (QLabel* label : box->findChildren<QLabel*>())
+            Text += label->text().toStdString();
+        box->findChildren<QAbstractButton*>().front()->click();
+    });
+}
+
+TEST_F(NorvikDocument, OpenFileAtCursorOpensTheNamedFileBesideTheDocument)
+{
+    WriteFile("other.h", "int other;\n");
+    const TRef<IServerDocument> document = Open(WriteFile("names.c", "#include other.h\nmissing.h\n"));
+    const TRef<ITextEditorCommands> commands = Commands(document);
+    commands->CaretLineEnd(nullptr, 0);
+    commands->CaretLeft(nullptr, 0);
+    commands->OpenFileAtCursor(nullptr, 0);
+    ASSERT_EQ(Host.Documents().size(), 2u);
+    EXPECT_EQ(Host.Documents().back()->GetFileName(), Folder.filePath("other.h").toStdString());
+    ASSERT_FALSE(Window.Shown.empty());
+    EXPECT_EQ(Window.Shown.back(), Host.Documents().back().get()) << "and shows it";
+
+    commands->CaretDown(nullptr, 0);
+    std::string message;
+    ReadNextBox(message);
+    commands->OpenFileAtCursor(nullptr, 0);
+    EXPECT_NE(message.find("Cannot find file named missing.h."), std::string::npos) << message;
+    EXPECT_EQ(Host.Documents().size(), 2u);
+}
+
+TEST_F(NorvikDocument, ConfirmedPreferencesAreWrittenAndReachTheOtherDocuments)
+{
+    const TRef<IServerDocument> one = Open(WriteFile("one.c", "    int a;\n"));
+    const TRef<IServerDocument> two = Open(WriteFile("two.c", "    int b;\n"));
+    const std::string before = CaretAfterEnter(two);
+    const QString settings = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + "/Corvane/TextEditVeyra.INI";
+    QFile::remove(settings);
+
+    WhenModal([](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        Control<QCheckBox>(dialog, "AutoIndentCheck")->click();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Commands(one)->EditPreferences(nullptr, 0);
+    EXPECT_FALSE(QFile::exists(settings)) << "cancelled: nothing written";
+    EXPECT_EQ(CaretAfterEnter(two), before);
+
+    WhenModal([](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        Control<QCheckBox>(dialog, "AutoIndentCheck")->click();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Commands(one)->EditPreferences(nullptr, 0);
+    EXPECT_TRUE(QFile::exists(settings)) << "confirmed: written";
+    EXPECT_NE(CaretAfterEnter(two), before) << "and the other document follows";
 }
 
 } // namespace

@@ -89,6 +89,13 @@ TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
     services->LaunchPendingHotKey();
     EXPECT_EQ(Module.Commands(), "Replace  (256)\n");
     EXPECT_EQ(services->AddKeyStroke(Qt::Key_B, 0, 0, ProtocolTrue), 0) << "Ctrl+B is the editor's";
+
+    Module.ClearLogs();
+    for (const int32_t key : {int32_t(Qt::Key_3), int32_t(Qt::Key_NumberSign)}) {
+        EXPECT_NE(services->AddKeyStroke(key, 0, ProtocolTrue, ProtocolTrue), 0) << "Ctrl+Shift+3, as X may report it";
+        services->LaunchPendingHotKey();
+    }
+    EXPECT_EQ(Module.Commands(), "ToggleBookmark3  (256)\nToggleBookmark3  (256)\n");
 }
 
 TEST_F(MainWindow, ClosingAModifiedDocumentAsksAndCancelKeepsIt)
