@@ -1,5 +1,6 @@
 // The host with the real module on a real X display: two files in tabs with the search
-// panel listing found lines, and the find and preferences dialogs over the text. With
+// panel listing found lines, the find and preferences dialogs over the text, opening at a
+// line and saving under a new name. With
 // NORVIK_SCREENSHOTS set to a folder, each case also saves its picture there.
 #include "host/app/MainWindow.h"
 #include "tests/support/DialogDriving.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -135,6 +137,36 @@ TEST_F(HostWindowOnX, PreferencesDialog)
     Window.OpenPath(Sample());
     ShowAndSettle(Window);
     PictureDialogOf(Window, "EditPreferences", "PreferencesDialog", "preferences-dialog.png");
+}
+
+} // namespace
+
+namespace {
+
+std::string CaretOf(IServerDocument* Document)
+{
+    char buffer[128] = "Command=GetCurrentCursorPosition";
+    QueryRef<ITextEditorCommands>(Document)->ProcessCommand(buffer, sizeof buffer);
+    return buffer;
+}
+
+TEST_F(HostWindowOnX, OpensAtTheLineGivenAndSavesUnderANewName)
+{
+    IServerDocument* document = Window.OpenPath(Sample(), 40);
+    ASSERT_NE(document, nullptr);
+    ShowAndSettle(Window);
+    EXPECT_EQ(CaretOf(document), "LineNumber=39|Column=0");
+
+    char text[] = "/* saved as */\n";
+    QueryRef<ITextEditorCommands>(document)->InsertText(text, sizeof text);
+    const QString target = Folder.filePath("Renamed.c");
+    Host.Dialogs().ScriptAnswer({true, target.toStdString()});
+    EXPECT_TRUE(Window.SaveDocumentAs(document));
+    EXPECT_EQ(document->GetModified(), 0);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("/* saved as */\n"));
+    EXPECT_EQ(Window.findChild<QTabWidget*>("DocumentTabs")->tabText(0), "Renamed.c");
 }
 
 } // namespace
