@@ -1,7 +1,7 @@
 // The host with the real module on a real X display: two files in tabs with the search
 // panel listing found lines, the find and preferences dialogs over the text, opening at a
-// line and saving under a new name. With
-// NORVIK_SCREENSHOTS set to a folder, each case also saves its picture there.
+// line and saving under a new name. With NORVIK_SCREENSHOTS set to a folder, the cases that
+// show something also save their pictures there.
 #include "host/app/MainWindow.h"
 #include "tests/support/DialogDriving.h"
 
