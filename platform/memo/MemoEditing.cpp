@@ -350,31 +350,22 @@ void TMemoSource::InsertChar(std::string_view utf8)
 {
     if (utf8.empty() || ReadOnly())
         return;
-    int32_t virtualSpace = 0;
-    const int64_t at = PointToPosition(CaretPos(), &virtualSpace);
-    if (!InsertMode() && HasOption(soGroupUndo) && FUndoLimit > 0 && !HasSelection() && virtualSpace == 0) {
-        TypeOver(at, utf8);
+    if (HasSelection() && !HasOption(soOverwriteBlocks))
+        ClearSelection();
+    if (HasOption(soGroupUndo) && FUndoLimit > 0 && TypeInRun(utf8))
         return;
-    }
     {
         // plain typing stays one Scintilla step, so that typed characters merge
         std::unique_ptr<TUndoGroup> group;
-        if (HasSelection() || !InsertMode() || CaretPos().X > LineEndColumn(CaretPos().Y))
+        const bool overwrite = !InsertMode() && !HasSelection();
+        if (HasSelection() || overwrite || CaretPos().X > LineEndColumn(CaretPos().Y))
             group = std::make_unique<TUndoGroup>(Editor());
-        if (HasSelection()) {
-            if (HasOption(soOverwriteBlocks))
-                DeleteSelection();
-            else
-                ClearSelection();
-        }
+        DeleteSelection();
         RealizeVirtualSpace();
         const TPoint caret = CaretPos();
         const int64_t position = PointToPosition(caret);
-        int64_t end = position;
-        if (!InsertMode() && caret.X < LineEndColumn(caret.Y))
-            end = Send(Sci::SCI_POSITIONAFTER, long(position));
-        if (end > position)
-            ReplaceRange(position, end, {});
+        if (overwrite && caret.X < LineEndColumn(caret.Y))
+            ReplaceRange(position, Send(Sci::SCI_POSITIONAFTER, long(position)), {});
         PlaceCaret(position);
         Editor()->SendScintilla(Sci::SCI_ADDTEXT, utf8.size(), utf8.data());
         Send(Sci::SCI_CHOOSECARETX);
@@ -385,22 +376,35 @@ void TMemoSource::InsertChar(std::string_view utf8)
     }
 }
 
-// Overwrites the character at the position. Characters typed over one after another make
-// one undo step, as typing does in insert mode: the run's step is undone and done again
-// with the new character.
-void TMemoSource::TypeOver(int64_t position, std::string_view utf8)
+// Types over the selection or, in overwrite mode, over the character at the caret, and on
+// at the end of such a run. The run's characters make one undo step, as plain typing does
+// in insert mode: the run's step is undone and done again with the longer text. Answers
+// false, typing nothing, where plain typing merges by itself or virtual space is involved.
+bool TMemoSource::TypeInRun(std::string_view utf8)
 {
-    TOverwriteRun& run = FOverwriteRun;
-    const bool continues = run.Edits == FEdits && run.Start + int64_t(run.Typed.size()) == position && CanUndo();
-    const int64_t end = position < Send(Sci::SCI_GETLINEENDPOSITION, Send(Sci::SCI_LINEFROMPOSITION, long(position)))
-        ? Send(Sci::SCI_POSITIONAFTER, long(position)) : position;
-    const auto* replaced = reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(position), long(end - position)));
+    TTypingRun& run = FTypingRun;
+    const bool selection = HasSelection();
+    if (selection && IsColumnSelection())
+        return false;
+    int32_t virtualSpace = 0;
+    const int64_t from = PointToPosition(selection ? SelStart() : CaretPos(), &virtualSpace);
+    if (virtualSpace > 0)
+        return false;
+    const bool continues = !selection && run.Edits == FEdits && run.Start + int64_t(run.Typed.size()) == from && CanUndo();
+    int64_t to = from;
+    if (selection)
+        to = PointToPosition(SelEnd());
+    else if (!InsertMode() && from < Send(Sci::SCI_GETLINEENDPOSITION, Send(Sci::SCI_LINEFROMPOSITION, long(from))))
+        to = Send(Sci::SCI_POSITIONAFTER, long(from));
+    else if (!continues)
+        return false;
+    const auto* replaced = reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(from), long(to - from)));
     if (continues) {
-        run.Replaced.append(replaced, size_t(end - position));
+        run.Replaced.append(replaced, size_t(to - from));
         run.Typed += utf8;
         Undo();
     } else {
-        run = {position, std::string(replaced, size_t(end - position)), std::string(utf8)};
+        run = {from, std::string(replaced, size_t(to - from)), std::string(utf8)};
     }
     {
         TUndoGroup group(Editor());
@@ -409,6 +413,7 @@ void TMemoSource::TypeOver(int64_t position, std::string_view utf8)
     PlaceCaret(run.Start + int64_t(run.Typed.size()));
     Send(Sci::SCI_CHOOSECARETX);
     run.Edits = FEdits;
+    return true;
 }
 
 void TMemoSource::DuplicateSelection()

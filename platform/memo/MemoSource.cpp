@@ -139,7 +139,7 @@ void TMemoSource::SetModified(bool modified)
 {
     FDocument.SetModified(modified);
     if (!modified)
-        FOverwriteRun = {};  // a run does not merge across the saved state
+        FTypingRun = {};  // a run does not merge across the saved state
     TellViews([](TMemoSourceListener& view) { view.SourceStateChanged(); });
 }
 

@@ -279,7 +279,7 @@ private:
     void ReplaceRange(int64_t start, int64_t end, std::string_view text);
     void InsertAt(int64_t position, std::string_view text);
     void InsertBlock(std::string_view text, bool column);
-    void TypeOver(int64_t position, std::string_view utf8);
+    bool TypeInRun(std::string_view utf8);
     void EditKeepingSelection(int64_t from, int64_t to, const std::function<void()>& edit);
     void DeleteKeepingSelection(int64_t from, int64_t to);
     void SelectedLines(int32_t& first, int32_t& last) const;
@@ -324,13 +324,14 @@ private:
     int64_t FScopeStart = 0, FScopeEnd = -1;  // the scope of a search run; -1: the text's end
     int64_t FLastEmptyMatch = -1;              // where the last empty match lay
     uint64_t FEdits = 0;                       // insertions and deletions so far
-    // The characters typed over since the run began: at Start, Typed replaced Replaced,
-    // and nothing else changed the text after the run (at FEdits = Edits).
-    struct TOverwriteRun {
+    // The characters typed since the run began over a selection or in overwrite mode: at
+    // Start, Typed replaced Replaced, and nothing else changed the text after the run (at
+    // FEdits = Edits).
+    struct TTypingRun {
         int64_t Start = -1;
         std::string Replaced, Typed;
         uint64_t Edits = 0;
-    } FOverwriteRun;
+    } FTypingRun;
 };
 
 } // namespace memo

@@ -268,6 +268,46 @@ TEST_F(MemoEditing, OverwriteTypingUndoGroups)
     SetInsertMode(true);
 }
 
+// Typing over a selection is one undo step with the characters typed after it.
+TEST_F(MemoEditing, TypingOverASelectionUndoGroups)
+{
+    const struct {
+        std::string Text;
+        TStringsOptions Options;
+        bool Insert;
+        TPoint Anchor, Caret;
+        std::string Keys;  // "<" moves the caret one left
+        std::string Typed, Undone;
+    } cases[] = {
+        {"one\r\ntwo", soGroupUndo | soOverwriteBlocks, true, {0, 0}, {3, 1}, "gone", "gone", "one\r\ntwo"},
+        {"abcdef", soGroupUndo | soOverwriteBlocks, true, {3, 0}, {1, 0}, "XY", "aXYdef", "abcdef"},
+        {"abcdef", soGroupUndo | soOverwriteBlocks, false, {1, 0}, {3, 0}, "XYZ", "aXYZf", "abcdef"},
+        {"ab\r\ncd", soGroupUndo | soOverwriteBlocks, false, {0, 0}, {1, 0}, "XYZ", "XYZ\r\ncd", "ab\r\ncd"},
+        {"abcdef", soGroupUndo | soOverwriteBlocks, true, {1, 0}, {3, 0}, "X<Y", "aYXdef", "aXdef"},
+        {"abcdef", soGroupUndo | soOverwriteBlocks, false, {1, 0}, {3, 0}, "X<Y", "aYdef", "aXdef"},
+        {"abcdef", soOverwriteBlocks, true, {1, 0}, {3, 0}, "XY", "aXYdef", "aXdef"},
+        {"abcdef", soGroupUndo, true, {1, 0}, {3, 0}, "XY", "abcXYdef", "abcdef"},  // the selection stays
+    };
+    for (const auto& c : cases) {
+        Load(c.Text);
+        Source.SetStringsOptions(c.Options);
+        SetInsertMode(c.Insert);
+        Source.SetSelection(c.Anchor, c.Caret);
+        for (char key : c.Keys) {
+            if (key == '<')
+                Source.MoveCaret(TMovement::Left);
+            else
+                Source.InsertChar(std::string(1, key));
+        }
+        EXPECT_EQ(Text(), c.Typed) << c.Text << " " << c.Keys;
+        Source.Undo();
+        EXPECT_EQ(Text(), c.Undone) << c.Text << " " << c.Keys;
+        Source.Redo();
+        EXPECT_EQ(Text(), c.Typed) << c.Text << " " << c.Keys;
+    }
+    SetInsertMode(true);
+}
+
 TEST_F(MemoEditing, NewLineIndentsLikeThePreviousNonBlankLine)
 {
     const struct {
