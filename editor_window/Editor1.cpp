@@ -14,6 +14,8 @@
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QVBoxLayout>
 
@@ -62,6 +64,12 @@ TTextWindow::TTextWindow(QWidget* owner, TTextPanel* panel) : TServerViewForm(ow
     FView = ViewClass().release();
     SetupEditor();
     setFocusProxy(FView);
+    // The status bar shows the document that is shown or that the user works in.
+    FView->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && (now == FView || FView->isAncestorOf(now)))
+            ReportStatus();
+    });
 }
 
 TTextWindow::~TTextWindow()
@@ -235,6 +243,15 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
     if (states & memo::msInsertModeChanged)
         rt::SetHostStatusText(2, QString::fromStdString(FView->InsertModeText()));
     rt::SetHostStatusText(3, FView->ReadOnly() ? "Read Only" : FView->Modified() ? "Modified" : "");
+}
+
+void TTextWindow::ReportStatus() { EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged); }
+
+bool TTextWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FView && event->type() == QEvent::Show)
+        ReportStatus();
+    return TServerViewForm::eventFilter(watched, event);
 }
 
 // Word wrap.

@@ -103,7 +103,12 @@ public:
     // or not at all.
     void ProcessCommand(char* params, int32_t size);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // All three status panels, reported when the view is shown or gets the focus.
+    void ReportStatus();
     int32_t RequestedLine(const std::string& request) const;
     void LinkWithDebugger(const std::string& request, const std::string& action);
     void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,

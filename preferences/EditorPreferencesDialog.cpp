@@ -2,6 +2,7 @@
 
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
 #include "platform/graphics/QtGraphics.h"
 #include "platform/text/TextHelpers.h"
@@ -211,8 +212,12 @@ void TPreferencesDialog::DefaultClick()
 
 void TPreferencesDialog::ChangeFontClick()
 {
+    // The chooser opens on the family the editor draws, which a stored name missing here
+    // is not, so that confirming a new size alone keeps the face in use.
+    QFont initial = graphics::ToQFont(FWorkingFont);
+    initial.setFamily(QString::fromStdString(memo::DrawnFontFamily(FWorkingFont.Name)));
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, graphics::ToQFont(FWorkingFont), this);
+    const QFont font = QFontDialog::getFont(&chosen, initial, this);
     if (!chosen)
         return;
     graphics::AssignQFont(FWorkingFont, font);

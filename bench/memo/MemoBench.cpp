@@ -1,11 +1,17 @@
 // Measures the editor control against a plain QsciScintilla with QsciLexerCPP on the same
-// bytes, in the same run, and prints ratios:
-//   open:   from the bytes in memory to the first drawn screen, and peak memory
-//           (each editor in a child process of its own);
-//   typing: a character and a comment opener typed at the top, until drawn again, for a
-//           1 MB and a 100 MB text;
-//   search: every line holding a word, against grep -n on the file.
-// Usage: memo_bench [sqlite3.c]  (default bench/data/sqlite3.c)
+// bytes, in the same run, and prints ratios (control / plain; below 1 is better for times
+// and memory, above 1 for speeds). Every measure runs in a child process of its own:
+//   open:    from the bytes in memory to the first drawn screen, and peak memory, for the
+//            100 MB text (eleven copies of sqlite3.c) and a 1 GB text;
+//   styling: the whole 100 MB text styled after the load;
+//   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
+//   typing:  a character and a comment opener typed at the top, until drawn again;
+//   marks:   clearing the breakpoint style of every line of the 100 MB text one line at a
+//            time, and setting it on 10,000 lines, against plain markers;
+//   search:  every line holding a word, against grep -n on the file.
+// The plain editor loads as a plain program would: undo collection off during the load.
+// Usage: memo_bench [sqlite3.c]  (default bench/data/sqlite3.c; bench/fetch-sqlite3.sh gets it).
+// The texts are written into the build folder's bench scratch folder.
 #include "languages/dcSyntaxFile.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
@@ -13,7 +19,9 @@
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 
 #include <chrono>
@@ -26,16 +34,44 @@
 namespace {
 
 using namespace bench;
+using Sci = QsciScintillaBase;
+
+// The process's present resident memory in kB.
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// The peak starts again from the present resident memory.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+constexpr int BreakpointStyle = 1;  // the first text style of the view: "BreakPoint"
+constexpr int PlainBreakpointMarker = 16;
 
 // An editor under test: the control with the shipped C scheme, or the plain peer.
 class TEditor {
 public:
     virtual ~TEditor() = default;
     virtual void Load(const std::string& bytes) = 0;
+    virtual void StyleAll() = 0;
     virtual void TypeAtTop(const std::string& text) = 0;
     virtual void Undo() = 0;
+    virtual void SetMark(int32_t line) = 0;
+    virtual void ClearMark(int32_t line) = 0;
+    virtual int32_t LineCount() = 0;
     virtual QWidget* Widget() = 0;
+    virtual QWidget* KeyTarget() = 0;
     void Draw() { Widget()->grab(); }
+    void PressCtrlEnd()
+    {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(KeyTarget(), &event);
+    }
 };
 
 class TMemoEditorUnderTest : public TEditor {
@@ -52,6 +88,7 @@ public:
         FView.show();
     }
     void Load(const std::string& bytes) override { FSource.LoadFromBytes(bytes); }
+    void StyleAll() override { FSource.LineState(FSource.LineCount() - 1); }
     void TypeAtTop(const std::string& text) override
     {
         FSource.SetCaretPos({0, 0});
@@ -59,7 +96,11 @@ public:
             FSource.InsertChar(std::string(1, c));
     }
     void Undo() override { FSource.Undo(); }
+    void SetMark(int32_t line) override { FSource.SetLineStyle(line, BreakpointStyle); }
+    void ClearMark(int32_t line) override { FSource.SetLineStyle(line, 0); }
+    int32_t LineCount() override { return FSource.LineCount(); }
     QWidget* Widget() override { return &FView; }
+    QWidget* KeyTarget() override { return FView.Editor(); }
 
 private:
     dcsyntax::TSyntaxParser FParser;
@@ -69,12 +110,19 @@ private:
 
 class TPlainEditor : public TEditor {
 public:
-    void Load(const std::string& bytes) override { FPeer.Load(bytes, true); }
+    TPlainEditor() { Editor().markerDefine(QsciScintilla::Background, PlainBreakpointMarker); }
+    void Load(const std::string& bytes) override { FPeer.Load(bytes, false); }  // as a plain program loads
+    void StyleAll() override { Editor().SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
     void TypeAtTop(const std::string& text) override { FPeer.TypeAtTop(text); }
     void Undo() override { FPeer.Undo(); }
-    QWidget* Widget() override { return &FPeer.Editor(); }
+    void SetMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERADD, line, PlainBreakpointMarker); }
+    void ClearMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERDELETE, line, PlainBreakpointMarker); }
+    int32_t LineCount() override { return int32_t(Editor().SendScintilla(Sci::SCI_GETLINECOUNT)); }
+    QWidget* Widget() override { return &Editor(); }
+    QWidget* KeyTarget() override { return &Editor(); }
 
 private:
+    QsciScintilla& Editor() { return FPeer.Editor(); }
     TPlainPeer FPeer;
 };
 
@@ -85,62 +133,109 @@ std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
     return std::make_unique<TPlainEditor>();
 }
 
-// Child: open the file in one editor; prints seconds and the peak memory above the
-// baseline taken after reading the file.
-int RunOpen(const std::string& kind, const std::string& file)
+// ---- children: each prints its figures on one line ------------------------------------
+
+// Seconds from the bytes to the first drawn screen, the peak memory above what the process
+// held before the load (the bytes read included), and the whole peak.
+int RunOpen(TEditor& editor, const std::string& file)
 {
+    editor.Draw();
     const std::string bytes = ReadFile(file);
-    std::unique_ptr<TEditor> editor = MakeEditor(kind);
-    editor->Draw();
-    const long baseline = PeakKilobytes();
+    ResetPeak();
+    const long baseline = ResidentKilobytes();
     const Clock::time_point start = Clock::now();
-    editor->Load(bytes);
-    editor->Draw();
+    editor.Load(bytes);
+    editor.Draw();
     const double seconds = Seconds(start);
     std::printf("%f %ld %ld\n", seconds, PeakKilobytes() - baseline, PeakKilobytes());
     return 0;
 }
 
-// Child: the mean time of typing the text at the top and drawing, then undoing it.
-int RunTyping(const std::string& kind, const std::string& file, const std::string& text)
+int RunStyle(TEditor& editor, const std::string& file)
 {
-    const std::string bytes = ReadFile(file);
-    std::unique_ptr<TEditor> editor = MakeEditor(kind);
-    editor->Load(bytes);
-    editor->Draw();
+    editor.Load(ReadFile(file));
+    const Clock::time_point start = Clock::now();
+    editor.StyleAll();
+    std::printf("%f\n", Seconds(start));
+    return 0;
+}
+
+int RunEnd(TEditor& editor, const std::string& file)
+{
+    editor.Load(ReadFile(file));
+    editor.Draw();
+    const Clock::time_point start = Clock::now();
+    editor.PressCtrlEnd();
+    editor.Draw();
+    std::printf("%f\n", Seconds(start));
+    return 0;
+}
+
+// The mean time of typing the text at the top and drawing, then undoing it.
+int RunTyping(TEditor& editor, const std::string& file, const std::string& text)
+{
+    editor.Load(ReadFile(file));
+    editor.Draw();
     constexpr int rounds = 30;
     double total = 0;
     for (int i = 0; i < rounds; ++i) {
         const Clock::time_point start = Clock::now();
-        editor->TypeAtTop(text);
-        editor->Draw();
+        editor.TypeAtTop(text);
+        editor.Draw();
         total += Seconds(start);
-        editor->Undo();
-        editor->Draw();
+        editor.Undo();
+        editor.Draw();
     }
     std::printf("%f\n", total / rounds);
     return 0;
 }
 
-
-
-double MeasureTyping(const std::string& kind, const std::string& file, const std::string& text)
+// Seconds to set 10,000 marks spread over the text, then to clear the mark of every line.
+int RunMarks(TEditor& editor, const std::string& file)
 {
-    std::istringstream out(RunChild({"--type", QString::fromStdString(kind), QString::fromStdString(file),
-                                     QString::fromStdString(text)}));
-    double seconds = 0;
-    out >> seconds;
-    return seconds;
+    editor.Load(ReadFile(file));
+    editor.Draw();
+    const int32_t lines = editor.LineCount();
+    constexpr int32_t marks = 10000;
+    Clock::time_point start = Clock::now();
+    for (int32_t i = 0; i < marks; ++i)
+        editor.SetMark(int32_t(int64_t(i) * lines / marks));
+    editor.Draw();
+    const double set = Seconds(start);
+    start = Clock::now();
+    for (int32_t line = 0; line < lines; ++line)
+        editor.ClearMark(line);
+    editor.Draw();
+    std::printf("%f %f\n", set, Seconds(start));
+    return 0;
+}
+
+// ---- the parent ---------------------------------------------------------------------------
+
+QStringList Arguments(const std::string& what, const std::string& kind, const std::string& file)
+{
+    return {QString::fromStdString(what), QString::fromStdString(kind), QString::fromStdString(file)};
+}
+
+// The best of three runs of a child that prints one figure.
+double MeasureBest(const QStringList& arguments)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        double seconds = 0;
+        std::istringstream(RunChild(arguments)) >> seconds;
+        best = std::min(best, seconds);
+    }
+    return best;
 }
 
 // The line search as the search panel runs it, against grep -n.
-void MeasureLineSearch(const std::string& file, const std::string& word)
+void MeasureLineSearch(const std::string& file, const std::string& word, const std::string& scratch)
 {
     memo::TMemoSource source;
     source.LoadFromBytes(ReadFile(file));
     memo::TSearchOptions options;
     options.TextToFind = word;
-    options.CaseSensitive = true;
     double best = 1e9, bestGrep = 1e9, bestBlind = 1e9, bestGrepBlind = 1e9;
     size_t lines = 0;
     for (int round = 0; round < 3; ++round) {
@@ -157,7 +252,7 @@ void MeasureLineSearch(const std::string& file, const std::string& word)
             target = std::min(target, Seconds(start));
             const Clock::time_point grepStart = Clock::now();
             const std::string command = std::string("grep -n ") + (caseSensitive ? "" : "-i ") + "'" + word + "' '" + file
-                + "' > '" + file + ".grep'";  // not /dev/null: grep stops at the first match there
+                + "' > '" + scratch + "grep.out'";  // not /dev/null: grep stops at the first match there
             if (std::system(command.c_str()) < 0)
                 std::cerr << "grep failed\n";
             double& grepTarget = caseSensitive ? bestGrep : bestGrepBlind;
@@ -169,19 +264,33 @@ void MeasureLineSearch(const std::string& file, const std::string& word)
                 word.c_str(), lines, best, bestGrep, best / bestGrep, bestBlind, bestGrepBlind, bestBlind / bestGrepBlind);
 }
 
-// A text of about `size` bytes: the C source repeated, or its start cut at a line break.
-std::string MakeFile(const std::string& source, size_t size, const std::string& name)
+// A text of copies of the source, as many as reach the size, or the source's start cut at
+// a line break when the size is below one copy.
+std::string MakeFile(const std::string& bytes, size_t copies, size_t size, const std::string& name)
 {
-    const std::string bytes = ReadFile(source);
-    std::string text;
-    while (text.size() + bytes.size() <= size)
-        text += bytes;
-    if (text.size() < size) {
-        const size_t cut = bytes.rfind('\n', size - text.size());
-        text += bytes.substr(0, cut == std::string::npos ? 0 : cut + 1);
+    std::ofstream out(name, std::ios::binary);
+    for (size_t i = 0; i < copies; ++i)
+        out << bytes;
+    if (copies == 0) {
+        const size_t cut = bytes.rfind('\n', size);
+        out << bytes.substr(0, cut == std::string::npos ? 0 : cut + 1);
     }
-    std::ofstream(name, std::ios::binary) << text;
     return name;
+}
+
+void PrintRatio(const char* what, double control, double plain, const char* unit = "s")
+{
+    std::printf("%s: control %.3f %s, plain %.3f %s, ratio %.2f\n", what, control, unit, plain, unit, control / plain);
+}
+
+void PrintOpen(const char* what, const TOpenResult& memo, const TOpenResult& plain, double megabytes)
+{
+    PrintRatio(what, memo.Seconds, plain.Seconds);
+    std::printf("  peak memory: control %ld MB (%ld MB above the process before the load), plain %ld MB (%ld MB); "
+                "ratio %.2f (%.2f above); bytes of peak per byte of text: control %.2f, plain %.2f\n",
+                memo.Peak >> 10, memo.PeakDelta >> 10, plain.Peak >> 10, plain.PeakDelta >> 10,
+                double(memo.Peak) / double(plain.Peak), double(memo.PeakDelta) / double(plain.PeakDelta),
+                double(memo.Peak) / 1024 / megabytes, double(plain.Peak) / 1024 / megabytes);
 }
 
 } // namespace
@@ -191,10 +300,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() >= 4 && arguments[1] == "--open")
-        return RunOpen(arguments[2].toStdString(), arguments[3].toStdString());
-    if (arguments.size() >= 5 && arguments[1] == "--type")
-        return RunTyping(arguments[2].toStdString(), arguments[3].toStdString(), arguments[4].toStdString());
+    if (arguments.size() >= 4 && arguments[1].startsWith("--")) {
+        const std::string what = arguments[1].toStdString(), file = arguments[3].toStdString();
+        std::unique_ptr<TEditor> editor = MakeEditor(arguments[2].toStdString());
+        if (what == "--open")
+            return RunOpen(*editor, file);
+        if (what == "--styling")
+            return RunStyle(*editor, file);
+        if (what == "--end")
+            return RunEnd(*editor, file);
+        if (what == "--marks")
+            return RunMarks(*editor, file);
+        if (what == "--type" && arguments.size() >= 5)
+            return RunTyping(*editor, file, arguments[4].toStdString());
+        return 2;
+    }
 
     const std::string source = arguments.size() >= 2 ? arguments[1].toStdString()
                                                      : std::string(NORVIK_SOURCE_DIR) + "/bench/data/sqlite3.c";
@@ -202,23 +322,48 @@ int main(int argc, char** argv)
         std::cerr << source << " is missing; run bench/fetch-sqlite3.sh\n";
         return 1;
     }
-    const std::string folder = std::string(NORVIK_SOURCE_DIR) + "/bench/data/";
-    const std::string big = MakeFile(source, 100u << 20, folder + "memo-100mb.c");
-    const std::string small = MakeFile(source, 1u << 20, folder + "memo-1mb.c");
+    const std::string scratch = std::string(NORVIK_BENCH_SCRATCH_DIR) + "/";
+    QDir().mkpath(QString::fromStdString(scratch));
+    const std::string bytes = ReadFile(source);
+    const std::string big = MakeFile(bytes, 11, 0, scratch + "memo-100mb.c");
+    const std::string small = MakeFile(bytes, 0, 1u << 20, scratch + "memo-1mb.c");
+    const double bigMegabytes = double(QFileInfo(QString::fromStdString(big)).size()) / (1 << 20);
+    std::printf("texts: %.1f MB (eleven copies of %s), 1 MB\n", bigMegabytes, source.c_str());
 
-    const TOpenResult memo = MeasureOpen("memo", big), plain = MeasureOpen("plain", big);
-    std::printf("open 100 MB to first draw: control %.3f s, plain %.3f s, ratio %.2f\n", memo.Seconds, plain.Seconds,
-                memo.Seconds / plain.Seconds);
-    std::printf("peak memory: control %ld MB (%ld MB above the loaded bytes), plain %ld MB (%ld MB), ratio %.2f "
-                "(%.2f above the bytes)\n",
-                memo.Peak >> 10, memo.PeakDelta >> 10, plain.Peak >> 10, plain.PeakDelta >> 10,
-                double(memo.Peak) / double(plain.Peak), double(memo.PeakDelta) / double(plain.PeakDelta));
+    PrintOpen("open 100 MB to first draw", MeasureOpen("memo", big), MeasureOpen("plain", big), bigMegabytes);
+    const double styleMemo = MeasureBest(Arguments("--styling", "memo", big)),
+                 stylePlain = MeasureBest(Arguments("--styling", "plain", big));
+    std::printf("styling the whole 100 MB: control %.3f s (%.0f MB/s), plain %.3f s (%.0f MB/s), speed ratio %.2f\n",
+                styleMemo, bigMegabytes / styleMemo, stylePlain, bigMegabytes / stylePlain, stylePlain / styleMemo);
+    PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("--end", "memo", big)),
+               MeasureBest(Arguments("--end", "plain", big)));
     for (const std::string& file : {small, big})
         for (const std::string text : {"x", "/*"}) {
-            const double control = MeasureTyping("memo", file, text), peer = MeasureTyping("plain", file, text);
+            QStringList memoArguments = Arguments("--type", "memo", file), plainArguments = Arguments("--type", "plain", file);
+            memoArguments << QString::fromStdString(text);
+            plainArguments << QString::fromStdString(text);
+            double control = 0, peer = 0;
+            std::istringstream(RunChild(memoArguments)) >> control;
+            std::istringstream(RunChild(plainArguments)) >> peer;
             std::printf("typing '%s' at the top of %s: control %.2f ms, plain %.2f ms, ratio %.2f\n", text.c_str(),
                         file == big ? "100 MB" : "1 MB", control * 1e3, peer * 1e3, control / peer);
         }
-    MeasureLineSearch(big, "sqlite3VdbeMemRelease");
+    double setMemo = 0, clearMemo = 0, setPlain = 0, clearPlain = 0;
+    std::istringstream(RunChild(Arguments("--marks", "memo", big))) >> setMemo >> clearMemo;
+    std::istringstream(RunChild(Arguments("--marks", "plain", big))) >> setPlain >> clearPlain;
+    PrintRatio("setting 10,000 breakpoint marks on 100 MB", setMemo, setPlain);
+    PrintRatio("clearing the breakpoint of every line of 100 MB, line by line", clearMemo, clearPlain);
+    MeasureLineSearch(big, "sqlite3VdbeMemRelease", scratch);
+
+    const std::string huge = MakeFile(bytes, 106, 0, scratch + "memo-1gb.c");
+    const double hugeMegabytes = double(QFileInfo(QString::fromStdString(huge)).size()) / (1 << 20);
+    auto openOnce = [&](const std::string& kind) {
+        TOpenResult result;
+        std::istringstream(RunChild(Arguments("--open", kind, huge))) >> result.Seconds >> result.PeakDelta >> result.Peak;
+        return result;
+    };
+    PrintOpen("open 1 GB to first draw", openOnce("memo"), openOnce("plain"), hugeMegabytes);
+    for (const std::string& file : {big, small, huge, scratch + "grep.out"})
+        QFile::remove(QString::fromStdString(file));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "preferences/EditorPreferences.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include <chrono>
@@ -47,7 +48,8 @@ int main(int argc, char** argv)
     std::string text;
     for (int i = 0; i < 11; ++i)
         text += copy;
-    const std::string file = std::string(NORVIK_SOURCE_DIR) + "/bench/data/panel-11x.c";
+    QDir().mkpath(NORVIK_BENCH_SCRATCH_DIR);
+    const std::string file = NORVIK_BENCH_SCRATCH_DIR "/panel-11x.c";
     std::ofstream(file, std::ios::binary) << text;
 
     preferences::CreateSharedPreferences();

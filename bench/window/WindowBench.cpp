@@ -19,6 +19,7 @@
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -223,7 +224,8 @@ int main(int argc, char** argv)
         std::cerr << source << " is missing; run bench/fetch-sqlite3.sh\n";
         return 1;
     }
-    const std::string folder = std::string(NORVIK_SOURCE_DIR) + "/bench/data/";
+    QDir().mkpath(NORVIK_BENCH_SCRATCH_DIR);
+    const std::string folder = NORVIK_BENCH_SCRATCH_DIR "/";
     const std::string big = MakeFile(source, 11, 0, folder + "window-11x.c");
     const std::string small = MakeFile(source, 0, 1u << 20, folder + "window-1mb.c");
 

@@ -136,6 +136,13 @@ protected:
         else
             QsciScintillaBase::dropEvent(event);
     }
+    // The lines shown are styled before the paint begins: Scintilla abandons a paint during
+    // which styles change and shows half a screen until the next one.
+    void paintEvent(QPaintEvent* event) override
+    {
+        FView->StyleShownLines();
+        QsciScintillaBase::paintEvent(event);
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QsciScintillaBase::resizeEvent(event);
@@ -665,6 +672,12 @@ void TDCMemo::ReportState()
     FLastCaret = caret;
     FLastSelection = selection, FLastUndo = undo, FLastRedo = redo, FLastModified = modified, FLastReadOnly = readOnly;
     EmitState(states);
+}
+
+void TDCMemo::StyleShownLines()
+{
+    const long last = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
+    FSource->LineState(std::min(FSource->LineCount() - 1, int32_t(FEditor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, last))));
 }
 
 void TDCMemo::TextChanged()

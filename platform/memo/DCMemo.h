@@ -181,6 +181,7 @@ private:
     void ApplyCaret();
     void ReportState();
     void TextChanged();
+    void StyleShownLines();
     void EmitState(TMemoStates states);
     void ApplyBookmarkMarkers();
 

@@ -164,14 +164,22 @@ void TMemoSource::DeleteSelection()
         Send(Sci::SCI_CLEAR);
 }
 
-void TMemoSource::DeleteChar()
+// Answers whether a deletion is done before it begins: on a read-only text, or by deleting
+// the selection in its place.
+bool TMemoSource::DeletesSelectionInstead()
 {
     if (ReadOnly())
+        return true;
+    if (!DeletesSelectionFirst())
+        return false;
+    DeleteSelection();
+    return true;
+}
+
+void TMemoSource::DeleteChar()
+{
+    if (DeletesSelectionInstead())
         return;
-    if (DeletesSelectionFirst()) {
-        DeleteSelection();
-        return;
-    }
     const TPoint caret = CaretPos();
     if (caret.X < LineEndColumn(caret.Y)) {
         const long position = long(PointToPosition(caret));
@@ -189,12 +197,8 @@ void TMemoSource::DeleteChar()
 
 void TMemoSource::DeleteCharBack()
 {
-    if (ReadOnly())
+    if (DeletesSelectionInstead())
         return;
-    if (DeletesSelectionFirst()) {
-        DeleteSelection();
-        return;
-    }
     const TPoint caret = CaretPos();
     if (caret.X > LineEndColumn(caret.Y)) {
         SetCaretPos({caret.X - 1, caret.Y});
@@ -266,15 +270,18 @@ void TMemoSource::EditKeepingSelection(int64_t from, int64_t to, const std::func
     Select({moved(anchorPosition)}, {moved(caretPosition)});
 }
 
+void TMemoSource::DeleteKeepingSelection(int64_t from, int64_t to)
+{
+    if (from < to)
+        EditKeepingSelection(from, to, [&] { ReplaceRange(from, to, {}); });
+}
+
 void TMemoSource::DeleteWordLeft()
 {
     if (ReadOnly())
         return;
     const TPoint caret = CaretPos();
-    const int64_t to = PointToPosition(caret);
-    const int64_t from = PointToPosition(WordStartBefore(caret));
-    if (from < to)
-        EditKeepingSelection(from, to, [&] { ReplaceRange(from, to, {}); });
+    DeleteKeepingSelection(PointToPosition(WordStartBefore(caret)), PointToPosition(caret));
 }
 
 void TMemoSource::DeleteWordRight()
@@ -284,10 +291,7 @@ void TMemoSource::DeleteWordRight()
     const TPoint caret = CaretPos();
     TUndoGroup group(Editor());
     RealizeVirtualSpace();
-    const int64_t from = PointToPosition(caret);
-    const int64_t to = PointToPosition(WordStartAfter(caret));
-    if (from < to)
-        EditKeepingSelection(from, to, [&] { ReplaceRange(from, to, {}); });
+    DeleteKeepingSelection(PointToPosition(caret), PointToPosition(WordStartAfter(caret)));
 }
 
 void TMemoSource::DeleteToLineEnd()

@@ -267,6 +267,7 @@ private:
 
     // editing
     bool DeletesSelectionFirst() const;
+    bool DeletesSelectionInstead();
     bool UsesTabCharacters() const;
     std::string IndentText(int32_t width) const;
     std::string AutoIndent(int32_t line) const;
@@ -280,6 +281,7 @@ private:
     void InsertBlock(std::string_view text, bool column);
     void TypeOver(int64_t position, std::string_view utf8);
     void EditKeepingSelection(int64_t from, int64_t to, const std::function<void()>& edit);
+    void DeleteKeepingSelection(int64_t from, int64_t to);
     void SelectedLines(int32_t& first, int32_t& last) const;
     void TransformSelectedLines(const std::function<std::string(const std::string&)>& transform);
     void IndentLinesToTabStop(bool forward);

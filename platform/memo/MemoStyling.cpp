@@ -8,7 +8,12 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
 
 namespace memo {
 
@@ -49,29 +54,89 @@ void TStyledLines::AfterEdit(int32_t linesAdded)
 
 // ---- web addresses --------------------------------------------------------------------
 
+namespace {
+
+bool IsAsciiAlphanumeric(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// Where the first web address start at or after `from` begins, with its length; found by
+// the ':' of "://" and the '.' of "www.", which are rare, rather than by every letter.
+size_t NextWebAddressStart(std::string_view text, size_t from, size_t& length)
+{
+    // the starts an anchor byte may end, nearest first in the text: "https://" before "http://"
+    struct TStart {
+        std::string_view Text;
+        size_t AnchorOffset;
+    };
+    static constexpr TStart colonStarts[] = {{"https://", 5}, {"http://", 4}, {"ftp://", 3}};
+    static constexpr TStart dotStarts[] = {{"www.", 3}};
+    const char* const bytes = text.data();
+    const char* const end = bytes + text.size();
+    auto next = [end](const char* at, char c) { return static_cast<const char*>(std::memchr(at, c, size_t(end - at))); };
+    const char* colon = next(bytes + from, ':');
+    const char* dot = next(bytes + from, '.');
+    while (colon || dot) {
+        const char* anchor = !colon ? dot : !dot ? colon : std::min(colon, dot);
+        const size_t q = size_t(anchor - bytes);
+        for (const TStart& start : *anchor == ':' ? std::span<const TStart>(colonStarts) : std::span<const TStart>(dotStarts)) {
+            if (q < from + start.AnchorOffset || q - start.AnchorOffset + start.Text.size() > text.size())
+                continue;
+            const size_t begin = q - start.AnchorOffset;
+            if ((begin == 0 || !IsAsciiAlphanumeric(bytes[begin - 1]))
+                && text::SameIgnoringAsciiCase(text.substr(begin, start.Text.size()), start.Text)) {
+                length = start.Text.size();
+                return begin;
+            }
+        }
+        (anchor == colon ? colon : dot) = next(anchor + 1, *anchor);
+    }
+    return std::string_view::npos;
+}
+
+// Byte kinds for the scan of a line: its end, and what may need a closer look.
+enum : uint8_t { LineEnd = 1, Tab = 2, AddressAnchor = 4 };
+constexpr std::array<uint8_t, 256> ByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    kinds['\n'] = kinds['\r'] = LineEnd;
+    kinds['\t'] = Tab;
+    kinds[':'] = kinds['.'] = AddressAnchor;
+    return kinds;
+}();
+
+} // namespace
+
+TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* limit)
+{
+    const char* end = from;
+    uint8_t seen = 0;
+    for (; end < limit; ++end) {
+        const uint8_t kind = ByteKinds[uint8_t(*end)];
+        if (kind & LineEnd)
+            break;
+        seen |= kind;
+    }
+    const size_t breakLength = end == limit ? 0 : *end == '\r' && end + 1 < limit && end[1] == '\n' ? 2 : 1;
+    return {std::string_view(from, size_t(end - from)), breakLength, (seen & Tab) != 0, (seen & AddressAnchor) != 0};
+}
+
+char* TMemoStyling::TStyleRun::Extend(size_t count)
+{
+    if (Size + count > Capacity) {
+        Capacity = std::max(Size + count, 2 * Capacity);
+        auto grown = std::make_unique_for_overwrite<char[]>(Capacity);
+        std::copy(Bytes.get(), Bytes.get() + Size, grown.get());
+        Bytes = std::move(grown);
+    }
+    Size += count;
+    return Bytes.get() + Size - count;
+}
+
 void MarkWebAddresses(std::string_view text, uint8_t* ids, uint8_t style)
 {
-    static constexpr std::string_view starts[] = {"http://", "https://", "ftp://", "www."};
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != 'h' && c != 'f' && c != 'w' && c != 'H' && c != 'F' && c != 'W') {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        for (std::string_view start : starts)
-            if (text.size() - i >= start.size()
-                && text::SameIgnoringAsciiCase(text.substr(i, start.size()), start))
-                length = start.size();
-        const bool atWordStart = i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]));
-        if (length == 0 || !atWordStart) {
-            ++i;
-            continue;
-        }
+    size_t length = 0;
+    for (size_t i = NextWebAddressStart(text, 0, length); i != std::string_view::npos;
+         i = NextWebAddressStart(text, i, length)) {
         size_t end = i + length;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' '
-               && std::strchr("\"'<>()[]{}`", text[end]) == nullptr)
+        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ' && std::strchr("\"'<>()[]{}`", text[end]) == nullptr)
             ++end;
         while (end > i + length && std::strchr(".,;:!?", text[end - 1]) != nullptr)
             --end;
@@ -132,6 +197,12 @@ void TMemoStyling::RebuildStyleMap()
     }
 }
 
+void TMemoStyling::Loaded()
+{
+    FStyledLines.Clear();
+    FLineStates.assign(size_t(FDocument.LineCount()), 0u);
+}
+
 void TMemoStyling::RestyleAll()
 {
     FStyledLines.Clear();
@@ -147,7 +218,7 @@ uint32_t TMemoStyling::LineState(int32_t line)
     const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
     if (styledEnd < end || line + 1 >= lineCount)  // the last line may be empty: parse it anew
         Send(Sci::SCI_COLOURISE, styledEnd, end);
-    return uint32_t(Send(Sci::SCI_GETLINESTATE, line));
+    return FLineStates[size_t(line)];
 }
 
 int32_t TMemoStyling::StyleIdAt(int32_t line, int32_t byteColumn)
@@ -158,94 +229,216 @@ int32_t TMemoStyling::StyleIdAt(int32_t line, int32_t byteColumn)
     return FStyleOfSlot[slot];
 }
 
-void TMemoStyling::StyleLine(int32_t line, uint32_t startState, std::string& styles, uint32_t& endState)
+// The styles of one line and its line break, appended to the run; the parser has the
+// line's text, the line style (0 none) covers the whole line.
+uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle,
+                                 TStyledPiece& piece)
 {
-    const int64_t start = FDocument.LineStart(line);
-    const int64_t next = FDocument.NextLineStart(line);
-    const std::string_view text = FDocument.LineView(line);
-    const size_t base = styles.size();
-    styles.resize(base + size_t(next - start), char(FSlotOfStyle[0]));
-    endState = 0;
+    const std::string_view text = scan.Text;
+    auto* cells = reinterpret_cast<uint8_t*>(piece.Styles.Extend(text.size() + scan.BreakLength));
+    uint8_t* const breakCells = cells + text.size();
+    uint32_t endState = 0;
     if (FParser) {
-        FIds.assign(text.size(), 0);
+        // the identifiers go where the cells go, and each is turned into its slot in place;
+        // the parse goes on through a line drawn in a line style
+        uint8_t* ids = cells;
+        if (lineStyle > 0) {
+            FIds.resize(text.size());
+            ids = FIds.data();
+        }
         FParser->SetLinePos(line);
-        endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
-        MarkWebAddresses(text, FIds.data(), uint8_t(UrlStyle));
-        for (size_t i = 0; i < text.size(); ++i)
-            styles[base + i] = char(FSlotOfStyle[FIds[i]]);
-        if (!text.empty())
-            std::fill(styles.begin() + long(base + text.size()), styles.end(), styles[base + text.size() - 1]);
+        endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, ids);
     }
-    if (const int32_t style = FDocument.LineStyle(line); style > 0)
-        std::fill(styles.begin() + long(base), styles.end(), char(FirstTextStyleSlot + style - 1));
-    if (OnTabStops && !FTabStops.Uniform() && text.find('\t') != std::string_view::npos)
-        UpdateTabStopsOfLine(line, text);
+    if (lineStyle > 0) {
+        std::fill(cells, breakCells + scan.BreakLength, uint8_t(FirstTextStyleSlot + lineStyle - 1));
+    } else if (!FParser) {
+        std::fill(cells, breakCells + scan.BreakLength, FSlotOfStyle[0]);
+    } else {
+        if (scan.MayHoldAddress)
+            MarkWebAddresses(text, cells, uint8_t(UrlStyle));
+        for (uint8_t* cell = cells; cell < breakCells; ++cell)
+            *cell = FSlotOfStyle[*cell];
+        std::fill(breakCells, breakCells + scan.BreakLength, text.empty() ? FSlotOfStyle[0] : breakCells[-1]);
+    }
+    if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
+        piece.TabStops.emplace_back(line, TabColumns(text));
+    return endState;
 }
 
-void TMemoStyling::UpdateTabStopsOfLine(int32_t line, std::string_view text)
+std::vector<int32_t> TMemoStyling::TabColumns(std::string_view text) const
 {
-    FTabColumns.clear();
+    std::vector<int32_t> columns;
     int32_t column = 0;
     for (unsigned char c : text) {
         if (c == '\t') {
             column = FTabStops.Next(column);
-            FTabColumns.push_back(column);
+            columns.push_back(column);
         } else if (!IsContinuationByte(c)) {
             ++column;
         }
     }
-    if (OnTabStops)
-        OnTabStops(line, FTabColumns);
+    return columns;
 }
 
-// Parses from the first line not styled up to the line that holds endPosition - 1. After a
-// line whose end state is the one the following, still styled lines were parsed from,
-// styling resumes behind those lines.
+void TMemoStyling::Apply(TStyledPiece& piece)
+{
+    Send(Sci::SCI_STARTSTYLING, long(piece.Start));
+    if (piece.Styles.Size > 0)
+        FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, piece.Styles.Size, piece.Styles.Bytes.get());
+    for (const auto& [line, columns] : piece.TabStops)
+        OnTabStops(line, columns);
+    piece.Start += int64_t(piece.Styles.Size);
+    piece.Styles.Size = 0;
+    piece.TabStops.clear();
+}
+
+// Hands the pieces that a parse on another thread fills to this thread, which gives them to
+// Scintilla: the parse of the next piece and Scintilla's taking of the last one overlap.
+class TMemoStyling::TPiecePipe {
+public:
+    // Called by the parse: the filled piece goes, an empty one comes back (when one is free).
+    TStyledPiece* Pass(TStyledPiece* piece)
+    {
+        const int64_t nextStart = piece->Start + int64_t(piece->Styles.Size);  // the piece is this thread's no more
+        std::unique_lock lock(FMutex);
+        FFilled.push_back(piece);
+        FChanged.notify_all();
+        FChanged.wait(lock, [this] { return !FFree.empty(); });
+        TStyledPiece* next = FFree.back();
+        FFree.pop_back();
+        next->Start = nextStart;
+        return next;
+    }
+    void Finish(TStyledPiece* last)
+    {
+        std::lock_guard lock(FMutex);
+        FFilled.push_back(last);
+        FFinished = true;
+        FChanged.notify_all();
+    }
+    // Called by this thread: applies the pieces in order until the parse finished.
+    void Drain(TMemoStyling& styling)
+    {
+        for (;;) {
+            TStyledPiece* piece = nullptr;
+            bool finished = false;
+            {
+                std::unique_lock lock(FMutex);
+                FChanged.wait(lock, [this] { return !FFilled.empty() || FFinished; });
+                if (FFilled.empty())
+                    return;
+                piece = FFilled.front();
+                FFilled.erase(FFilled.begin());
+                finished = FFinished && FFilled.empty();
+            }
+            styling.Apply(*piece);
+            {
+                std::lock_guard lock(FMutex);
+                FFree.push_back(piece);
+                FChanged.notify_all();
+            }
+            if (finished)
+                return;
+        }
+    }
+    void Give(TStyledPiece* piece) { FFree.push_back(piece); }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::vector<TStyledPiece*> FFilled, FFree;
+    bool FFinished = false;
+};
+
+// Parses from the first line not styled up to the line that holds endPosition - 1, in one
+// run over Scintilla's text: the line ends are found here, the states kept here, and the
+// styles handed over in large pieces. After a line whose end state is the one the
+// following, still styled lines were parsed from, styling resumes behind those lines. A
+// long run parses on a thread of its own while this one hands the pieces to Scintilla;
+// everything the parse needs of Scintilla is asked for before it starts.
 void TMemoStyling::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = FDocument.LineCount();
-    int32_t line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
-    const int32_t lastLine = endPosition >= FDocument.Length() ? lineCount - 1
-        : endPosition > 0                                      ? FDocument.LineOf(endPosition - 1)
-                                                               : 0;
-    long start = long(FDocument.LineStart(line));
-    uint32_t state = line > 0 ? uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1)) : 0;
-    std::string styles;
-    auto flush = [&] {
-        Send(Sci::SCI_STARTSTYLING, start);
-        if (!styles.empty())
-            FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());
-        start += long(styles.size());
-        styles.clear();
-    };
+    FLineStates.resize(size_t(lineCount));
+    TRunPlan plan;
+    plan.Line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
+    plan.LastLine = endPosition >= FDocument.Length() ? lineCount - 1 : endPosition > 0 ? FDocument.LineOf(endPosition - 1) : 0;
+    plan.Position = FDocument.LineStart(plan.Line);
+    plan.End = FDocument.NextLineStart(plan.LastLine);
+    if (plan.Position < plan.End)
+        plan.Text = reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(plan.Position), long(plan.End - plan.Position)));
+    const unsigned styleMask = TMemoDocument::LineStyleMask;
+    for (int32_t line = FDocument.NextMarkedLine(plan.Line, styleMask); line >= 0 && line <= plan.LastLine;
+         line = FDocument.NextMarkedLine(line + 1, styleMask))
+        plan.LineStyles.emplace_back(line, FDocument.LineStyle(line));
+    const TStyledLines& styled = FStyledLines;
+    plan.TailPosition = styled.TailFrom < styled.TailTo ? FDocument.LineStart(styled.TailTo) : 0;
+
+    constexpr int64_t parallelSize = 2 << 20;
+    if (plan.End - plan.Position < parallelSize) {
+        FPiece.Start = plan.Position;
+        ParseRun(plan, &FPiece, [this](TStyledPiece* piece) {
+            Apply(*piece);
+            return piece;
+        });
+        Apply(FPiece);
+        return;
+    }
+    std::array<TStyledPiece, 3> pieces;
+    TPiecePipe pipe;
+    for (size_t k = 1; k < pieces.size(); ++k)
+        pipe.Give(&pieces[k]);
+    pieces[0].Start = plan.Position;
+    std::thread parse([&] {
+        TStyledPiece* last = ParseRun(plan, &pieces[0], [&](TStyledPiece* piece) { return pipe.Pass(piece); });
+        pipe.Finish(last);
+    });
+    pipe.Drain(*this);
+    parse.join();
+}
+
+TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyledPiece* piece,
+                                                   const std::function<TStyledPiece*(TStyledPiece*)>& pass)
+{
+    constexpr size_t pieceSize = 1 << 20;
+    int32_t line = plan.Line;
+    int64_t position = plan.Position;
+    uint32_t state = line > 0 ? FLineStates[size_t(line) - 1] : 0;
+    size_t nextStyled = 0;
     TStyledLines& styled = FStyledLines;
     uint32_t oldState = 0;
-    while (line <= lastLine && line < lineCount) {
-        oldState = uint32_t(Send(Sci::SCI_GETLINESTATE, line));
-        uint32_t endState = 0;
-        StyleLine(line, state, styles, endState);
-        if (endState != oldState)
-            Send(Sci::SCI_SETLINESTATE, line, long(endState));
+    while (line <= plan.LastLine) {
+        const TLineScan scan = ScanLine(plan.Text + (position - plan.Position), plan.Text + (plan.End - plan.Position));
+        while (nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first < line)
+            ++nextStyled;
+        const int32_t lineStyle =
+            nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first == line ? plan.LineStyles[nextStyled].second : 0;
+        oldState = FLineStates[size_t(line)];
+        const uint32_t endState = StyleLine(line, scan, state, lineStyle, *piece);
+        FLineStates[size_t(line)] = endState;
+        position += int64_t(scan.Text.size() + scan.BreakLength);
         const bool resumes = styled.TailFrom < styled.TailTo
             && ((line + 1 == styled.TailFrom && endState == styled.TailStartState)
                 || (line >= styled.TailFrom && line + 1 < styled.TailTo && endState == oldState));
         ++line;
         state = endState;
         if (resumes) {
-            flush();
+            piece = pass(piece);
             line = styled.TailTo;
-            start = long(FDocument.LineStart(line));
-            state = uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1));
+            position = piece->Start = plan.TailPosition;
+            state = FLineStates[size_t(line) - 1];
             styled.TailFrom = styled.TailTo = 0;
+        } else if (piece->Styles.Size >= pieceSize) {
+            piece = pass(piece);
         }
     }
-    flush();
     if (line > styled.TailFrom && line < styled.TailTo) {
         styled.TailStartState = oldState;
         styled.TailFrom = line;
     } else if (line >= styled.TailTo) {
         styled.TailFrom = styled.TailTo = 0;
     }
+    return piece;
 }
 
 // Styles a line again when its styles are kept: before Scintilla's end of styling, or
@@ -253,20 +446,20 @@ void TMemoStyling::StyleNeeded(int64_t endPosition)
 void TMemoStyling::RestyleLine(int32_t line)
 {
     const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
-    const long start = long(FDocument.LineStart(line));
+    const int64_t start = FDocument.LineStart(line);
     const TStyledLines& styled = FStyledLines;
     const bool behindEdit = line >= styled.TailFrom && line < styled.TailTo;
     if (start >= styledEnd && !behindEdit)
         return;
     const uint32_t startState = line == 0 ? 0
         : behindEdit && line == styled.TailFrom ? styled.TailStartState
-                                                 : uint32_t(Send(Sci::SCI_GETLINESTATE, line - 1));
-    std::string styles;
-    uint32_t endState = 0;
-    StyleLine(line, startState, styles, endState);
-    Send(Sci::SCI_STARTSTYLING, start);
-    if (!styles.empty())
-        FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());
+                                                 : FLineStates[size_t(line) - 1];
+    const std::string_view text = FDocument.LineView(line);
+    TLineScan scan = ScanLine(text.data(), text.data() + text.size());
+    scan.BreakLength = size_t(FDocument.NextLineStart(line) - start) - text.size();
+    FPiece.Start = start;
+    FLineStates[size_t(line)] = StyleLine(line, scan, startState, FDocument.LineStyle(line), FPiece);
+    Apply(FPiece);
     Send(Sci::SCI_STARTSTYLING, styledEnd);
 }
 
@@ -276,15 +469,24 @@ void TMemoStyling::LineStyleChanged(int32_t line)
     RestyleLine(line);
 }
 
+// A line style's indicator covers its whole line: the ones found over the line go, the
+// line's own is set.
 void TMemoStyling::RefreshLineStyleIndicator(int32_t line)
 {
     const long start = long(FDocument.LineStart(line));
     const long length = long(FDocument.LineStart(line + 1)) - start;
+    const int32_t style = FDocument.LineStyle(line);
     for (int k = 0; k < TMemoDocument::LineStyleCount; ++k) {
-        Send(Sci::SCI_SETINDICATORCURRENT, FirstLineStyleIndicator + k);
+        const int indicator = FirstLineStyleIndicator + k;
+        if (k + 1 == style)
+            continue;
+        const long end = Send(Sci::SCI_INDICATOREND, indicator, start);  // 0: never set anywhere
+        if (Send(Sci::SCI_INDICATORVALUEAT, indicator, start) == 0 && (end == 0 || end >= start + length))
+            continue;  // nothing of it over the line
+        Send(Sci::SCI_SETINDICATORCURRENT, indicator);
         Send(Sci::SCI_INDICATORCLEARRANGE, start, length);
     }
-    if (const int32_t style = FDocument.LineStyle(line); style > 0 && length > 0) {
+    if (style > 0 && length > 0) {
         Send(Sci::SCI_SETINDICATORCURRENT, FirstLineStyleIndicator + style - 1);
         Send(Sci::SCI_INDICATORFILLRANGE, start, length);
     }
@@ -292,13 +494,19 @@ void TMemoStyling::RefreshLineStyleIndicator(int32_t line)
 
 void TMemoStyling::BeforeEdit(int32_t first, int32_t last)
 {
+    FLineStates.resize(size_t(FDocument.LineCount()));
     FStyledLines.StyledEnd = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
-    FStyledLines.BeforeEdit(first, last, uint32_t(Send(Sci::SCI_GETLINESTATE, last)));
+    FStyledLines.BeforeEdit(first, last, FLineStates[size_t(last)]);
 }
 
 void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
 {
     FStyledLines.AfterEdit(linesAdded);
+    const auto behind = FLineStates.begin() + first + 1;  // the states of the lines behind move with them
+    if (linesAdded > 0)
+        FLineStates.insert(behind, size_t(linesAdded), 0u);
+    else if (linesAdded < 0)
+        FLineStates.erase(behind, behind - linesAdded);
     const int32_t last = first + std::max(0, linesAdded);
     const unsigned mask = TMemoDocument::LineStyleMask;
     if (last - first < 64) {

@@ -5,12 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Container styling of a text: the parser is handed the lines that Scintilla needs styled,
-// in order, with one 32-bit state a line kept in Scintilla's line states; web addresses get
+// in order, with one 32-bit state a line kept here (moving with the lines on edits); web addresses get
 // the URL style over the parser's; a line with a line style is drawn in that style's slot
 // across the whole line; the columns of the tab characters
 // of lines go to the views, which lay out their tab stops.
@@ -71,23 +72,56 @@ public:
     void StyleNeeded(int64_t endPosition);
     void BeforeEdit(int32_t first, int32_t last);
     void AfterEdit(int32_t first, int32_t linesAdded);
-    void Loaded() { FStyledLines.Clear(); }
+    void Loaded();
 
 private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
-    void StyleLine(int32_t line, uint32_t startState, std::string& styles, uint32_t& endState);
+    // A line as its scan finds it: the text, the length of its line break, and whether it
+    // holds a tab or a byte that may anchor a web address.
+    struct TLineScan {
+        std::string_view Text;
+        size_t BreakLength;
+        bool HasTab, MayHoldAddress;
+    };
+    static TLineScan ScanLine(const char* from, const char* limit);
+    // The styles of a stretch of bytes from Start, and the tab stops of its lines.
+    struct TStyleRun {
+        std::unique_ptr<char[]> Bytes;
+        size_t Size = 0, Capacity = 0;
+        char* Extend(size_t count);  // the count bytes added at the end, not set
+    };
+    struct TStyledPiece {
+        int64_t Start = 0;
+        TStyleRun Styles;
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> TabStops;
+    };
+    // What a parse of lines needs of Scintilla, asked for before it starts.
+    struct TRunPlan {
+        int32_t Line = 0, LastLine = 0;
+        int64_t Position = 0, End = 0;  // where the first line begins and the last one ends
+        const char* Text = nullptr;     // the text from Position to End
+        std::vector<std::pair<int32_t, int32_t>> LineStyles;  // lines with a line style, in order
+        int64_t TailPosition = 0;       // where the line styling may resume at begins
+    };
+    class TPiecePipe;
+    uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle, TStyledPiece& piece);
+    std::vector<int32_t> TabColumns(std::string_view text) const;
+    // Parses the plan's lines into pieces, each passed on when full (answering the piece to
+    // go on with); answers the last piece, not yet passed.
+    TStyledPiece* ParseRun(const TRunPlan& plan, TStyledPiece* piece, const std::function<TStyledPiece*(TStyledPiece*)>& pass);
+    void Apply(TStyledPiece& piece);  // to Scintilla; the piece is empty after, starting where it ended
     void RestyleLine(int32_t line);
     void RefreshLineStyleIndicator(int32_t line);
-    void UpdateTabStopsOfLine(int32_t line, std::string_view text);
 
     TMemoDocument& FDocument;
     const TTabStops& FTabStops;
     TMemoParser* FParser = nullptr;
     TStyledLines FStyledLines;
+    std::vector<uint32_t> FLineStates;  // the state at the end of each line, as last parsed
     std::array<uint8_t, 256> FSlotOfStyle{};
     std::array<int16_t, 256> FStyleOfSlot{};
-    std::vector<uint8_t> FIds;  // style identifiers of the line being parsed
-    std::vector<int32_t> FTabColumns;
+    std::vector<uint8_t> FIds;  // style identifiers of a line drawn in a line style
+    TStyledPiece FPiece;  // the styles of a short run, reused
 };
 
 } // namespace memo

@@ -128,7 +128,8 @@ std::optional<std::string> ReadProfileFile(const std::string& path)
         return std::string();
     if (file.size() > TPrivateProfile::MaxFileSize || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray content = file.read(TPrivateProfile::MaxFileSize + 1);
+    // readAll, not read(MaxFileSize + 1): the latter allocates the whole limit up front.
+    const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError || content.size() > TPrivateProfile::MaxFileSize)
         return std::nullopt;
     return content.toStdString();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -508,6 +509,27 @@ TEST_F(NorvikDocument, ConfirmedPreferencesAreWrittenAndReachTheOtherDocuments)
     Commands(one)->EditPreferences(nullptr, 0);
     EXPECT_TRUE(QFile::exists(settings)) << "confirmed: written";
     EXPECT_NE(CaretAfterEnter(two), before) << "and the other document follows";
+}
+
+} // namespace
+
+namespace {
+
+// Every document's forms go with it; the sanitizer build's leak check sees the rest.
+TEST_F(NorvikDocument, ManyDocumentsOpenAndCloseLeavingNothing)
+{
+    const int before = int(QApplication::allWidgets().size());
+    for (int round = 0; round < 2; ++round) {
+        std::vector<TRef<IServerDocument>> documents;
+        for (int i = 0; i < 15; ++i)
+            documents.push_back(Open(WriteFile("many" + std::to_string(i) + ".c", "int x;\n")));
+        EXPECT_EQ(Host.Modules()[0]->Module->GetDocumentCount(), 15);
+        for (const TRef<IServerDocument>& document : documents)
+            Host.CloseDocument(document.get());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Host.Modules()[0]->Module->GetDocumentCount(), 0);
+    EXPECT_EQ(int(QApplication::allWidgets().size()), before) << "no form outlives its document";
 }
 
 } // namespace

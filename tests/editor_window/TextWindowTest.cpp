@@ -3,9 +3,12 @@
 #include "host_runtime/ParameterStrings.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QFileInfo>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 using window_test::WindowTest;
 
@@ -93,6 +96,58 @@ TEST_F(TextWindowStatus, TheViewReportsCaretMovesItself)
     Source().SetCaretPos({2, 1});
     QCoreApplication::processEvents();
     EXPECT_EQ(services.StatusText(1), "2: 3");
+}
+
+namespace {
+
+using Panels = std::vector<std::string>;
+
+// The three status panels, emptied before the step.
+Panels PanelsAfter(const std::function<void()>& step)
+{
+    host::TUIServices& services = window_test::Host().UIServices();
+    for (int32_t panel = 1; panel <= 3; ++panel)
+        services.SetStatusText(panel, "");
+    step();
+    QCoreApplication::processEvents();
+    return {services.StatusText(1), services.StatusText(2), services.StatusText(3)};
+}
+
+} // namespace
+
+TEST_F(TextWindowStatus, AShownDocumentReportsAllPanelsAtOnce)
+{
+    SetText("abc\ndef\n");
+    EXPECT_EQ(PanelsAfter([&] { Window->show(); }), (Panels{"1: 1", "Insert", ""}));
+    Window->hide();
+    Source().SetCaretPos({1, 1});
+    Source().SetReadOnly(true);
+    EXPECT_EQ(PanelsAfter([&] { Window->show(); }), (Panels{"2: 2", "Insert", "Read Only"}));
+}
+
+TEST_F(TextWindowStatus, TheFocusedDocumentReportsItsOwnState)
+{
+    QWidget host;
+    auto* layout = new QHBoxLayout(&host);
+    TTextWindow other(nullptr, nullptr);
+    Window->setParent(&host);
+    other.setParent(&host);
+    layout->addWidget(Window.get());
+    layout->addWidget(&other);
+    SetText("abc\ndef\n");
+    Source().SetCaretPos({3, 1});
+    other.Source().LoadFromBytes("x\n");
+    other.Source().InsertText("y");
+    Window->show();
+    other.show();
+    host.show();
+    host.activateWindow();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(PanelsAfter([&] { other.setFocus(); }), (Panels{"1: 2", "Insert", "Modified"}));
+    EXPECT_EQ(PanelsAfter([&] { Window->setFocus(); }), (Panels{"2: 4", "Insert", ""}));
+    layout->removeWidget(Window.get());
+    Window->setParent(nullptr);
 }
 
 TEST_F(TextWindowCommands, WordWrapModes)

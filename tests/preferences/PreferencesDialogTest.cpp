@@ -1,4 +1,5 @@
 #include "PreferencesFixtures.h"
+#include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
 #include "preferences/EditorPreferencesDialog.h"
 #include "tests/support/DialogDriving.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using preferences::TPreferencesDialog;
@@ -212,6 +215,46 @@ TEST(PreferencesDialog, FontChooserChangesTheWorkingFontOnly)
     EXPECT_EQ(dialog.WorkingFont().Size(), 14);
     dialog.StoreControls();
     EXPECT_EQ(edited.Font.Size(), 14);
+}
+
+TEST(PreferencesDialog, FontChooserOpensOnTheDrawnFamilyAndKeepsItForANewSize)
+{
+    const QStringList families = QFontDatabase::families();
+    const auto bold = std::find_if(families.begin(), families.end(), [](const QString& family) {
+        return QFontDatabase::styles(family).contains("Bold");
+    });
+    ASSERT_NE(bold, families.end()) << "a family with a bold face";
+    const QString installed = *bold;
+    const struct {
+        QString Stored, Drawn;
+    } rows[] = {
+        {"Courier New", QString::fromStdString(memo::DrawnFontFamily("Courier New"))},
+        {installed, installed},
+    };
+    for (const auto& row : rows) {
+        TTextEditorPreferences edited;
+        edited.Font.Name = row.Stored.toStdString();
+        edited.Font.Style = graphics::fsBold;
+        TPreferencesDialog dialog(nullptr, edited);
+        dialog.LoadControls();
+        QFont opened;
+        WhenModal([&](QWidget* fontDialog) {
+            auto* chooser = qobject_cast<QFontDialog*>(fontDialog);
+            ASSERT_NE(chooser, nullptr);
+            opened = chooser->currentFont();
+            QFont bigger = opened;
+            bigger.setPointSize(12);
+            chooser->setCurrentFont(bigger);
+            chooser->accept();
+        });
+        Control<QPushButton>(&dialog, "ChangeFont")->click();
+        EXPECT_EQ(opened.family(), row.Drawn) << row.Stored.toStdString();
+        EXPECT_EQ(opened.pointSize(), 10);
+        EXPECT_TRUE(opened.bold());
+        EXPECT_EQ(dialog.WorkingFont().Name, row.Drawn.toStdString());
+        EXPECT_EQ(dialog.WorkingFont().Size(), 12);
+        EXPECT_TRUE(dialog.WorkingFont().Style & graphics::fsBold);
+    }
 }
 
 TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)

@@ -125,3 +125,30 @@ TEST_F(MemoHighlight, DestroyingTheParserDetachesIt)
 }
 
 } // namespace
+
+TEST_F(MemoHighlight, ALongRunStylesAsLineByLine)
+{
+    // blocks of ten lines: a comment opened on the first, closed on the last, a keyword
+    // after it; megabytes of them go through the pieces of a long run
+    std::string text;
+    while (text.size() < (3u << 20)) {
+        text += "int a; /* opens\r\n";
+        for (int i = 0; i < 8; ++i)
+            text += "inside the comment\r\n";
+        text += "closes */ int b;\r\n";
+    }
+    Load(text);
+    const int32_t last = Source.LineCount() - 1;
+    Source.SetLineStyle(last - 5, 1);  // a line style within the run
+    Source.LineState(last);
+    for (int32_t line = 0; line < last; ++line) {
+        const int32_t inBlock = line % 10;
+        ASSERT_EQ(Source.LineState(line), inBlock == 9 ? 0u : 1u) << line;
+        if (line == last - 5)
+            continue;
+        ASSERT_EQ(Source.StyleIdAt(line, 0), inBlock == 0 ? TTinyParser::Keyword : TTinyParser::Comment) << line;
+        if (inBlock == 9)
+            ASSERT_EQ(Source.StyleIdAt(line, 10), TTinyParser::Keyword) << line;
+    }
+    EXPECT_EQ(Source.StyleIdAt(last - 5, 0), -1);
+}
