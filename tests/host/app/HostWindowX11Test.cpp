@@ -1,7 +1,8 @@
 // The host with the real module on a real X display: two files in tabs with the search
 // panel listing found lines, the find and preferences dialogs over the text, opening at a
-// line and saving under a new name. With NORVIK_SCREENSHOTS set to a folder, the cases that
-// show something also save their pictures there.
+// line and saving under a new name, the menu keys from the search panel and the editor, and
+// the focus back in the editor after a dialog. With NORVIK_SCREENSHOTS set to a folder, the
+// cases that show something also save their pictures there.
 #include "host/app/MainWindow.h"
 #include "host/core/DocumentPage.h"
 #include "tests/support/DialogDriving.h"
@@ -220,8 +221,9 @@ protected:
     {
         QString name;
         QTimer watch;
-        watch.callOnTimeout([&name, Closing] {
+        watch.callOnTimeout([&name, &watch, Closing] {
             if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isActiveWindow()) {
+                watch.stop();
                 name = dialog->objectName();
                 PressOnX({"keyup", "ctrl", "key", Closing});
             }
