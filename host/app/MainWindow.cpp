@@ -9,11 +9,13 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <array>
 #include <map>
@@ -121,9 +123,11 @@ TMainWindow::TMainWindow(THost& Host)
 
     CreateMenus();
     connect(FTabs, &QTabWidget::currentChanged, this, [this] {
+        // The panels told of the document shown before; the new one's view reports its own
+        // once it has the focus.
+        ClearStatusPanels();
         FHost.SetActiveDocument(CurrentDocument());
-        if (auto* page = PageOf(CurrentDocument()))
-            page->FocusMainView();
+        FocusCurrentDocument();
         UpdateActions();
     });
     connect(FTabs, &QTabWidget::tabCloseRequested, this, [this](int Index) {
@@ -166,9 +170,8 @@ void TMainWindow::CreateMenus()
     for (const TMenuCommand& command : MenuCommands()) {
         QAction* action = menus.at(command.Menu)->addAction(command.Text);
         action->setObjectName(QString::fromUtf8(command.Process).section(':', 1) + QString::fromUtf8(command.Parameters).section('=', 1));
-        // The key is the host's short-cut, which the editor hands over: shown here only.
+        // The key works anywhere in the window; a main view takes it first (see eventFilter).
         action->setShortcut(KeySequenceOf(command.Key));
-        action->setShortcutContext(Qt::WidgetShortcut);
         if (command.Checkable) {
             action->setCheckable(true);
             wrapModes->addAction(action);
@@ -189,6 +192,7 @@ void TMainWindow::CreateFileMenu()
     file->setObjectName("FileMenu");
     auto add = [&](const QString& text, QKeySequence keys, auto slot) {
         QAction* action = file->addAction(text, this, slot);
+        action->setObjectName(QString(text).remove('&').remove("...").remove(' ') + "Action");
         action->setShortcut(keys);
         return action;
     };
@@ -201,7 +205,7 @@ void TMainWindow::CreateFileMenu()
     static const TMenuCommand print{"FileMenu", "&Print...", "TextEdit:Print", "", {}};
     FDocumentActions = {
         add("&Save", QKeySequence::Save, [this] { SaveDocument(CurrentDocument()); }),
-        add("Save &As...", QKeySequence::SaveAs, [this] { SaveDocumentAs(CurrentDocument()); }),
+        add("Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveDocumentAs(CurrentDocument()); }),
         add("Re&load", QKeySequence(Qt::Key_F5), [this] { RunMenuCommand(reload); }),
         add("&Close", QKeySequence::Close, [this] { CloseDocument(CurrentDocument()); }),
     };
@@ -351,6 +355,7 @@ bool TMainWindow::SaveDocumentAs(IServerDocument* Document)
     TFileDialogRequest request;
     request.Save = true;
     request.Title = "Save As";
+    request.FileName = FileNameOf(Document);
     request.Filters = {"All Files (*)"};
     const TDialogAnswer answer = FHost.Dialogs().RunFileDialog(request, this);
     if (!answer.Accepted || answer.Path.empty())
@@ -415,9 +420,50 @@ void TMainWindow::closeEvent(QCloseEvent* Event)
         Event->ignore();
 }
 
+void TMainWindow::ClearStatusPanels()
+{
+    for (int32_t i = 0; i < StatusPanelCount; ++i)
+        FHost.UIServices().SetStatusText(i, "");
+}
+
+void TMainWindow::FocusCurrentDocument()
+{
+    if (TDocumentPage* page = PageOf(CurrentDocument()))
+        page->FocusMainView();
+}
+
+bool TMainWindow::InMainView(const QWidget* Widget) const
+{
+    for (int i = 0; i < FTabs->count(); ++i)
+        if (static_cast<TDocumentPage*>(FTabs->widget(i))->MainSlot()->isAncestorOf(Widget))
+            return true;
+    return false;
+}
+
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
+    // A main view offers every key to the host's short-cut table itself: the menu items do
+    // not take those keys from it, so that no key runs twice.
+    if (type == QEvent::ShortcutOverride && Watched->isWidgetType() && InMainView(static_cast<QWidget*>(Watched))) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (FHost.UIServices().ShortCutOf({key->key(), held.testFlag(Qt::AltModifier), held.testFlag(Qt::ShiftModifier),
+                                           held.testFlag(Qt::ControlModifier)})) {
+            Event->accept();
+            return true;
+        }
+    }
+    // Without a window manager the focus goes nowhere when a modal dialog closes: the
+    // window and the current document's main view take it back.
+    if (type == QEvent::Hide && Watched->isWidgetType() && static_cast<QWidget*>(Watched)->isModal())
+        QTimer::singleShot(0, this, [this] {
+            const QWidget* active = QApplication::activeWindow();
+            if (QApplication::activeModalWidget() || !isVisible() || (active && active != this && active->isVisible()))
+                return;
+            activateWindow();
+            FocusCurrentDocument();
+        });
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return QMainWindow::eventFilter(Watched, Event);
     auto* widget = qobject_cast<QWidget*>(Watched);

@@ -57,6 +57,11 @@ private:
     void OpenFile();
     bool CloseAll();
     void ShowSearchPanel();
+    // Empties the panels that modules write into.
+    void ClearStatusPanels();
+    void FocusCurrentDocument();
+    // Whether the widget is a document's main view or inside one.
+    bool InMainView(const QWidget* Widget) const;
     void UpdateTitles();
     void UpdateActions();
 

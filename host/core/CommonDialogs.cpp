@@ -28,6 +28,8 @@ TDialogAnswer TCommonDialogs::RunFileDialog(const TFileDialogRequest& Request, Q
     dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!Request.Filters.isEmpty())
         dialog.setNameFilters(Request.Filters);
+    if (!Request.FileName.isEmpty())
+        dialog.selectFile(Request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {true, dialog.selectedFiles().constFirst().toStdString(), 0};

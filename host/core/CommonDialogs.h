@@ -17,6 +17,7 @@ struct TFileDialogRequest {
     bool Save = false;       // Mode 1; Mode 0 opens
     QString Title;           // Prompt
     QStringList Filters;     // FileType1, FileType2, ...: "Text File (*.txt)"
+    QString FileName;        // the name the dialog starts with, if any
 };
 
 struct TDialogAnswer {

@@ -1,8 +1,10 @@
 // The host with the real module on a real X display: two files in tabs with the search
 // panel listing found lines, the find and preferences dialogs over the text, opening at a
-// line and saving under a new name. With NORVIK_SCREENSHOTS set to a folder, the cases that
-// show something also save their pictures there.
+// line and saving under a new name, the menu keys from the search panel and the editor, and
+// the focus back in the editor after a dialog. With NORVIK_SCREENSHOTS set to a folder, the
+// cases that show something also save their pictures there.
 #include "host/app/MainWindow.h"
+#include "host/core/DocumentPage.h"
 #include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -37,6 +41,15 @@ int ColourCount(const QImage& Picture, const QRect& Part)
         for (int x = Part.left(); x <= Part.right(); x += 2)
             colours.insert(Picture.pixel(x, y));
     return int(colours.size());
+}
+
+// Lets the X server's answers in until the condition holds, or a while has passed.
+template <typename TCondition>
+bool SettleUntil(TCondition Holds)
+{
+    for (int i = 0; i < 50 && !Holds(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Holds();
 }
 
 void ShowAndSettle(QWidget& Window)
@@ -167,6 +180,103 @@ TEST_F(HostWindowOnX, OpensAtTheLineGivenAndSavesUnderANewName)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("/* saved as */\n"));
     EXPECT_EQ(Window.findChild<QTabWidget*>("DocumentTabs")->tabText(0), "Renamed.c");
+}
+
+} // namespace
+
+namespace {
+
+// Keys pressed as a person presses them, through the X server to the window with the focus.
+void PressOnX(const QStringList& Arguments)
+{
+    EXPECT_EQ(QProcess::execute("xdotool", Arguments), 0) << Arguments.join(' ').toStdString();
+}
+
+// Ctrl held down while it lives: the editor reads the modifiers from the keyboard's state
+// when the key arrives.
+struct THeldCtrl {
+    THeldCtrl() { PressOnX({"keydown", "ctrl"}); }
+    ~THeldCtrl() { PressOnX({"keyup", "ctrl"}); }
+};
+
+class HostKeysOnX : public HostWindowOnX {
+protected:
+    HostKeysOnX()
+    {
+        Document = Window.OpenPath(Sample());
+        ShowAndSettle(Window);
+        Window.activateWindow();
+        EXPECT_TRUE(SettleUntil([this] { return QApplication::activeWindow() == &Window; }));
+    }
+    host::TDocumentPage* Page() { return Window.PageOf(Document); }
+    bool MainViewHasTheFocus() { return Page()->MainSlot()->isAncestorOf(QApplication::focusWidget()); }
+    void FocusMainView()
+    {
+        Page()->FocusMainView();
+        ASSERT_TRUE(SettleUntil([this] { return MainViewHasTheFocus(); }));
+    }
+    // The object name of the modal dialog that the keys open, closed again with the key
+    // Closing; empty when none opens.
+    QString DialogOfKeys(const std::function<void()>& Press, const char* Closing = "Escape")
+    {
+        QString name;
+        QTimer watch;
+        watch.callOnTimeout([&name, &watch, Closing] {
+            if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isActiveWindow()) {
+                watch.stop();
+                name = dialog->objectName();
+                PressOnX({"keyup", "ctrl", "key", Closing});
+            }
+        });
+        watch.start(10);
+        Press();
+        SettleUntil([&name] { return !name.isEmpty(); });
+        return name;
+    }
+    int SavedLineCount()
+    {
+        EXPECT_TRUE(Window.SaveDocument(Document));
+        QFile file(QString::fromUtf8(Document->GetFileName()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return int(file.readAll().count('\n'));
+    }
+
+    IServerDocument* Document = nullptr;
+};
+
+TEST_F(HostKeysOnX, MenuKeysWorkInTheSearchPanelAndRunOnceFromTheEditor)
+{
+    auto* box = Page()->findChild<QLineEdit*>("ebSearchText");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    ASSERT_TRUE(SettleUntil([box] { return box->hasFocus(); }));
+    EXPECT_EQ(DialogOfKeys([] { PressOnX({"key", "ctrl+f"}); }), "SearchDialog");
+
+    FocusMainView();
+    const int lines = SavedLineCount();
+    {
+        const THeldCtrl ctrl;
+        PressOnX({"key", "k"});
+        SettleUntil([&] { return SavedLineCount() != lines; });
+    }
+    EXPECT_EQ(SavedLineCount(), lines - 1) << "Ctrl+K deletes one line";
+}
+
+TEST_F(HostKeysOnX, AfterAModalDialogTheWindowAndTheEditorHaveTheFocusBack)
+{
+    // Go to line taken, find cancelled.
+    for (const auto& [pressed, closing] : {std::pair{"g", "Return"}, std::pair{"f", "Escape"}}) {
+        const char* key = pressed;
+        FocusMainView();
+        const THeldCtrl ctrl;
+        EXPECT_FALSE(DialogOfKeys([key] { PressOnX({"key", key}); }, closing).isEmpty()) << key;
+        EXPECT_TRUE(SettleUntil([this] { return QApplication::activeWindow() == &Window && MainViewHasTheFocus(); }))
+            << key;
+    }
+    const int lines = SavedLineCount();
+    const THeldCtrl ctrl;
+    PressOnX({"key", "k"});
+    EXPECT_TRUE(SettleUntil([&] { return SavedLineCount() == lines - 1; })) << "keys work at once";
 }
 
 } // namespace

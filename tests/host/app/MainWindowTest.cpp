@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -96,6 +98,48 @@ TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
         services->LaunchPendingHotKey();
     }
     EXPECT_EQ(Module.Commands(), "ToggleBookmark3  (256)\nToggleBookmark3  (256)\n");
+}
+
+TEST_F(MainWindow, TheStatusPanelsOfTheDocumentShownBeforeAreEmptied)
+{
+    Window.OpenPath(WriteFile("one.c", "1"));
+    Window.OpenPath(WriteFile("two.c", "2"));
+    const auto report = [this] {
+        Host.UIServices().SetStatusText(0, "6: 25");
+        Host.UIServices().SetStatusText(3, "Modified");
+    };
+    const auto expectEmpty = [this](const char* After) {
+        for (int32_t i = 0; i < host::StatusPanelCount; ++i) {
+            EXPECT_EQ(Host.UIServices().StatusText(i), "") << After << ", panel " << i;
+            EXPECT_EQ(Window.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->text(), "") << After;
+        }
+    };
+    report();
+    Tabs()->setCurrentIndex(0);
+    expectEmpty("another tab");
+    report();
+    Window.CloseDocument(Window.CurrentDocument());
+    expectEmpty("closing the current tab");
+    report();
+    Window.CloseDocument(Window.CurrentDocument());
+    expectEmpty("closing the last tab");
+}
+
+TEST_F(MainWindow, SaveAsHasItsKeyAndStartsWithTheDocumentsName)
+{
+    QAction* saveAs = Action("SaveAsAction");
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_EQ(saveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    const QString path = WriteFile("named.c", "n");
+    IServerDocument* document = Window.OpenPath(path);
+    QStringList offered;
+    WhenModal([&offered](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        offered = static_cast<QFileDialog*>(dialog)->selectedFiles();
+        static_cast<QFileDialog*>(dialog)->reject();
+    });
+    EXPECT_FALSE(Window.SaveDocumentAs(document));
+    EXPECT_EQ(offered, QStringList{path});
 }
 
 TEST_F(MainWindow, ClosingAModifiedDocumentAsksAndCancelKeepsIt)
