@@ -436,7 +436,7 @@ void TMainWindow::FocusCurrentDocument()
 bool TMainWindow::InMainView(const QWidget* Widget) const
 {
     for (int i = 0; i < FTabs->count(); ++i)
-        if (static_cast<TDocumentPage*>(FTabs->widget(i))->MainSlot()->isAncestorOf(Widget))
+        if (TDocumentPage* page = PageAt(i); page && page->MainSlot()->isAncestorOf(Widget))
             return true;
     return false;
 }
@@ -481,11 +481,16 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event)
     return true;
 }
 
+TDocumentPage* TMainWindow::PageAt(int Index) const
+{
+    return static_cast<TDocumentPage*>(FTabs->widget(Index));
+}
+
 TDocumentPage* TMainWindow::PageOf(IServerDocument* Document) const
 {
     for (int i = 0; i < FTabs->count(); ++i) {
-        auto* page = static_cast<TDocumentPage*>(FTabs->widget(i));
-        if (Document && page->Document() == Document)
+        TDocumentPage* page = PageAt(i);
+        if (Document && page && page->Document() == Document)
             return page;
     }
     return nullptr;
@@ -500,7 +505,10 @@ IServerDocument* TMainWindow::CurrentDocument() const
 void TMainWindow::UpdateTitles()
 {
     for (int i = 0; i < FTabs->count(); ++i) {
-        IServerDocument* document = static_cast<TDocumentPage*>(FTabs->widget(i))->Document();
+        TDocumentPage* page = PageAt(i);
+        if (!page)
+            continue;
+        IServerDocument* document = page->Document();
         const QString path = FileNameOf(document);
         const QString mark = document->GetModified() ? " \u25CF" : "";
         FTabs->setTabText(i, QFileInfo(path).fileName() + mark);

@@ -62,6 +62,9 @@ private:
     void FocusCurrentDocument();
     // Whether the widget is a document's main view or inside one.
     bool InMainView(const QWidget* Widget) const;
+    // The page of that tab; null while a tab is being removed, when a view's report of its
+    // new state comes before the tab bar has let go of the tab.
+    TDocumentPage* PageAt(int Index) const;
     void UpdateTitles();
     void UpdateActions();
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QListView>
 #include <QPushButton>
@@ -277,6 +278,25 @@ TEST_F(HostKeysOnX, AfterAModalDialogTheWindowAndTheEditorHaveTheFocusBack)
     const THeldCtrl ctrl;
     PressOnX({"key", "k"});
     EXPECT_TRUE(SettleUntil([&] { return SavedLineCount() == lines - 1; })) << "keys work at once";
+}
+
+TEST_F(HostKeysOnX, ClosingAModifiedTabWithDiscardLeavesTheStatusOfTheOneShownNext)
+{
+    const auto status = [this](int32_t Panel) { return Host.UIServices().StatusText(Panel); };
+    IServerDocument* other = Window.OpenPath(Copy(NORVIK_BIN_DIR "/System/Languages/C.tpl", "C.tpl"));
+    ASSERT_NE(other, nullptr);
+    char text[] = "x";
+    QueryRef<ITextEditorCommands>(other)->InsertText(text, sizeof text);
+    ASSERT_TRUE(SettleUntil([&] { return status(3) == "Modified"; }));
+    WhenModal([](QWidget* box) {
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            if (button->text().remove('&') == "Discard")
+                button->click();
+    });
+    EXPECT_TRUE(Window.CloseDocument(other));
+    EXPECT_TRUE(SettleUntil([&] { return status(3).empty() && !status(1).empty(); }))
+        << status(1) << " " << status(3);
 }
 
 } // namespace
