@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -90,7 +91,7 @@ TMainWindow::TMainWindow(THost& Host)
 {
     setObjectName("MainWindow");
     setWindowTitle("Orvanta");
-    resize(1100, 720);
+    resize(QSize(1100, 720).boundedTo(screen()->availableGeometry().size() * 0.95));
     setAcceptDrops(true);
 
     FModulesLabel->setObjectName("ModulesLabel");
