@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QTimer>
@@ -44,20 +45,19 @@ int ColourCount(const QImage& Picture, const QRect& Part)
     return int(colours.size());
 }
 
-// Lets the X server's answers in until the condition holds, or a while has passed.
+// Lets the X server's answers in until the condition holds, or five seconds have passed:
+// waits between rounds, since on a busy machine the answers come later than the events
+// already queued.
 template <typename TCondition>
 bool SettleUntil(TCondition Holds)
 {
-    for (int i = 0; i < 50 && !Holds(); ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return Holds();
+    return QTest::qWaitFor(Holds, 5000);
 }
 
 void ShowAndSettle(QWidget& Window)
 {
     Window.show();
-    for (int i = 0; i < 20 && !Window.windowHandle()->isExposed(); ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
     QApplication::processEvents();
 }
 
