@@ -376,6 +376,10 @@ void TMemoSource::InsertChar(std::string_view utf8)
     }
 }
 
+// Every key of a run undoes and redoes its replaced text: a larger selection is typed over
+// in a step of its own, so that a key never costs the size of a huge selection.
+constexpr int64_t MaxTypingRunReplaced = 1 << 20;
+
 // Types over the selection or, in overwrite mode, over the character at the caret, and on
 // at the end of such a run. The run's characters make one undo step, as plain typing does
 // in insert mode: the run's step is undone and done again with the longer text. Answers
@@ -392,9 +396,11 @@ bool TMemoSource::TypeInRun(std::string_view utf8)
         return false;
     const bool continues = !selection && run.Edits == FEdits && run.Start + int64_t(run.Typed.size()) == from && CanUndo();
     int64_t to = from;
-    if (selection)
+    if (selection) {
         to = PointToPosition(SelEnd());
-    else if (!InsertMode() && from < Send(Sci::SCI_GETLINEENDPOSITION, Send(Sci::SCI_LINEFROMPOSITION, long(from))))
+        if (to - from > MaxTypingRunReplaced)
+            return false;
+    } else if (!InsertMode() && from < Send(Sci::SCI_GETLINEENDPOSITION, Send(Sci::SCI_LINEFROMPOSITION, long(from))))
         to = Send(Sci::SCI_POSITIONAFTER, long(from));
     else if (!continues)
         return false;
