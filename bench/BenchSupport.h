@@ -22,16 +22,20 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// The process's peak resident memory in kB.
-inline long PeakKilobytes()
+// A memory figure of the process in kB, from the field ("VmHWM:", "VmRSS:") of its status.
+inline long StatusKilobytes(std::string_view field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     return 0;
 }
+
+// The process's peak resident memory, and its resident memory now, in kB.
+inline long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
+inline long ResidentKilobytes() { return StatusKilobytes("VmRSS:"); }
 
 inline std::string ReadFile(const std::string& name)
 {

@@ -2,6 +2,7 @@
 // searched from its search panel and saved back, with the time of each step, the peak
 // memory per byte of text, and whether the saved file is the old bytes plus the edit.
 //   big_document_bench [FILE]   (default: the 105 copies that host_bench --big made)
+#include "bench/BenchSupport.h"
 #include "host/core/Host.h"
 
 #include <QAbstractItemModel>
@@ -18,19 +19,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-long PeakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+using namespace bench;
 
 // Whether the file is the original's bytes followed by the tail.
 bool IsOriginalPlus(const std::string& saved, const std::string& original, const std::string& tail)
@@ -80,24 +69,24 @@ int main(int argc, char** argv)
     auto start = Clock::now();
     const TRef<IServerDocument> document = host.OpenDocument("Text", work);
     const TRef<ITextEditorCommands> commands = QueryRef<ITextEditorCommands>(document);
-    std::printf("open          %6.2f s  (%.0f MB)\n", SecondsSince(start), bytes / 1048576.0);
+    std::printf("open          %6.2f s  (%.0f MB)\n", Seconds(start), bytes / 1048576.0);
 
     start = Clock::now();
     for (int i = 0; i < 200; ++i)
         commands->CaretPageDown(nullptr, 0);
     for (int i = 0; i < 200; ++i)
         commands->ScrollDown(nullptr, 0);
-    std::printf("scroll        %6.2f s  (200 pages, 200 lines)\n", SecondsSince(start));
+    std::printf("scroll        %6.2f s  (200 pages, 200 lines)\n", Seconds(start));
 
     start = Clock::now();
     commands->CaretDocumentEnd(nullptr, 0);
-    std::printf("to the end    %6.2f s\n", SecondsSince(start));
+    std::printf("to the end    %6.2f s\n", Seconds(start));
 
     start = Clock::now();
     const std::string tail = "/* the end */";
     std::string text = tail;
     commands->InsertText(text.data(), int32_t(text.size() + 1));
-    std::printf("edit at end   %6.2f s\n", SecondsSince(start));
+    std::printf("edit at end   %6.2f s\n", Seconds(start));
 
     start = Clock::now();
     Named<QLineEdit>("ebSearchText")->setText("sqlite3_sourceid");
@@ -105,11 +94,11 @@ int main(int argc, char** argv)
     char parameters[256] = "";
     host.RunProcess("TextEdit:UpdateFoundInstanceList", parameters, sizeof parameters, view.get());
     const int found = Named<QListView>("lbFoundInstanceList")->model()->rowCount();
-    std::printf("panel search  %6.2f s  (%d lines found)\n", SecondsSince(start), found);
+    std::printf("panel search  %6.2f s  (%d lines found)\n", Seconds(start), found);
 
     start = Clock::now();
     document->SaveDocument("");
-    std::printf("save          %6.2f s\n", SecondsSince(start));
+    std::printf("save          %6.2f s\n", Seconds(start));
     std::printf("peak          %6.2f bytes per byte of text\n", double(PeakKilobytes()) * 1024.0 / bytes);
     host.CloseDocument(document.get());
     const bool same = IsOriginalPlus(work, original, tail);

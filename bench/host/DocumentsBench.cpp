@@ -2,6 +2,7 @@
 // the resident memory before, with all of them open and after they are closed, the cost of
 // an open document beyond its text, and whether every document went away.
 //   documents_bench [FILE] [COUNT]   (default: the shipped C sample, 1000)
+#include "bench/BenchSupport.h"
 #include "host/core/Host.h"
 
 #include <QApplication>
@@ -18,16 +19,7 @@
 
 namespace {
 
-// The process's resident memory now, in kB.
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+using bench::ResidentKilobytes;
 
 // Runs what the forms posted, as the host's event loop would, and gives back what the
 // allocator keeps, so that the resident figure shows what is in use.

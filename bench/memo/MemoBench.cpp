@@ -36,17 +36,6 @@ namespace {
 using namespace bench;
 using Sci = QsciScintillaBase;
 
-// The process's present resident memory in kB.
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 // The peak starts again from the present resident memory.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
