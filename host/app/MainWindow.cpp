@@ -108,6 +108,7 @@ TMainWindow::TMainWindow(THost& Host)
     for (int32_t i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(this);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
+        panel->setContentsMargins(6, 0, 6, 0);  // neighbouring panels' texts never touch
         statusBar()->addPermanentWidget(panel);
         panel->hide();
         FStatusPanels.push_back(panel);
