@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,20 @@
 inline void WhenModal(std::function<void(QWidget*)> action)
 {
     QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+}
+
+// Presses the button with that caption (accelerator marks aside) on the next modal box.
+inline void AnswerNextBox(const QString& Text)
+{
+    WhenModal([Text](QWidget* box) {
+        ASSERT_NE(box, nullptr) << "a box asks";
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            if (button->text().remove('&') == Text) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << Text.toStdString();
+    });
 }
 
 // A control of a dialog by its name; a missing control fails the test.

@@ -288,12 +288,7 @@ TEST_F(HostKeysOnX, ClosingAModifiedTabWithDiscardLeavesTheStatusOfTheOneShownNe
     char text[] = "x";
     QueryRef<ITextEditorCommands>(other)->InsertText(text, sizeof text);
     ASSERT_TRUE(SettleUntil([&] { return status(3) == "Modified"; }));
-    WhenModal([](QWidget* box) {
-        ASSERT_NE(box, nullptr);
-        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-            if (button->text().remove('&') == "Discard")
-                button->click();
-    });
+    AnswerNextBox("Discard");
     EXPECT_TRUE(Window.CloseDocument(other));
     EXPECT_TRUE(SettleUntil([&] { return status(3).empty() && !status(1).empty(); }))
         << status(1) << " " << status(3);

@@ -20,20 +20,6 @@
 
 namespace {
 
-// Presses the button of that text on the next modal box.
-void AnswerNextBox(const QString& Text)
-{
-    WhenModal([Text](QWidget* box) {
-        ASSERT_NE(box, nullptr) << "a box asks";
-        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-            if (button->text().remove('&') == Text) {
-                button->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << Text.toStdString();
-    });
-}
-
 class MainWindow : public ::testing::Test {
 protected:
     MainWindow()
