@@ -195,7 +195,7 @@ void TTextWindow::WriteStream(streaming::TStream& stream)
 
 void TTextWindow::ReadStream(streaming::TStream& stream)
 {
-    FSource->LoadFromBytes(stream.ReadToEnd());
+    FSource->LoadFromStream(stream);
     FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }

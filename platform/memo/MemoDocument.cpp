@@ -2,7 +2,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
 #include <bit>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,12 @@ namespace {
 // The change events the document listens to.
 constexpr unsigned long EditEvents =
     Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+
+// Room kept after a load for the edits that follow: without it the first edit would move the
+// whole text into a larger buffer.
+constexpr int64_t EditRoom = 1 << 20;
+
+[[noreturn]] void RefuseLength() { throw std::length_error("The editor holds texts below 2 GiB."); }
 
 } // namespace
 
@@ -62,35 +70,83 @@ void TMemoDocument::Modification(int position, int type, int length, int linesAd
 
 void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
 {
-    const bool readOnly = ReadOnly();
+    if (int64_t(bytes.size()) > LargestLength)
+        RefuseLength();
+    const TInsertState state = BeginLoadInsertion();
+    Send(Sci::SCI_CLEARALL);
+    AppendPieces([bytes](const auto& take) { take(bytes); }, int64_t(bytes.size()));
+    EndLoadInsertion(state);
+    FinishLoad(collectUndo);
+}
+
+void TMemoDocument::Load(const TPieceReader& read, int64_t length, bool collectUndo)
+{
+    if (Length() + length > LargestLength)
+        RefuseLength();
+    const TInsertState state = BeginLoadInsertion();
+    const int64_t oldLength = Length();
+    try {
+        AppendPieces(read, length);
+    } catch (...) {
+        Send(Sci::SCI_DELETERANGE, static_cast<unsigned long>(oldLength), long(Length() - oldLength));
+        EndLoadInsertion(state);
+        throw;
+    }
+    Send(Sci::SCI_DELETERANGE, 0, long(oldLength));
+    EndLoadInsertion(state);
+    FinishLoad(collectUndo);
+}
+
+TMemoDocument::TInsertState TMemoDocument::BeginLoadInsertion()
+{
+    const TInsertState state{ReadOnly(), Send(Sci::SCI_GETUNDOCOLLECTION) != 0};
     FLoading = true;
     Send(Sci::SCI_SETREADONLY, 0);
     Send(Sci::SCI_SETUNDOCOLLECTION, 0);
-    Send(Sci::SCI_CLEARALL);
-    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     // No change events while the text goes in: the engine would copy the whole text for one.
     Send(Sci::SCI_SETMODEVENTMASK, 0);
-    FEngine->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.empty() ? "" : bytes.data());
+    return state;
+}
+
+void TMemoDocument::EndLoadInsertion(const TInsertState& state)
+{
     Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
     FLoading = false;
+    Send(Sci::SCI_SETUNDOCOLLECTION, state.CollectUndo);
+    Send(Sci::SCI_SETREADONLY, state.ReadOnly);
+}
+
+void TMemoDocument::AppendPieces(const TPieceReader& read, int64_t length)
+{
+    // One buffer for the whole text, so that it is never copied into a larger one.
+    if (length > 0)
+        Send(Sci::SCI_ALLOCATE, static_cast<unsigned long>(std::min(Length() + length + EditRoom, LargestLength)));
+    read([this](std::string_view piece) {
+        if (Length() + int64_t(piece.size()) > LargestLength)
+            RefuseLength();
+        FEngine->SendScintilla(Sci::SCI_APPENDTEXT, piece.size(), piece.empty() ? "" : piece.data());
+    });
+}
+
+void TMemoDocument::FinishLoad(bool collectUndo)
+{
+    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     Send(Sci::SCI_SETUNDOCOLLECTION, collectUndo);
     Send(Sci::SCI_EMPTYUNDOBUFFER);
     Send(Sci::SCI_SETSAVEPOINT);
     FForcedModified = false;
-    TakeLineBreakOf(bytes);
-    Send(Sci::SCI_SETREADONLY, readOnly);
+    TakeLineBreak();
     FListener.Loaded();
 }
 
-void TMemoDocument::TakeLineBreakOf(std::string_view bytes)
+void TMemoDocument::TakeLineBreak()
 {
-    const size_t breakAt = bytes.find_first_of("\r\n");
-    if (breakAt == std::string_view::npos)
-        FLineBreak = "\n";
-    else if (bytes[breakAt] == '\n')
+    const int64_t breakAt = LineEnd(0);
+    const auto charAt = [this](int64_t position) { return char(Send(Sci::SCI_GETCHARAT, long(position))); };
+    if (breakAt == Length() || charAt(breakAt) == '\n')
         FLineBreak = "\n";
     else
-        FLineBreak = breakAt + 1 < bytes.size() && bytes[breakAt + 1] == '\n' ? "\r\n" : "\r";
+        FLineBreak = charAt(breakAt + 1) == '\n' ? "\r\n" : "\r";
     Send(Sci::SCI_SETEOLMODE, FLineBreak == "\r\n" ? Sci::SC_EOL_CRLF : FLineBreak == "\n" ? Sci::SC_EOL_LF : Sci::SC_EOL_CR);
 }
 
@@ -111,7 +167,7 @@ void TMemoDocument::ReplaceAll(std::string_view bytes)
         for (unsigned rest = markers; rest != 0; rest &= rest - 1)
             Send(Sci::SCI_MARKERADD, line, std::countr_zero(rest));
     }
-    TakeLineBreakOf(bytes);
+    TakeLineBreak();
 }
 
 std::string_view TMemoDocument::Bytes() const
