@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default --target orvanta-host  # with the module and its defaults
 # No file among the arguments: the sample too. These options take the next argument.
 files=0 skip=0
 for argument in "$@"; do
