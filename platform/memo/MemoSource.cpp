@@ -128,7 +128,9 @@ void TMemoSource::ReplaceText(std::string_view bytes)
     Send(Sci::SCI_SCROLLCARET);
 }
 
-std::string TMemoSource::SaveToBytes() const { return std::string(FDocument.Bytes()); }
+std::string TMemoSource::SaveToBytes() const { return std::string(Bytes()); }
+
+std::string_view TMemoSource::Bytes() const { return FDocument.Bytes(); }
 
 std::string_view TMemoSource::LineBreak() const { return FDocument.LineBreak(); }
 

@@ -52,6 +52,8 @@ public:
     // std::length_error.
     void LoadFromStream(streaming::TStream& stream);
     std::string SaveToBytes() const;
+    // The whole text without a copy, valid until the next change.
+    std::string_view Bytes() const;
     // Replaces the whole text as one edit that can be undone, keeping the line records:
     // gutter pictures, line styles and bookmarks stay on their line numbers as far as the
     // new text has lines. The line break of new lines follows the new text.
