@@ -14,9 +14,11 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
-// The change events the document listens to.
-constexpr unsigned long EditEvents =
-    Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+// The change events the document listens to: only those before a change. For an event
+// after an insertion or deletion QScintilla counts the characters from the text's start to
+// the change (for its accessibility events), which makes an edit near the end of a 1 GB
+// text take seconds.
+constexpr unsigned long EditEvents = Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
 
 // Room kept after a load for the edits that follow: without it the first edit would move the
 // whole text into a larger buffer.
@@ -36,8 +38,9 @@ TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(),
                      [this](int position) { FListener.StyleNeeded(position); });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_MODIFIED, FEngine.get(),
-                     [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int,
-                            int) { Modification(position, type, length, linesAdded); });
+                     [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                         Modification(position, type, length);
+                     });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTREACHED, FEngine.get(),
                      [this] { FListener.SavePointChanged(); });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTLEFT, FEngine.get(),
@@ -50,20 +53,48 @@ void* TMemoDocument::Pointer() const { return FEngine->SendScintillaPtrResult(Sc
 
 long TMemoDocument::Send(unsigned int message, unsigned long wParam, long lParam) const
 {
+    const TCall call(*this);
     return FEngine->SendScintilla(message, wParam, lParam);
 }
 
-void TMemoDocument::Modification(int position, int type, int length, int linesAdded)
+TMemoDocument::TCall::TCall(const TMemoDocument& document) : FDocument(document)
 {
-    if (FLoading)
+    if (FDocument.FCallDepth++ == 0)
+        FDocument.Settle();
+}
+
+TMemoDocument::TCall::~TCall()
+{
+    if (--FDocument.FCallDepth == 0)
+        FDocument.Settle();
+}
+
+void TMemoDocument::Modification(int position, int type, int length)
+{
+    if (FLoading || !(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)))
         return;
-    if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
-        const int32_t first = LineOf(position);
-        const int32_t last = type & Sci::SC_MOD_BEFOREDELETE ? LineOf(int64_t(position) + length) : first;
-        FListener.BeforeEdit(first, last);
-    } else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) {
-        FListener.AfterEdit(LineOf(position), linesAdded);
+    Settle();  // the change before this one is done
+    const int32_t first = LineOf(position);
+    const int32_t last = type & Sci::SC_MOD_BEFOREDELETE ? LineOf(int64_t(position) + length) : first;
+    FListener.BeforeEdit(first, last);
+    FPendingEdit = TPendingEdit{first, LineCount()};
+    if (FCallDepth == 0 && !FSettlePosted) {  // no call of ours returns after this change
+        FSettlePosted = true;
+        QMetaObject::invokeMethod(FEngine.get(), [this] {
+            FSettlePosted = false;
+            Settle();
+        }, Qt::QueuedConnection);
     }
+}
+
+void TMemoDocument::Settle() const
+{
+    if (!FPendingEdit)
+        return;
+    const TPendingEdit edit = *FPendingEdit;
+    FPendingEdit.reset();
+    const int32_t lines = int32_t(FEngine->SendScintilla(Sci::SCI_GETLINECOUNT));
+    FListener.AfterEdit(edit.First, lines - edit.LinesBefore);
 }
 
 // ---- text -----------------------------------------------------------------------------
@@ -124,6 +155,7 @@ void TMemoDocument::AppendPieces(const TPieceReader& read, int64_t length)
     read([this](std::string_view piece) {
         if (Length() + int64_t(piece.size()) > LargestLength)
             RefuseLength();
+        const TCall call(*this);
         FEngine->SendScintilla(Sci::SCI_APPENDTEXT, piece.size(), piece.empty() ? "" : piece.data());
     });
 }
@@ -205,6 +237,7 @@ std::string_view TMemoDocument::LineView(int32_t line) const
 
 void TMemoDocument::Replace(int64_t start, int64_t end, std::string_view text)
 {
+    const TCall call(*this);
     Send(Sci::SCI_SETTARGETRANGE, long(start), long(end));
     FEngine->SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.empty() ? "" : text.data());
 }

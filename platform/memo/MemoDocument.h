@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@ class QsciScintillaBase;
 namespace memo {
 
 // Told about every change of the document, in this order for an edit: BeforeEdit, then
-// AfterEdit; a bulk load tells only Loaded.
+// AfterEdit; a bulk load tells only Loaded. AfterEdit comes once the change is done: at the
+// next change, when the outermost call into the engine returns (TCall), at the next call,
+// or from the event loop for a change the engine made of its own (typed into a view).
 class TMemoDocumentListener {
 public:
     // Lines [first, last] are about to change.
@@ -39,6 +42,18 @@ public:
     ~TMemoDocument();
     TMemoDocument(const TMemoDocument&) = delete;
     TMemoDocument& operator=(const TMemoDocument&) = delete;
+
+    // A call into the engine: a change made during the outermost one is told when it ends.
+    class TCall {
+    public:
+        explicit TCall(const TMemoDocument& document);
+        ~TCall();
+        TCall(const TCall&) = delete;
+        TCall& operator=(const TCall&) = delete;
+
+    private:
+        const TMemoDocument& FDocument;
+    };
 
     // The engine that holds the document; views share its document pointer.
     QsciScintillaBase& Engine() const { return *FEngine; }
@@ -109,13 +124,24 @@ private:
     void AppendPieces(const TPieceReader& read, int64_t length);
     void FinishLoad(bool collectUndo);
     void TakeLineBreak();
-    void Modification(int position, int type, int length, int linesAdded);
+    void Modification(int position, int type, int length);
+    // Tells the done change's AfterEdit, if one is waiting.
+    void Settle() const;
 
     TMemoDocumentListener& FListener;
     std::unique_ptr<QsciScintillaBase> FEngine;
     std::string FLineBreak = "\n";
     bool FForcedModified = false;
     bool FLoading = false;
+    // The change told before it was made, to be told after it: its first line and the line
+    // count before it.
+    struct TPendingEdit {
+        int32_t First = 0;
+        int32_t LinesBefore = 0;
+    };
+    mutable std::optional<TPendingEdit> FPendingEdit;
+    mutable bool FSettlePosted = false;
+    mutable int FCallDepth = 0;
 };
 
 } // namespace memo

@@ -48,6 +48,7 @@ void* TMemoSource::Document() const { return FDocument.Pointer(); }
 
 long TMemoSource::Send(unsigned int message, unsigned long wParam, long lParam) const
 {
+    const TMemoDocument::TCall call(FDocument);
     return Editor()->SendScintilla(message, wParam, lParam);
 }
 
