@@ -54,10 +54,15 @@ std::string TextField(const std::string& text, char separator, int n)
 
 // Construction.
 
-TTextWindow::TTextWindow(QWidget* owner, TTextPanel* panel) : TServerViewForm(owner), FPanel(panel)
+TTextWindow::TTextWindow(TConstruction, QWidget* owner, TTextPanel* panel)
+    : TServerViewForm(owner), FPanel(panel)
 {
     setWindowTitle("Text");
     resize(595, 449);
+}
+
+void TTextWindow::CreateEditor()
+{
     FSource = TextSourceClass().release();
     FSource->setParent(this);
     FParser = ParserClass();

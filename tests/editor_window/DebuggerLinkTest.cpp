@@ -19,7 +19,7 @@ protected:
     DebuggerLink()
     {
         preferences::CreateSharedPreferences();
-        Window = std::make_unique<TTextWindow>(nullptr, &Panel);
+        Window = TTextWindow::Create(nullptr, &Panel);
         std::string text;
         for (int line = 0; line < 12; ++line)
             text += "line " + std::to_string(line) + "\n";
