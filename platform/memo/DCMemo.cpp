@@ -99,7 +99,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const QByteArray committed = event->commitString().toUtf8();
-        if (!committed.isEmpty())
+        if (!committed.isEmpty() && !FView->PreviewCommit(event->commitString()))
             FView->MemoSource()->InsertChar(std::string_view(committed.constData(), size_t(committed.size())));
         QInputMethodEvent rest(event->preeditString(), event->attributes());
         QsciScintillaBase::inputMethodEvent(&rest);

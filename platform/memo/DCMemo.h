@@ -152,6 +152,9 @@ public:
 protected:
     // Offered every key press first; answering true consumes the key.
     virtual bool PreviewKey(QKeyEvent* event) { return false; }
+    // Offered the text that an input method commits before it is typed; answering true
+    // drops it.
+    virtual bool PreviewCommit(const QString& text) { return false; }
 
 private:
     friend class TMemoEditor;
