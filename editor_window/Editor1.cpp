@@ -248,6 +248,8 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
     if (states & memo::msInsertModeChanged)
         rt::SetHostStatusText(2, QString::fromStdString(FView->InsertModeText()));
     rt::SetHostStatusText(3, FView->ReadOnly() ? "Read Only" : FView->Modified() ? "Modified" : "");
+    if (states & memo::msCommandsChanged)
+        FView->UpdateCommands();
 }
 
 void TTextWindow::ReportStatus() { EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged); }

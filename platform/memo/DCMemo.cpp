@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -104,6 +105,7 @@ protected:
         QInputMethodEvent rest(event->preeditString(), event->attributes());
         QsciScintillaBase::inputMethodEvent(&rest);
     }
+    void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         if (FView->HasOption(moDblClickLine) && event->button() == Qt::LeftButton)
@@ -202,6 +204,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     for (int marker = FirstLineStyleMarker; marker < FirstLineStyleMarker + MaxTextStyles; ++marker)
         FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_EMPTY);
     InsertState().Views.push_back(this);
+    CreateCommands();
     SetMemoSource(nullptr);
     for (int32_t i = 0; i < GutterImageCount(); ++i)
         ApplyGutterImage(i);
@@ -270,7 +273,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     ApplyMargins();
     ApplyCaret();
     FLastCaret = {-1, -1};
-    ReportState();
+    ReportState(msCommandsChanged);  // the commands of another text
 }
 
 void TDCMemo::SourceDestroyed(TMemoSource* source)
@@ -652,25 +655,30 @@ void TDCMemo::ShowTemplateList(const QString& prefix)
 
 void TDCMemo::EmitState(TMemoStates states)
 {
-    if (OnStateChange && states)
+    if (!states)
+        return;
+    if (OnStateChange)
         OnStateChange(this, states);
+    else if (states & msCommandsChanged)
+        UpdateCommands();
 }
 
-void TDCMemo::ReportState()
+void TDCMemo::ReportState(TMemoStates also)
 {
     if (!FSource)
         return;
-    TMemoStates states = 0;
+    TMemoStates states = also;
     const TPoint caret = FSource->CaretPos();
     if (!(caret == FLastCaret))
         states |= msCaretMoved;
     const bool selection = FSource->HasSelection(), undo = FSource->CanUndo(), redo = FSource->CanRedo(),
-               modified = FSource->Modified(), readOnly = FSource->ReadOnly();
+               modified = FSource->Modified(), readOnly = FSource->ReadOnly(), empty = FSource->IsEmpty();
     if (selection != FLastSelection || undo != FLastUndo || redo != FLastRedo || modified != FLastModified
-        || readOnly != FLastReadOnly)
+        || readOnly != FLastReadOnly || empty != FLastEmpty)
         states |= msCommandsChanged;
     FLastCaret = caret;
     FLastSelection = selection, FLastUndo = undo, FLastRedo = redo, FLastModified = modified, FLastReadOnly = readOnly;
+    FLastEmpty = empty;
     EmitState(states);
 }
 

@@ -2,6 +2,7 @@
 
 #include "host_runtime/ParameterStrings.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QFileInfo>
@@ -200,6 +201,25 @@ TEST_F(TextWindowStatus, AShownDocumentReportsAllPanelsAtOnce)
     Source().SetCaretPos({1, 1});
     Source().SetReadOnly(true);
     EXPECT_EQ(PanelsAfter([&] { Window->show(); }), (Panels{"2: 2", "Insert", "Read Only"}));
+}
+
+// The view's state change says when its own commands may be available otherwise; the
+// window has the view refresh them.
+TEST_F(TextWindowStatus, TheCommandsBitRefreshesTheViewsOwnCommands)
+{
+    SetText("alpha\n");
+    Window->show();  // a view reports selection changes as it updates its screen
+    QAction* copy = View().Command(memo::TMemoCommand::Copy);
+    QAction* cut = View().Command(memo::TMemoCommand::Cut);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(copy->isEnabled());
+    Source().SetSelection({0, 0}, {3, 0});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(cut->isEnabled());
+    Source().SetReadOnly(true);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(cut->isEnabled());
 }
 
 TEST_F(TextWindowStatus, TheFocusedDocumentReportsItsOwnState)
