@@ -105,6 +105,7 @@ void TTextWindow::SetupEditor()
     FView->SetStringsOptions(0);
     FView->SetBlockOption(memo::TBlockOption::bkBoth);
     FView->OnStateChange = [this](memo::TDCMemo* sender, memo::TMemoStates states) { EditorStateChanged(sender, states); };
+    FView->SetOnGutterClick([this](memo::TDCMemo*, int32_t line) { GutterClicked(line); });
     FView->SetOptions(memo::moDrawGutter | memo::moThumbTracking);
     FView->SetBorderStyle(memo::TBorderStyle::bsNone);
     dcsyntax::TDefAttrItem attr = FParser->DefaultAttr();

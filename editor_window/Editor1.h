@@ -134,6 +134,11 @@ private:
     void LinkWithDebugger(const std::string& request, const std::string& action);
     void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,
                            char* params, int32_t size);
+    // A breakpoint "Action" of the protocol on the line, told to a linked debugger with the
+    // request's "Command" and "Action"; another action does nothing.
+    void ChangeBreakpoint(const std::string& command, const std::string& action, int32_t line);
+    // A click in the gutter toggles the line's breakpoint as the protocol's "Toggle" does.
+    void GutterClicked(int32_t line);
     // Runs the linked debugger's call-back process with the text; nothing unless linked.
     void SendToDebugger(std::string text);
     void SendShutDownNotice();

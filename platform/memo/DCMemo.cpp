@@ -178,6 +178,10 @@ TDCMemo::TDCMemo(QWidget* parent)
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
         ReportState();
     });
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
+        if (FOnGutterClick)
+            FOnGutterClick(this, int32_t(FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)));
+    });
     QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
                      [this](const char* text, int id) {
                          if (id != UserListTemplates)
@@ -365,6 +369,13 @@ void TDCMemo::SetUseMonoFont(bool mono)
 }
 
 void TDCMemo::SetKeyMapping(const std::string& name) { FKeyMapping = name; }
+
+void TDCMemo::SetOnGutterClick(std::function<void(TDCMemo* sender, int32_t line)> handler)
+{
+    FOnGutterClick = std::move(handler);
+    for (const int margin : {LineNumberMargin, GutterMargin})
+        FEditor->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, margin, bool(FOnGutterClick));
+}
 
 void TDCMemo::ApplyBlockOption()
 {

@@ -115,6 +115,9 @@ public:
     // text allowed it at the last UpdateCommands.
     QAction* Command(TMemoCommand command) const { return FCommands.at(size_t(command)); }
     void UpdateCommands();
+    // A click in the gutter (the line number and picture margins) on a line of the text;
+    // without a handler, a click there selects lines as elsewhere.
+    void SetOnGutterClick(std::function<void(TDCMemo* sender, int32_t line)> handler);
     // The text of the insert or overwrite mode, for a status bar.
     std::string InsertModeText() const;
 
@@ -226,6 +229,7 @@ private:
     bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false,
          FLastEmpty = false;
     std::vector<QAction*> FCommands;  // by TMemoCommand, children of the view
+    std::function<void(TDCMemo* sender, int32_t line)> FOnGutterClick;
     int32_t FLineNumberDigits = 0;
     double FColumnAdvance = 8;  // pixels from one column to the next in the view's font
     long FTemplateListStart = 0;  // where the name typed to narrow the template list begins
