@@ -286,7 +286,7 @@ TEST_F(ServerFramework, ProcessIdleDeletesWhatDeletedFormsLeftInTheApplication)
         std::vector<TRef<IExternalForm>> forms;
         for (int i = 0; i < count; ++i) {
             auto* list = new QListWidget;  // a scroll area: its viewport takes pan gestures
-            QEvent event(QEvent::Type(QEvent::User));
+            QEvent event(QEvent::User);
             QCoreApplication::sendEvent(list->viewport(), &event);  // which makes its gesture state
             forms.emplace_back(new rt::TExternalForm(list));
         }
