@@ -73,9 +73,9 @@ void TLineStates::GapTo(size_t line)
 {
     const auto body = FBody.begin();
     const auto gapStart = std::ptrdiff_t(FGapStart), gapLength = std::ptrdiff_t(FGapLength), to = std::ptrdiff_t(line);
-    if (to < gapStart)
+    if (gapLength > 0 && to < gapStart)
         std::copy_backward(body + to, body + gapStart, body + gapStart + gapLength);
-    else if (to > gapStart)
+    else if (gapLength > 0 && to > gapStart)
         std::copy(body + gapStart + gapLength, body + to + gapLength, body + gapStart);
     FGapStart = line;
 }
