@@ -106,6 +106,11 @@ protected:
         QsciScintillaBase::inputMethodEvent(&rest);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        FView->FPressHeight = event->position().y();  // where a click in the gutter was
+        QsciScintillaBase::mousePressEvent(event);
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         if (FView->HasOption(moDblClickLine) && event->button() == Qt::LeftButton)
@@ -179,8 +184,12 @@ TDCMemo::TDCMemo(QWidget* parent)
         ReportState();
     });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
-        if (FOnGutterClick)
-            FOnGutterClick(this, int32_t(FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)));
+        // Scintilla names the last line for a click below it too
+        const long line = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+        const long bottom = FEditor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, position)
+                          + FEditor->SendScintilla(Sci::SCI_TEXTHEIGHT, line) * FEditor->SendScintilla(Sci::SCI_WRAPCOUNT, line);
+        if (FOnGutterClick && FPressHeight < double(bottom))
+            FOnGutterClick(this, int32_t(line));
     });
     QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
                      [this](const char* text, int id) {
