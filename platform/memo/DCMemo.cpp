@@ -179,6 +179,8 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, '\n');
     FEditor->SendScintilla(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_PERFORMSORT);
     FEditor->SendScintilla(Sci::SCI_SETMULTIPLESELECTION, 0);
+    // the lines shown keep their layout: a paint after an edit measures only what changed
+    FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
         ReportState();
