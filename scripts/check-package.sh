@@ -2,8 +2,9 @@
 # Checks the Debian package on a clean system: builds the package as the README says,
 # installs it with apt into a fresh chroot of this machine's Debian release that holds only
 # the base system and a display server, runs the installed host there as a new user (with
-# no file, with the installed sample, with a file of the user's), and removes the package
-# again, which must leave nothing of it behind but the user's settings.
+# no file, with the installed sample, with a file of the user's, and through language setup,
+# which saves), and removes the package again, which must leave nothing of it behind but the
+# user's settings.
 #
 #   sudo scripts/check-package.sh [CACHE]
 #
@@ -26,10 +27,14 @@ echo "== Package"
 scripts/install-deps.sh
 dpkg-query -W -f='${Status}' mmdebstrap 2>/dev/null | grep -q "install ok installed" ||
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap
-cmake --preset default >/dev/null
-cmake --build --preset default --target orvanta-host
+# The build stays the user's who called sudo.
+as_builder() {
+  if [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then sudo -u "$SUDO_USER" -- "$@"; else "$@"; fi
+}
+as_builder cmake --preset default >/dev/null
+as_builder cmake --build --preset default --target orvanta-host
 rm -f build/norvik_*.deb
-(cd build && cpack)
+(cd build && as_builder cpack)
 package=$(echo build/norvik_*_amd64.deb)
 dpkg-deb --field "$package" Depends
 
@@ -126,6 +131,7 @@ unshare --mount --pid --fork -- bash -c '
   exec chroot "$1" /bin/bash /check/inside.sh' _ "$root" || status=$?
 rm -rf build/package-check
 cp -r "$root/check/out" build/package-check
+[ -z "${SUDO_USER:-}" ] || chown -R "$SUDO_USER": build/package-check
 echo "screenshots and messages: build/package-check/"
 [ $status -eq 0 ] && echo "== Package checked" || echo "== Package check FAILED"
 exit $status
