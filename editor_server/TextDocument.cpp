@@ -92,7 +92,7 @@ void TTextDocument::CreateWindow()
     FWindow->PrepareForFile(GetFileName());
 }
 
-TTextWindow* TTextDocument::NewWindow(TTextPanel* Panel) { return new TTextWindow(nullptr, Panel); }
+TTextWindow* TTextDocument::NewWindow(TTextPanel* Panel) { return TTextWindow::Create(nullptr, Panel).release(); }
 
 rt::TServerDocumentView* TTextDocument::NewEditorView(int32_t Panel, std::string Name, QWidget* Form)
 {

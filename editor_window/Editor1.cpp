@@ -54,10 +54,15 @@ std::string TextField(const std::string& text, char separator, int n)
 
 // Construction.
 
-TTextWindow::TTextWindow(QWidget* owner, TTextPanel* panel) : TServerViewForm(owner), FPanel(panel)
+TTextWindow::TTextWindow(TConstruction, QWidget* owner, TTextPanel* panel)
+    : TServerViewForm(owner), FPanel(panel)
 {
     setWindowTitle("Text");
     resize(595, 449);
+}
+
+void TTextWindow::CreateEditor()
+{
     FSource = TextSourceClass().release();
     FSource->setParent(this);
     FParser = ParserClass();
@@ -100,6 +105,7 @@ void TTextWindow::SetupEditor()
     FView->SetStringsOptions(0);
     FView->SetBlockOption(memo::TBlockOption::bkBoth);
     FView->OnStateChange = [this](memo::TDCMemo* sender, memo::TMemoStates states) { EditorStateChanged(sender, states); };
+    FView->SetOnGutterClick([this](memo::TDCMemo*, int32_t line) { GutterClicked(line); });
     FView->SetOptions(memo::moDrawGutter | memo::moThumbTracking);
     FView->SetBorderStyle(memo::TBorderStyle::bsNone);
     dcsyntax::TDefAttrItem attr = FParser->DefaultAttr();
@@ -243,6 +249,8 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
     if (states & memo::msInsertModeChanged)
         rt::SetHostStatusText(2, QString::fromStdString(FView->InsertModeText()));
     rt::SetHostStatusText(3, FView->ReadOnly() ? "Read Only" : FView->Modified() ? "Modified" : "");
+    if (states & memo::msCommandsChanged)
+        FView->UpdateCommands();
 }
 
 void TTextWindow::ReportStatus() { EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged); }

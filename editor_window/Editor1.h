@@ -6,11 +6,11 @@
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/MemoTypes.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace streaming {
 class TStream;
@@ -26,8 +26,28 @@ class TTextPanel;
 // bytes, whole or not at all.
 class TTextWindow : public rt::TServerViewForm {
     Q_OBJECT
+protected:
+    // The key to a window's constructor: only Create makes one, so every window, a derived
+    // one too, is made through Create.
+    class TConstruction {
+        friend class TTextWindow;
+        TConstruction() = default;
+    };
+
 public:
-    TTextWindow(QWidget* owner, TTextPanel* panel);
+    // Makes a window in two steps: the constructor, then the source, parser and view from
+    // the class hooks of the finished object (so that a derived window's own hooks run) and
+    // SetupEditor. Further arguments go to the constructor of `Window`, which takes the key
+    // first and passes it on.
+    template <typename Window = TTextWindow, typename... Arguments>
+    static std::unique_ptr<Window> Create(QWidget* owner, TTextPanel* panel, Arguments&&... arguments)
+    {
+        auto window = std::make_unique<Window>(TConstruction(), owner, panel, std::forward<Arguments>(arguments)...);
+        window->CreateEditor();
+        return window;
+    }
+    // Only the form: the window has no editor until Create gives it one.
+    TTextWindow(TConstruction, QWidget* owner, TTextPanel* panel);
     ~TTextWindow() override;
 
     TTextPanel* Panel() const { return FPanel; }
@@ -40,8 +60,7 @@ public:
     const std::string& PrintTitle() const { return FPrintTitle; }
 
     // Hooks: the language key of an extension, and the classes of the objects the window
-    // works with. The constructor makes the objects before a derived class exists, so its
-    // own versions of the three class hooks are the ones that run.
+    // works with (a derived window may answer derived ones).
     virtual std::string LanguageKeyForExtension(const std::string& extension);
     virtual std::unique_ptr<TTextSource> TextSourceClass();
     virtual std::unique_ptr<dcsyntax::TSyntaxParser> ParserClass();
@@ -107,12 +126,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The objects from the class hooks, SetupEditor, and the view as the focus.
+    void CreateEditor();
     // All three status panels, reported when the view is shown or gets the focus.
     void ReportStatus();
     int32_t RequestedLine(const std::string& request) const;
     void LinkWithDebugger(const std::string& request, const std::string& action);
     void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,
                            char* params, int32_t size);
+    // A breakpoint "Action" of the protocol on the line, told to a linked debugger with the
+    // request's "Command" and "Action"; another action does nothing.
+    void ChangeBreakpoint(const std::string& command, const std::string& action, int32_t line);
+    // A click in the gutter toggles the line's breakpoint as the protocol's "Toggle" does.
+    void GutterClicked(int32_t line);
     // Runs the linked debugger's call-back process with the text; nothing unless linked.
     void SendToDebugger(std::string text);
     void SendShutDownNotice();
@@ -121,10 +147,9 @@ private:
     void SelectCaretLine();
 
     TTextPanel* FPanel;
-    std::array<int32_t, memo::LastBookmark + 1> FBookmarks;
-    TTextSource* FSource;
+    TTextSource* FSource = nullptr;
     std::unique_ptr<dcsyntax::TSyntaxParser> FParser;
-    TTextView* FView;
+    TTextView* FView = nullptr;
     // The debugger link: the linked module, its call-back process, and the reference that
     // it passed with "Link", handed back with every call-back.
     std::string FLinkedServer;

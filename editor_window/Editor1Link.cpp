@@ -111,7 +111,12 @@ void TTextWindow::BreakPointCommand(const std::string& request, const std::strin
         rt::BuildParameters(answer, params, std::size_t(size));
         return;
     }
-    bool changed = true;
+    ChangeBreakpoint(command, action, line);
+    Answer(params, size, {{"LineNumber", std::to_string(FSource->CaretPos().Y)}});
+}
+
+void TTextWindow::ChangeBreakpoint(const std::string& command, const std::string& action, int32_t line)
+{
     if (Is(action, "Toggle"))
         FView->ToggleBreakpoint(line);
     else if (Is(action, "Add"))
@@ -121,12 +126,12 @@ void TTextWindow::BreakPointCommand(const std::string& request, const std::strin
     else if (Is(action, "RemoveAll"))
         FView->ClearAllBreakpoints();
     else
-        changed = false;
+        return;
     // The pieces are joined by a bar with a space on each side: linked modules read them so.
-    if (changed)
-        SendToDebugger("Command=" + command + " | Action=" + action + " | LineNumber=" + std::to_string(line));
-    Answer(params, size, {{"LineNumber", std::to_string(FSource->CaretPos().Y)}});
+    SendToDebugger("Command=" + command + " | Action=" + action + " | LineNumber=" + std::to_string(line));
 }
+
+void TTextWindow::GutterClicked(int32_t line) { ChangeBreakpoint("BreakPoint", "Toggle", line); }
 
 void TTextWindow::SendToDebugger(std::string text)
 {

@@ -382,7 +382,15 @@ void TTextView::ClearErrorLine()
 bool TTextView::PreviewKey(QKeyEvent* event)
 {
     KeyHandled = rt::SendKeyToHost(event->key());
+    FClaimedText = KeyHandled ? event->text() : QString();
     return KeyHandled;
+}
+
+bool TTextView::PreviewCommit(const QString& text)
+{
+    const bool claimed = !FClaimedText.isEmpty() && text == FClaimedText;
+    FClaimedText.clear();  // only the first commit after the key can be its character
+    return claimed;
 }
 
 void TTextView::keyPressEvent(QKeyEvent* event)

@@ -82,6 +82,8 @@ public:
 
 protected:
     bool PreviewKey(QKeyEvent* event) override;
+    // Drops the text of the key the host took, when an input method commits it right after.
+    bool PreviewCommit(const QString& text) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -91,6 +93,10 @@ private:
     int32_t NextLineWithMark(const std::string& name, int32_t from) const;
     void MoveCaretToLineStart(int32_t line);
     void CentreLine(int32_t line);
+
+    // The text of the last key when the host took it; an input method's commit of it is
+    // that key's character, not typing.
+    QString FClaimedText;
 };
 
 class TTextSource : public memo::TMemoSource {

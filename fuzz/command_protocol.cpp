@@ -31,7 +31,7 @@ TTextWindow& Window()
     static QApplication application(argc, argv);
     static TTextWindow* window = [] {
         preferences::CreateSharedPreferences();
-        return new TTextWindow(nullptr, nullptr);
+        return TTextWindow::Create(nullptr, nullptr).release();
     }();
     return *window;
 }

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils xvfb xauth xdotool
+  dpkg-dev file  # cpack: the Debian package's dependency list
 )
 
 missing=()

@@ -54,8 +54,8 @@ int main(int argc, char** argv)
 
     preferences::CreateSharedPreferences();
     TTextPanel panel;
-    TTextWindow window(nullptr, &panel);
-    window.Source().LoadFromBytes(text);
+    const std::unique_ptr<TTextWindow> window = TTextWindow::Create(nullptr, &panel);
+    window->Source().LoadFromBytes(text);
     panel.show();
 
     double best = 1e9, bestGrep = 1e9, bestSearch = 1e9;
@@ -65,15 +65,15 @@ int main(int argc, char** argv)
         panel.grab();
         panel.findChild<QWidget*>("ebSearchText")->setProperty("text", QString::fromStdString(word));
         const Clock::time_point start = Clock::now();
-        window.RefreshFoundInstances();
+        window->RefreshFoundInstances();
         panel.grab();
         best = std::min(best, Seconds(start));
         found = panel.FoundInstances().Count();
 
         // The line search alone, for where the time goes.
         const Clock::time_point searchStart = Clock::now();
-        for (int32_t line = window.Source().FindFirstLine(word, false, false, false); line != -1;
-             line = window.Source().FindNextLine()) {
+        for (int32_t line = window->Source().FindFirstLine(word, false, false, false); line != -1;
+             line = window->Source().FindNextLine()) {
         }
         bestSearch = std::min(bestSearch, Seconds(searchStart));
 

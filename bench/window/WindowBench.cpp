@@ -56,7 +56,7 @@ public:
         rt::StartUpVirtualFileSystem();
         preferences::CreateSharedPreferences();
         preferences::SharedPreferences().ShowLineNumbers = true;
-        FWindow = std::make_unique<TTextWindow>(nullptr, nullptr);
+        FWindow = TTextWindow::Create(nullptr, nullptr);
         FWindow->resize(1000, 800);
         FWindow->show();
     }

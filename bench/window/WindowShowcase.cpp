@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         auto* layout = new QHBoxLayout(&frame);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* panel = new TTextPanel;
-        auto* window = new TTextWindow(nullptr, panel);
+        auto* window = TTextWindow::Create(nullptr, panel).release();
         layout->addWidget(window, 1);
         panel->setMinimumWidth(288);
         layout->addWidget(panel);

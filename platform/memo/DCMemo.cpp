@@ -6,6 +6,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -102,11 +103,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const QByteArray committed = event->commitString().toUtf8();
-        if (!committed.isEmpty())
+        if (!committed.isEmpty() && !FView->PreviewCommit(event->commitString()))
             FView->MemoSource()->InsertChar(std::string_view(committed.constData(), size_t(committed.size())));
         QInputMethodEvent rest(event->preeditString(), event->attributes());
         QsciScintillaBase::inputMethodEvent(&rest);
     }
+    void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         if (FView->HasOption(moDblClickLine) && event->button() == Qt::LeftButton)
@@ -179,6 +181,10 @@ TDCMemo::TDCMemo(QWidget* parent)
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
         ReportState();
     });
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
+        if (FOnGutterClick)
+            FOnGutterClick(this, int32_t(FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)));
+    });
     QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
                      [this](const char* text, int id) {
                          if (id != UserListTemplates)
@@ -205,6 +211,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     for (int marker = FirstLineStyleMarker; marker < FirstLineStyleMarker + MaxTextStyles; ++marker)
         FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_EMPTY);
     InsertState().Views.push_back(this);
+    CreateCommands();
     SetMemoSource(nullptr);
     for (int32_t i = 0; i < GutterImageCount(); ++i)
         ApplyGutterImage(i);
@@ -273,7 +280,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     ApplyMargins();
     ApplyCaret();
     FLastCaret = {-1, -1};
-    ReportState();
+    ReportState(msCommandsChanged);  // the commands of another text
 }
 
 void TDCMemo::SourceDestroyed(TMemoSource* source)
@@ -365,6 +372,13 @@ void TDCMemo::SetUseMonoFont(bool mono)
 }
 
 void TDCMemo::SetKeyMapping(const std::string& name) { FKeyMapping = name; }
+
+void TDCMemo::SetOnGutterClick(std::function<void(TDCMemo* sender, int32_t line)> handler)
+{
+    FOnGutterClick = std::move(handler);
+    for (const int margin : {LineNumberMargin, GutterMargin})
+        FEditor->SendScintilla(Sci::SCI_SETMARGINSENSITIVEN, margin, bool(FOnGutterClick));
+}
 
 void TDCMemo::ApplyBlockOption()
 {
@@ -655,25 +669,30 @@ void TDCMemo::ShowTemplateList(const QString& prefix)
 
 void TDCMemo::EmitState(TMemoStates states)
 {
-    if (OnStateChange && states)
+    if (!states)
+        return;
+    if (OnStateChange)
         OnStateChange(this, states);
+    else if (states & msCommandsChanged)
+        UpdateCommands();
 }
 
-void TDCMemo::ReportState()
+void TDCMemo::ReportState(TMemoStates also)
 {
     if (!FSource)
         return;
-    TMemoStates states = 0;
+    TMemoStates states = also;
     const TPoint caret = FSource->CaretPos();
     if (!(caret == FLastCaret))
         states |= msCaretMoved;
     const bool selection = FSource->HasSelection(), undo = FSource->CanUndo(), redo = FSource->CanRedo(),
-               modified = FSource->Modified(), readOnly = FSource->ReadOnly();
+               modified = FSource->Modified(), readOnly = FSource->ReadOnly(), empty = FSource->IsEmpty();
     if (selection != FLastSelection || undo != FLastUndo || redo != FLastRedo || modified != FLastModified
-        || readOnly != FLastReadOnly)
+        || readOnly != FLastReadOnly || empty != FLastEmpty)
         states |= msCommandsChanged;
     FLastCaret = caret;
     FLastSelection = selection, FLastUndo = undo, FLastRedo = redo, FLastModified = modified, FLastReadOnly = readOnly;
+    FLastEmpty = empty;
     EmitState(states);
 }
 

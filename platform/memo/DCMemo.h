@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QKeyEvent;
 class QPrinter;
 class QsciScintillaBase;
@@ -29,6 +30,9 @@ struct TGutterImage {
     QImage Picture;
     int32_t BookmarkIndex = -1;
 };
+
+// The view's own commands: the edit commands of its context menu.
+enum class TMemoCommand : uint8_t { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
 
 // A named look for whole lines: a line with the style is drawn in it across the whole
 // line, in place of its syntax colours, always with the style's font style.
@@ -104,8 +108,16 @@ public:
     int32_t PrintIndent() const { return FPrintIndent; }  // the left print margin, screen pixels
     void SetPrintIndent(int32_t pixels) { FPrintIndent = std::max(0, pixels); }
 
-    // The state-change event: a set of `TMemoState` bits.
+    // The state-change event: a set of `TMemoState` bits. Its handler answers
+    // msCommandsChanged with UpdateCommands; without a handler the view does so itself.
     std::function<void(TDCMemo* sender, TMemoStates states)> OnStateChange;
+    // The view's own commands (MemoCommands.cpp), run on the text; each is enabled as the
+    // text allowed it at the last UpdateCommands.
+    QAction* Command(TMemoCommand command) const { return FCommands.at(size_t(command)); }
+    void UpdateCommands();
+    // A click in the gutter (the line number and picture margins) on a line of the text;
+    // without a handler, a click there selects lines as elsewhere.
+    void SetOnGutterClick(std::function<void(TDCMemo* sender, int32_t line)> handler);
     // The text of the insert or overwrite mode, for a status bar.
     std::string InsertModeText() const;
 
@@ -152,6 +164,9 @@ public:
 protected:
     // Offered every key press first; answering true consumes the key.
     virtual bool PreviewKey(QKeyEvent* event) { return false; }
+    // Offered the text that an input method commits before it is typed; answering true
+    // drops it.
+    virtual bool PreviewCommit(const QString& text) { return false; }
 
 private:
     friend class TMemoEditor;
@@ -165,6 +180,9 @@ private:
     void SourceStylesChanged() override { ApplyStyles(); }
     void SourceDestroyed(TMemoSource* source) override;
 
+    void CreateCommands();
+    // The context menu of the view's own commands, at a global position.
+    void ShowContextMenu(const QPoint& at);
     bool RunKey(QKeyEvent* event);
     bool RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers);
     void NarrowTemplateList();
@@ -179,7 +197,8 @@ private:
     graphics::TFont TextStyleFont(int32_t index, graphics::TColor& back) const;
     void ApplyWrap();
     void ApplyCaret();
-    void ReportState();
+    // Reports what changed since the last report, and `also`.
+    void ReportState(TMemoStates also = 0);
     void TextChanged();
     void StyleShownLines();
     void EmitState(TMemoStates states);
@@ -207,7 +226,10 @@ private:
     std::vector<TTextStyle> FTextStyles;
     // What the last state report saw.
     TPoint FLastCaret{-1, -1};
-    bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false;
+    bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false,
+         FLastEmpty = false;
+    std::vector<QAction*> FCommands;  // by TMemoCommand, children of the view
+    std::function<void(TDCMemo* sender, int32_t line)> FOnGutterClick;
     int32_t FLineNumberDigits = 0;
     double FColumnAdvance = 8;  // pixels from one column to the next in the view's font
     long FTemplateListStart = 0;  // where the name typed to narrow the template list begins

@@ -52,6 +52,7 @@ public:
     std::string GetLineText(int32_t line) const;     // empty outside the lines
     void SetLineText(int32_t line, std::string_view text);  // ignored outside the lines
     int32_t LineLength(int32_t line) const;          // bytes, without the line break
+    bool IsEmpty() const { return FDocument.Length() == 0; }
 
     bool Modified() const;
     void SetModified(bool modified);

@@ -367,10 +367,7 @@ void TMemoStyling::StyleNeeded(int64_t endPosition)
     plan.End = FDocument.NextLineStart(plan.LastLine);
     if (plan.Position < plan.End)
         plan.Text = reinterpret_cast<const char*>(Send(Sci::SCI_GETRANGEPOINTER, long(plan.Position), long(plan.End - plan.Position)));
-    const unsigned styleMask = TMemoDocument::LineStyleMask;
-    for (int32_t line = FDocument.NextMarkedLine(plan.Line, styleMask); line >= 0 && line <= plan.LastLine;
-         line = FDocument.NextMarkedLine(line + 1, styleMask))
-        plan.LineStyles.emplace_back(line, FDocument.LineStyle(line));
+    plan.LineStyles = LineStylesOf(plan.Line, plan.LastLine);
     const TStyledLines& styled = FStyledLines;
     plan.TailPosition = styled.TailFrom < styled.TailTo ? FDocument.LineStart(styled.TailTo) : 0;
 
@@ -507,17 +504,31 @@ void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
         FLineStates.insert(behind, size_t(linesAdded), 0u);
     else if (linesAdded < 0)
         FLineStates.erase(behind, behind - linesAdded);
-    const int32_t last = first + std::max(0, linesAdded);
-    const unsigned mask = TMemoDocument::LineStyleMask;
-    if (last - first < 64) {
+    for (const auto& lineStyle : LineStylesOf(first, first + std::max(0, linesAdded)))
+        RefreshLineStyleIndicator(lineStyle.first);
+}
+
+// Scintilla's search for the next marked line runs on to the end of the text when no line
+// behind the range is marked: a range that is short against the rest of the text is read
+// line by line instead, so that the cost follows the range and not the text's size.
+std::vector<std::pair<int32_t, int32_t>> TMemoStyling::LineStylesOf(int32_t first, int32_t last) const
+{
+    constexpr int64_t linesScannedPerRead = 32;  // the search passes about as many lines in the time of one line's read
+    const int32_t lineCount = FDocument.LineCount();
+    first = std::max(first, 0);
+    last = std::min(last, lineCount - 1);
+    std::vector<std::pair<int32_t, int32_t>> styles;
+    if ((int64_t(last) - first + 1) * linesScannedPerRead < int64_t(lineCount) - first) {
         for (int32_t line = first; line <= last; ++line)
-            if (FDocument.Markers(line) & mask)
-                RefreshLineStyleIndicator(line);
-    } else {
-        for (int32_t line = FDocument.NextMarkedLine(first, mask); line >= 0 && line <= last;
-             line = FDocument.NextMarkedLine(line + 1, mask))
-            RefreshLineStyleIndicator(line);
+            if (const int32_t style = FDocument.LineStyle(line); style > 0)
+                styles.emplace_back(line, style);
+        return styles;
     }
+    const unsigned mask = TMemoDocument::LineStyleMask;
+    for (int32_t line = FDocument.NextMarkedLine(first, mask); line >= 0 && line <= last;
+         line = FDocument.NextMarkedLine(line + 1, mask))
+        styles.emplace_back(line, FDocument.LineStyle(line));
+    return styles;
 }
 
 } // namespace memo

@@ -111,6 +111,8 @@ private:
     TStyledPiece* ParseRun(const TRunPlan& plan, TStyledPiece* piece, const std::function<TStyledPiece*(TStyledPiece*)>& pass);
     void Apply(TStyledPiece& piece);  // to Scintilla; the piece is empty after, starting where it ended
     void RestyleLine(int32_t line);
+    // The lines of [first, last] that have a line style, in order, with their styles.
+    std::vector<std::pair<int32_t, int32_t>> LineStylesOf(int32_t first, int32_t last) const;
     void RefreshLineStyleIndicator(int32_t line);
 
     TMemoDocument& FDocument;

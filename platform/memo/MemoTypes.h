@@ -74,7 +74,7 @@ enum class TUpdateMemoColors : uint8_t { mcNone };
 enum TMemoState : uint32_t {
     msCaretMoved = 1u << 0,
     msInsertModeChanged = 1u << 4,
-    msCommandsChanged = 1u << 6,
+    msCommandsChanged = 1u << 6,  // the view's own commands may be available otherwise
 };
 using TMemoStates = uint32_t;
 

@@ -1,5 +1,6 @@
 #include "E2eSupport.h"
 #include "host/core/DocumentPage.h"
+#include "tests/support/EditorClicks.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -65,8 +66,9 @@ TEST(DebuggerModule, LinkRequestReachesTheDocumentInFront)
 }
 
 // The whole loop through the real Norvik.so: the debugger links with a C document, a
-// breakpoint toggled in it reaches the debugger as a call-back, the debugger answers by
-// putting the execution point on that line, and unlinking clears the marks.
+// breakpoint toggled by a click in its gutter reaches the debugger as a call-back, the
+// debugger answers by putting the execution point on that line, and unlinking clears the
+// marks.
 class DebuggerLoop : public ::testing::Test {
 protected:
     DebuggerLoop()
@@ -99,10 +101,11 @@ protected:
         Host.RunProcess("TextEdit:ProcessCommand", buffer, sizeof buffer, View().get());
         return buffer;
     }
+    QsciScintillaBase* Editor() { return Page->MainSlot()->findChild<QsciScintillaBase*>(); }
     // The gutter pictures that the editor control shows on a line, one bit each.
     unsigned PicturesOn(int line)
     {
-        auto* editor = Page->MainSlot()->findChild<QsciScintillaBase*>();
+        QsciScintillaBase* editor = Editor();
         return editor ? unsigned(editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line)) & 0xFFFFu : ~0u;
     }
 
@@ -121,9 +124,8 @@ TEST_F(DebuggerLoop, BreakpointCallBackSetsTheExecutionPointAndUnlinkClearsTheMa
     ASSERT_EQ(Debugger.Links(), 1);
     ASSERT_EQ(PicturesOn(5), 0u);
 
-    // The answer is the caret's line, which the debugger moved onto the breakpoint while
-    // the call-back ran.
-    EXPECT_EQ(Command("Command=BreakPoint|Action=Toggle|LineNumber=5"), "LineNumber=5");
+    // The debugger moves the caret onto the breakpoint while the call-back runs.
+    ClickMargin(Editor(), 1, 5);  // the pictures' margin
     EXPECT_EQ(Debugger.Log(), "Command=BreakPoint | Action=Toggle | LineNumber=5\n");
     EXPECT_EQ(Command("Command=BreakPoint|Action=GetAllBreakPoints"),
               "Command=BreakPoint|Action=GetAllBreakPoints|LineNumber1=5|TotalBreakPoints=1");

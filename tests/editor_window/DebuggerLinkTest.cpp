@@ -3,6 +3,7 @@
 #include "editor_window/Panel1.h"
 #include "editor_window/TextEditorControls.h"
 #include "preferences/EditorPreferences.h"
+#include "tests/support/EditorClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     DebuggerLink()
     {
         preferences::CreateSharedPreferences();
-        Window = std::make_unique<TTextWindow>(nullptr, &Panel);
+        Window = TTextWindow::Create(nullptr, &Panel);
         std::string text;
         for (int line = 0; line < 12; ++line)
             text += "line " + std::to_string(line) + "\n";
@@ -220,6 +221,25 @@ TEST_F(DebuggerLink, ALinkedDebuggerIsToldOfEveryBreakpointChangeWithItsReferenc
         EXPECT_EQ(Host->Calls[i].Size, 257);
         EXPECT_EQ(Host->Calls[i].Context, Debugger.get());
     }
+}
+
+// A click in the gutter is the protocol's "Toggle" on the line clicked, the first line too
+// (where the protocol's line 0 would be the caret's), and the linked debugger is told so.
+TEST_F(DebuggerLink, AClickInTheGutterTogglesTheLinesBreakpointAndTellsTheDebugger)
+{
+    Window->resize(400, 400);
+    Window->show();
+    Link();
+    for (const int line : {0, 7, 0})
+        ClickMargin(View().Editor(), 1, line);
+    EXPECT_EQ(Breakpoints(), std::vector<int32_t>{7});
+    EXPECT_EQ(Source().CaretPos(), (memo::TPoint{2, Caret})) << "the caret stays";
+    std::vector<std::string> told;
+    for (const auto& call : Host->Calls)
+        told.push_back(call.Name + " " + call.Parameters);
+    EXPECT_EQ(told, (std::vector<std::string>{"Dbg:Changed Command=BreakPoint | Action=Toggle | LineNumber=0",
+                                              "Dbg:Changed Command=BreakPoint | Action=Toggle | LineNumber=7",
+                                              "Dbg:Changed Command=BreakPoint | Action=Toggle | LineNumber=0"}));
 }
 
 TEST_F(DebuggerLink, NoCallBackWithoutAReferenceOrWithoutBothNames)

@@ -368,7 +368,7 @@ protected:
     PanelOnWindow()
     {
         preferences::CreateSharedPreferences();
-        Window = std::make_unique<TTextWindow>(nullptr, &Panel);
+        Window = TTextWindow::Create(nullptr, &Panel);
         Host->OnProcess = [this](const TRecordingProcessHost::TCall& call) {
             if (call.Name == "TextEdit:UpdateFoundInstanceList")
                 Window->RefreshFoundInstances();

@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <Qsci/qsciscintillabase.h>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <functional>
+#include <vector>
 
 using preferences::TTextEditorPreferences;
 using window_test::WindowTest;
@@ -311,6 +313,41 @@ TEST_F(TextViewKeys, AKeyTheHostTakesIsNotTyped)
     PressKey(View(), Qt::Key_B, "b");
     EXPECT_FALSE(View().KeyHandled);
     EXPECT_EQ(Source().SaveToBytes(), "b");
+}
+
+// An input method's commit right after a key the host took is that key's character: only
+// that one commit of that key's text is dropped.
+TEST_F(TextViewKeys, AnInputMethodCommitOfTheKeyTheHostTookIsNotTyped)
+{
+    window_test::Host().UIServices().AddShortCut({Qt::Key_Q}, "Client:NoSuchProcess");
+    struct TStep {
+        int Key;            // 0: an input method's commit of Text
+        const char* Text;
+    };
+    const struct {
+        const char* Case;
+        std::vector<TStep> Steps;
+        const char* Typed;
+    } rows[] = {
+        {"the commit of the claimed key", {{Qt::Key_Q, "q"}, {0, "q"}}, ""},
+        {"only the first commit after it", {{Qt::Key_Q, "q"}, {0, "q"}, {0, "q"}}, "q"},
+        {"a commit of other text", {{Qt::Key_Q, "q"}, {0, "x"}, {0, "q"}}, "xq"},
+        {"a commit after an ordinary key", {{Qt::Key_Q, "q"}, {Qt::Key_B, "b"}, {0, "q"}}, "bq"},
+        {"a commit with no key before", {{0, "q"}}, "q"},
+    };
+    for (const auto& row : rows) {
+        SetText("");
+        for (const TStep& step : row.Steps) {
+            if (step.Key) {
+                PressKey(View(), step.Key, step.Text);
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(step.Text);
+            QCoreApplication::sendEvent(View().Editor(), &commit);
+        }
+        EXPECT_EQ(Source().SaveToBytes(), row.Typed) << row.Case;
+    }
 }
 
 using TextViewPrinting = WindowTest;

@@ -2,9 +2,12 @@
 
 #include "host_runtime/ParameterStrings.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <Qsci/qsciscintillabase.h>
 
 #include <cstring>
 #include <functional>
@@ -29,7 +32,82 @@ struct TParams {
     std::vector<char> Buffer;
 };
 
+// The objects of a derived window's class hooks, each counting what reaches it.
+class TCountingSource : public TTextSource {
+public:
+    void LineBreak() override
+    {
+        ++LineBreaks;
+        TTextSource::LineBreak();
+    }
+    using TTextSource::LineBreak;
+    int LineBreaks = 0;
+};
+
+class TCountingParser : public dcsyntax::TSyntaxParser {
+public:
+    uint32_t ParseLine(const char* text, int32_t length, uint32_t startState, uint8_t* colours) override
+    {
+        ++Lines;
+        return TSyntaxParser::ParseLine(text, length, startState, colours);
+    }
+    int Lines = 0;
+};
+
+class TCountingView : public TTextView {
+public:
+    int Keys = 0;
+
+protected:
+    bool PreviewKey(QKeyEvent* event) override
+    {
+        ++Keys;
+        return TTextView::PreviewKey(event);
+    }
+};
+
+class TDerivedWindow : public TTextWindow {
+public:
+    TDerivedWindow(TConstruction key, QWidget* owner, TTextPanel* panel, std::string language)
+        : TTextWindow(key, owner, panel), FLanguage(std::move(language))
+    {
+    }
+    std::string LanguageKeyForExtension(const std::string&) override { return FLanguage; }
+    std::unique_ptr<TTextSource> TextSourceClass() override { return std::make_unique<TCountingSource>(); }
+    std::unique_ptr<dcsyntax::TSyntaxParser> ParserClass() override { return std::make_unique<TCountingParser>(); }
+    std::unique_ptr<TTextView> ViewClass() override { return std::make_unique<TCountingView>(); }
+
+private:
+    std::string FLanguage;
+};
+
 } // namespace
+
+using TextWindowConstruction = WindowTest;
+
+TEST_F(TextWindowConstruction, ADerivedWindowWorksWithTheObjectsOfItsOwnHooks)
+{
+    const std::unique_ptr<TDerivedWindow> window = TTextWindow::Create<TDerivedWindow>(nullptr, nullptr, "Pascal");
+    auto* source = dynamic_cast<TCountingSource*>(&window->Source());
+    auto* parser = dynamic_cast<TCountingParser*>(&window->Parser());
+    auto* view = dynamic_cast<TCountingView*>(&window->View());
+    ASSERT_TRUE(source && parser && view);
+    EXPECT_EQ(view->MemoSource(), source);
+    EXPECT_EQ(source->SyntaxParser(), parser);
+    EXPECT_EQ(view->parentWidget(), window.get());
+    EXPECT_EQ(window->focusProxy(), view);
+
+    window->LoadFile(Path("unit.c"));
+    EXPECT_EQ(source->Extension(), "Pascal");
+    source->LoadFromBytes("int a;\nint b;\n");
+    source->LineState(1);
+    EXPECT_GT(parser->Lines, 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(view->Editor(), &enter);
+    EXPECT_EQ(view->Keys, 1);
+    EXPECT_EQ(source->LineBreaks, 1);
+    EXPECT_EQ(source->LineCount(), 4);
+}
 
 TEST_F(TextWindowBookmarks, ToggleMovesOrClearsAndGotoSelectsTheLine)
 {
@@ -125,26 +203,45 @@ TEST_F(TextWindowStatus, AShownDocumentReportsAllPanelsAtOnce)
     EXPECT_EQ(PanelsAfter([&] { Window->show(); }), (Panels{"2: 2", "Insert", "Read Only"}));
 }
 
+// The view's state change says when its own commands may be available otherwise; the
+// window has the view refresh them.
+TEST_F(TextWindowStatus, TheCommandsBitRefreshesTheViewsOwnCommands)
+{
+    SetText("alpha\n");
+    Window->show();  // a view reports selection changes as it updates its screen
+    QAction* copy = View().Command(memo::TMemoCommand::Copy);
+    QAction* cut = View().Command(memo::TMemoCommand::Cut);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(copy->isEnabled());
+    Source().SetSelection({0, 0}, {3, 0});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(cut->isEnabled());
+    Source().SetReadOnly(true);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(cut->isEnabled());
+}
+
 TEST_F(TextWindowStatus, TheFocusedDocumentReportsItsOwnState)
 {
     QWidget host;
     auto* layout = new QHBoxLayout(&host);
-    TTextWindow other(nullptr, nullptr);
+    const std::unique_ptr<TTextWindow> other = TTextWindow::Create(nullptr, nullptr);
     Window->setParent(&host);
-    other.setParent(&host);
+    other->setParent(&host);
     layout->addWidget(Window.get());
-    layout->addWidget(&other);
+    layout->addWidget(other.get());
     SetText("abc\ndef\n");
     Source().SetCaretPos({3, 1});
-    other.Source().LoadFromBytes("x\n");
-    other.Source().InsertText("y");
+    other->Source().LoadFromBytes("x\n");
+    other->Source().InsertText("y");
     Window->show();
-    other.show();
+    other->show();
     host.show();
     host.activateWindow();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(PanelsAfter([&] { other.setFocus(); }), (Panels{"1: 2", "Insert", "Modified"}));
+    EXPECT_EQ(PanelsAfter([&] { other->setFocus(); }), (Panels{"1: 2", "Insert", "Modified"}));
     EXPECT_EQ(PanelsAfter([&] { Window->setFocus(); }), (Panels{"2: 4", "Insert", ""}));
     layout->removeWidget(Window.get());
     Window->setParent(nullptr);

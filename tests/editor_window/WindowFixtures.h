@@ -37,7 +37,7 @@ protected:
     {
         rt::SetCurrentClient(Host().Client());
         preferences::CreateSharedPreferences();
-        Window = std::make_unique<TTextWindow>(nullptr, nullptr);
+        Window = TTextWindow::Create(nullptr, nullptr);
     }
     void TearDown() override
     {

@@ -179,6 +179,33 @@ TEST_F(MemoTextStyle, AStyledLineKeepsItsLookThroughEdits)
     EXPECT_EQ(Source.StyleIdAt(4, 0), TTinyParser::Keyword);
 }
 
+// In a long text the styled lines near an edit are read one by one, in a short one they are
+// searched for: both draw the line styles alike after a key typed at the top, and after one
+// typed at the start of a struck-out line, whose indicator then covers what was typed.
+TEST_F(MemoTextStyle, LineStylesNearAnEditAreDrawnInShortAndLongTexts)
+{
+    const int32_t style = AddStyle(graphics::fsStrikeOut, false, false);
+    const int indicator = 8 + style - 1;
+    for (const int32_t lines : {6, 3000}) {
+        std::string text;
+        for (int32_t i = 0; i < lines; ++i)
+            text += "int a;\r\n";
+        Load(text);
+        Source.SetLineStyle(3, style);
+        Source.SetLineStyle(lines - 1, style);
+        Source.SetCaretPos({0, 0});
+        Source.InsertText("x");
+        EXPECT_TRUE(DrawnInStyle(3, style)) << lines;
+        EXPECT_EQ(Source.StyleIdAt(2, 0), TTinyParser::Keyword) << lines;
+        EXPECT_EQ(Source.StyleIdAt(4, 0), TTinyParser::Keyword) << lines;
+        Source.SetCaretPos({0, 3});
+        Source.InsertText("zz");
+        EXPECT_TRUE(DrawnInStyle(3, style)) << lines;
+        EXPECT_TRUE(Send(Sci::SCI_INDICATORVALUEAT, indicator, Send(Sci::SCI_POSITIONFROMLINE, 3))) << lines;
+        EXPECT_TRUE(DrawnInStyle(lines - 1, style)) << lines;
+    }
+}
+
 TEST_F(MemoTextStyle, AStyleSetBehindAnEditNotYetRestyledIsDrawn)
 {
     Load("int a;\r\nint b;\r\nint c;\r\nint d;\r\nint e;\r\nint f;");

@@ -1,4 +1,5 @@
 #include "MemoTestSupport.h"
+#include "tests/support/EditorClicks.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -223,6 +224,31 @@ TEST(MemoViewKeys, APreviewedKeyReachesNothingElse)
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
     QCoreApplication::sendEvent(view.Editor(), &typed);
     EXPECT_EQ(view.MemoSource()->SaveToBytes(), "btext");
+}
+
+// A click in either margin of the gutter names the line clicked, and nothing else happens;
+// without a handler a click there selects the line, as the editor does.
+TEST_F(MemoView, AClickInTheGutterNamesItsLine)
+{
+    std::string text;
+    for (int line = 0; line < 20; ++line)
+        text += "line " + std::to_string(line) + "\n";
+    Load(text);
+    View->SetOptions(View->Options() | moLineNumbers);
+    std::vector<int32_t> clicked;
+    View->SetOnGutterClick([&](TDCMemo* sender, int32_t line) {
+        EXPECT_EQ(sender, View.get());
+        clicked.push_back(line);
+    });
+    ClickMargin(View->Editor(), 1, 3);
+    ClickMargin(View->Editor(), 0, 7);
+    EXPECT_EQ(clicked, (std::vector<int32_t>{3, 7}));
+    EXPECT_FALSE(Source.HasSelection());
+
+    View->SetOnGutterClick(nullptr);
+    ClickMargin(View->Editor(), 1, 5);
+    EXPECT_EQ(clicked, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(Source.SelectedText(), "line 5\n");
 }
 
 TEST_F(MemoView, TwoViewsShowOneText)

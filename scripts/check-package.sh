@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Checks the Debian package on a clean system: builds the package as the README says,
+# installs it with apt into a fresh chroot of this machine's Debian release that holds only
+# the base system and a display server, runs the installed host there as a new user (with
+# no file, with the installed sample, with a file of the user's), and removes the package
+# again, which must leave nothing of it behind but the user's settings.
+#
+#   sudo scripts/check-package.sh [CACHE]
+#
+# Needs root (for the chroot) and the Debian mirror: the clean system is downloaded once and
+# kept as an archive in CACHE (default: a temporary folder, removed at the end). The
+# screenshots of the runs go to build/package-check/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || { echo "check-package.sh: run as root (it makes a chroot)" >&2; exit 2; }
+
+cache=${1:-}
+work=$(mktemp -d)
+# The chroot's mounts live in a mount namespace of their own (below), so nothing is
+# mounted here when this removes the folder.
+trap 'rm -rf --one-file-system "$work"' EXIT
+[ -n "$cache" ] || cache=$work
+mkdir -p "$cache"
+
+echo "== Package"
+scripts/install-deps.sh
+dpkg-query -W -f='${Status}' mmdebstrap 2>/dev/null | grep -q "install ok installed" ||
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap
+cmake --preset default >/dev/null
+cmake --build --preset default --target orvanta-host
+rm -f build/norvik_*.deb
+(cd build && cpack)
+package=$(echo build/norvik_*_amd64.deb)
+dpkg-deb --field "$package" Depends
+
+echo "== Clean system"
+. /etc/os-release
+base=$cache/$VERSION_CODENAME-display.tar
+if [ ! -f "$base" ]; then
+  mirror=http://deb.debian.org
+  mmdebstrap --variant=apt --format=tar --include=passwd,xvfb,xauth "$VERSION_CODENAME" "$base.part" \
+    "deb $mirror/debian $VERSION_CODENAME main" \
+    "deb $mirror/debian $VERSION_CODENAME-updates main" \
+    "deb $mirror/debian-security $VERSION_CODENAME-security main"
+  mv "$base.part" "$base"
+fi
+root=$work/root
+mkdir "$root"
+tar -xf "$base" -C "$root"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+mkdir -p "$root/check/out"
+cp "$package" "$root/check/norvik.deb"
+
+cat >"$root/check/inside.sh" <<'INSIDE'
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8
+cd /check
+apt-get update -qq
+# Without recommended packages: what the package depends on must be enough.
+apt-get install -y -qq --no-install-recommends ./norvik.deb >/dev/null
+dpkg-query -L norvik >installed.txt
+echo "installed: $(grep -c . installed.txt) paths"
+
+useradd --create-home newcomer
+home=/home/newcomer
+# What a login gives the user.
+runtime=/run/user/$(id -u newcomer)
+install -d -m 700 -o newcomer -g newcomer $runtime
+printf 'def greet(name):\n    # Say hello.\n    return "Hello, " + name\n\nprint(greet("world"))\n' >$home/hello.py
+chown newcomer: $home/hello.py
+failed=0
+# Runs the installed host as the new user on a display, taking a screenshot; its messages
+# are shown, and any message is a failure.
+run() {
+  local name=$1; shift
+  echo "-- orvanta-host $* --screenshot $name.png"
+  if ! runuser -u newcomer -- env -i HOME=$home PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR=$runtime \
+      xvfb-run -a -s "-screen 0 1280x800x24" orvanta-host "$@" --screenshot /tmp/$name.png \
+      >out/$name.log 2>&1; then
+    echo "   exited with a failure"; failed=1
+  fi
+  [ -s out/$name.log ] && { sed 's/^/   /' out/$name.log; failed=1; }
+  if [ -s /tmp/$name.png ]; then cp /tmp/$name.png out/; else echo "   no screenshot"; failed=1; fi
+}
+run empty
+run sample /usr/lib/orvanta/Samples/WordCount.c
+run user-file --line 3 $home/hello.py
+echo "settings: $(cd $home/.config && find Corvane | tr '\n' ' ')"
+[ -d $home/.config/Corvane ] || { echo "   no settings folder"; failed=1; }
+
+apt-get remove -y -qq norvik >/dev/null
+# What is left of the package: its paths that still exist and no other package holds.
+while read -r path; do
+  [ "$path" = /. ] && continue
+  if [ -e "$path" ] || [ -L "$path" ]; then
+    dpkg-query -S "$path" >/dev/null 2>&1 || { echo "left after removal: $path"; failed=1; }
+  fi
+done <installed.txt
+[ -d $home/.config/Corvane ] || { echo "removal took the user's settings"; failed=1; }
+exit $failed
+INSIDE
+
+echo "== Install, run, remove"
+status=0
+unshare --mount --pid --fork -- bash -c '
+  set -e
+  mount --rbind /dev "$1/dev"
+  mount -t proc proc "$1/proc"
+  mount -t tmpfs tmpfs "$1/tmp"
+  exec chroot "$1" /bin/bash /check/inside.sh' _ "$root" || status=$?
+rm -rf build/package-check
+cp -r "$root/check/out" build/package-check
+echo "screenshots and messages: build/package-check/"
+[ $status -eq 0 ] && echo "== Package checked" || echo "== Package check FAILED"
+exit $status
