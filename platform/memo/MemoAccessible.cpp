@@ -28,10 +28,12 @@ constexpr long Utf16 = Sci::SC_LINECHARACTERINDEX_UTF16;
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object);
 
 // The factory and the activation observer, for the process's lifetime or until the module
-// is unloaded.
+// is unloaded. Each module that carries the pack makes objects for its own editors only, so
+// that none outlives the code of its module.
 class TInstallation final : public QAccessible::ActivationObserver {
 public:
-    explicit TInstallation(const char* editorClass) : EditorClass(QString::fromLatin1(editorClass))
+    explicit TInstallation(const QMetaObject& editorClass)
+        : EditorClass(editorClass), EditorClassName(QString::fromLatin1(editorClass.className()))
     {
         Current = this;
         QAccessible::installActivationObserver(this);
@@ -52,7 +54,8 @@ public:
     static bool Listening() { return QAccessible::isActive() || (Current && Current->Active); }
 
     static inline TInstallation* Current = nullptr;
-    const QString EditorClass;
+    const QMetaObject& EditorClass;
+    const QString EditorClassName;
     bool Active = QAccessible::isActive();
 };
 
@@ -365,17 +368,18 @@ private:
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 {
-    if (!TInstallation::Current || className != TInstallation::Current->EditorClass)
+    const TInstallation* installation = TInstallation::Current;
+    if (!installation || className != installation->EditorClassName || !object
+        || object->metaObject() != &installation->EditorClass)
         return nullptr;
-    auto* editor = qobject_cast<Sci*>(object);
-    return editor ? new TEditorAccessible(editor) : nullptr;
+    return new TEditorAccessible(static_cast<Sci*>(object));
 }
 
 } // namespace
 
 void InstallEditorAccessible(const QMetaObject& editorClass)
 {
-    static TInstallation installation(editorClass.className());
+    static TInstallation installation(editorClass);
 }
 
 } // namespace memo
