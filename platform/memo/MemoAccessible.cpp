@@ -27,36 +27,28 @@ constexpr long Utf16 = Sci::SC_LINECHARACTERINDEX_UTF16;
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object);
 
-// The factory and the activation observer, for the process's lifetime or until the module
-// is unloaded. Each module that carries the pack makes objects for its own editors only, so
-// that none outlives the code of its module.
-class TInstallation final : public QAccessible::ActivationObserver {
+// The factory, for the process's lifetime or until the module is unloaded. Each module that
+// carries the pack makes objects for its own editors only, so that none outlives the code of
+// its module.
+class TInstallation final {
 public:
     explicit TInstallation(const QMetaObject& editorClass)
         : EditorClass(editorClass), EditorClassName(QString::fromLatin1(editorClass.className()))
     {
         Current = this;
-        QAccessible::installActivationObserver(this);
         QAccessible::installFactory(&MakeAccessible);
     }
-    ~TInstallation() override
+    ~TInstallation()
     {
         QAccessible::removeFactory(&MakeAccessible);
-        QAccessible::removeActivationObserver(this);
         Current = nullptr;
     }
     TInstallation(const TInstallation&) = delete;
     TInstallation& operator=(const TInstallation&) = delete;
 
-    void accessibilityActiveChanged(bool active) override { Active = active; }
-
-    // Whether an assistive technology listens to the events.
-    static bool Listening() { return QAccessible::isActive() || (Current && Current->Active); }
-
     static inline TInstallation* Current = nullptr;
     const QMetaObject& EditorClass;
     const QString EditorClassName;
-    bool Active = QAccessible::isActive();
 };
 
 class TEditorAccessible final : public QAccessibleWidget,
@@ -341,7 +333,7 @@ private:
     // caret or a changed selection.
     void Updated()
     {
-        if (!TInstallation::Listening())
+        if (!QAccessible::isActive())
             return;
         const long caret = Send(Sci::SCI_GETCURRENTPOS), anchor = Send(Sci::SCI_GETANCHOR);
         const long start = std::min(caret, anchor), end = std::max(caret, anchor);

@@ -126,19 +126,19 @@ TEST_F(MemoAccessible, EditsAreOneUndoStepAndRespectReadOnly)
 }
 
 // A caret move costs no offset work while no assistive technology listens: the document
-// gets no index of UTF-16 line starts until a listener (or a question) needs offsets.
-TEST_F(MemoAccessible, CaretMovesCountNothingUntilAnAssistiveTechnologyListens)
+// gets no index of UTF-16 line starts until a question needs offsets.
+TEST_F(MemoAccessible, CaretMovesCountNothingWhileNoAssistiveTechnologyListens)
 {
+    ASSERT_FALSE(QAccessible::isActive());
     auto indexed = [this] {
         return (View->Editor()->SendScintilla(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16) != 0;
     };
-    Source.SetCaretPos(Source.PositionToPoint(long(Sample.size())));
-    View->grab();
+    for (const TPoint caret : {Source.PositionToPoint(long(Sample.size())), TPoint{0, 1}}) {
+        Source.SetCaretPos(caret);
+        View->grab();
+    }
     EXPECT_FALSE(indexed());
-    QAccessible::setActive(true);
-    Source.SetCaretPos({0, 0});
-    View->grab();
-    QAccessible::setActive(false);
+    EXPECT_EQ(Reader->cursorPosition(), OffsetOfByte(9));
     EXPECT_TRUE(indexed());
 }
 
