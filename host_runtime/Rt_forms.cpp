@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -621,6 +622,9 @@ void ApplyDialogTheme(QObject* component, skin::TTeThemeEngine* engine)
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, graphics::ToQColor(graphics::cl3DDkShadow));
         widget->setPalette(palette);
+        // Only a family the system has: another would be replaced by whatever is nearest.
+        if (!QFontDatabase::hasFamily("Arial"))
+            return;
         QFont font = widget->font();
         font.setFamily("Arial");
         widget->setFont(font);

@@ -1,5 +1,6 @@
 #include "host_runtime/ServerFramework.h"
 
+#include "host_runtime/FormRelease.h"
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/DynamicLibrary.h"
@@ -58,6 +59,7 @@ void TServerModule::ProcessIdle()
 {
     // Delivers what is already posted and never waits for more.
     QCoreApplication::sendPostedEvents();
+    ReleaseWhatDeletedFormsLeft();
 }
 
 void TServerModule::NewDocument(const char* Kind, const char* FileName, IServerDocument** Result)
@@ -182,7 +184,10 @@ TExternalFormOf<I>::~TExternalFormOf()
 {
     // The holder may be gone already: forget it without releasing it.
     FHolder.Detach();
-    delete FForm.data();
+    if (FForm) {
+        delete FForm.data();
+        NoteFormDeleted();
+    }
 }
 
 template <typename I>

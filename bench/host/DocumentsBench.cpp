@@ -1,6 +1,11 @@
-// 1,000 documents of the real module opened and closed in one process through the host core:
-// the resident memory before, with all of them open and after they are closed, the cost of
-// an open document beyond its text, and whether every document went away.
+// Documents of the real module opened and closed in one process through the host core, and
+// what memory they leave. The resident memory is read at two starts, so that no growth hides
+// behind a late one: before the first document, and after one document opened and closed
+// (what a process loads once: fonts, the language table, Qt's plug-ins). Then:
+//   - COUNT documents opened and closed one after another;
+//   - COUNT documents open at once: what each costs beyond twice its text;
+//   - the same closed, and another COUNT opened at once and closed: whether rounds add up.
+// Events run after each open and each close, as the host's event loop does between commands.
 //   documents_bench [FILE] [COUNT]   (default: the shipped C sample, 1000)
 #include "bench/BenchSupport.h"
 #include "host/core/Host.h"
@@ -9,11 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <malloc.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,19 +26,88 @@ namespace {
 
 using bench::ResidentKilobytes;
 
-// Runs what the forms posted, as the host's event loop would, and gives back what the
-// allocator keeps, so that the resident figure shows what is in use.
-long SettledKilobytes()
+// What the process holds now: its resident memory, the heap in use (in the allocator's
+// arenas and in blocks of their own), its widgets and the objects under the application.
+struct TState {
+    long Resident = 0, Allocated = 0;
+    int Widgets = 0, Objects = 0;
+};
+
+TState StateNow()
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    malloc_trim(0);
-    return ResidentKilobytes();
+    const struct mallinfo2 heap = mallinfo2();
+    return {ResidentKilobytes(), long((heap.uordblks + heap.hblkhd) / 1024), int(QApplication::allWidgets().size()),
+            int(qApp->findChildren<QObject*>().size())};
 }
 
-// What the program holds allocated now, in kB: the resident figure less what the allocator
-// keeps free in between.
-long AllocatedKilobytes() { return long(mallinfo2().uordblks / 1024); }
+class TDocuments {
+public:
+    TDocuments(const std::string& file, int count) : FFile(file)
+    {
+        // Each document its own file name: the host shows an open file again instead of
+        // opening it twice.
+        for (int i = 0; i < count; ++i) {
+            FNames.push_back(FFolder.filePath(QString("copy%1.c").arg(i)).toStdString());
+            QFile::link(QString::fromStdString(file), QString::fromStdString(FNames.back()));
+        }
+    }
+    bool Load() { return FHost.LoadModule(NORVIK_BIN_DIR "/Norvik.so"); }
+    // Runs what the last command posted, as the host's event loop does after it, ending with
+    // the host's idle call.
+    void RunEvents()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FHost.ProcessIdle();
+    }
+    int LeftInModule() const { return FHost.Modules()[0]->Module->GetDocumentCount(); }
+
+    void OpenAndCloseOne() { Close(Open(FFile)); }
+    // Opens every copy; answers the resident memory with all of them open.
+    long OpenAll()
+    {
+        for (const std::string& name : FNames)
+            FOpen.push_back(Open(name));
+        return ResidentKilobytes();
+    }
+    void CloseAll()
+    {
+        for (TRef<IServerDocument>& document : FOpen)
+            Close(std::move(document));
+        FOpen.clear();
+    }
+    void OpenAndCloseEach()
+    {
+        for (const std::string& name : FNames)
+            Close(Open(name));
+    }
+
+private:
+    TRef<IServerDocument> Open(const std::string& name)
+    {
+        TRef<IServerDocument> document = FHost.OpenDocument("Text", name);
+        RunEvents();
+        return document;
+    }
+    void Close(TRef<IServerDocument> document)
+    {
+        FHost.CloseDocument(document.get());
+        document = nullptr;
+        RunEvents();
+    }
+
+    std::string FFile;
+    QTemporaryDir FFolder;
+    std::vector<std::string> FNames;
+    host::THost FHost;
+    std::vector<TRef<IServerDocument>> FOpen;
+};
+
+void PrintAgainstStarts(const char* what, long resident, long beforeFirst, long afterOne)
+{
+    std::printf("  %-34s %8ld kB  %6.1f %% of after one, %6.1f %% of before the first\n", what, resident,
+                100.0 * double(resident) / double(afterOne), 100.0 * double(resident) / double(beforeFirst));
+}
 
 } // namespace
 
@@ -47,37 +121,36 @@ int main(int argc, char** argv)
     const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
     const double textKilobytes = double(QFileInfo(QString::fromStdString(file)).size()) / 1024.0;
 
-    // Each document its own file: the host shows an open file again instead of opening it twice.
-    std::vector<std::string> copies;
-    for (int i = 0; i < count; ++i) {
-        copies.push_back(config.filePath(QString("copy%1.c").arg(i)).toStdString());
-        QFile::copy(QString::fromStdString(file), QString::fromStdString(copies.back()));
-    }
-
-    host::THost host;
-    if (!host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"))
+    TDocuments documents(file, count);
+    if (!documents.Load())
         return 1;
-    // One document first, so that what every process loads once is not counted.
-    host.CloseDocument(host.OpenDocument("Text", file).get());
-    const long start = SettledKilobytes();
-    const long startAllocated = AllocatedKilobytes();
-    std::vector<TRef<IServerDocument>> documents;
-    for (int i = 0; i < count; ++i)
-        documents.push_back(host.OpenDocument("Text", copies[std::size_t(i)]));
-    const long open = SettledKilobytes();
-    for (const TRef<IServerDocument>& document : documents)
-        host.CloseDocument(document.get());
-    documents.clear();
-    const long closed = SettledKilobytes();
-    const long closedAllocated = AllocatedKilobytes();
+    documents.RunEvents();
+    const long beforeFirst = ResidentKilobytes();
+    documents.OpenAndCloseOne();
+    const TState afterOne = StateNow();
+    documents.OpenAndCloseEach();
+    const TState closedEach = StateNow();
+    const long open = documents.OpenAll();
+    documents.CloseAll();
+    const TState closed = StateNow();
+    documents.OpenAll();
+    documents.CloseAll();
+    const TState closedAgain = StateNow();
 
-    const double perDocument = double(open - start) / count;
-    std::printf("%d documents of %.1f kB text: resident %ld kB before, %ld kB open, %ld kB closed\n",
-                count, textKilobytes, start, open, closed);
-    std::printf("  each open document: %.1f kB (%.1f kB beyond twice its text)\n", perDocument,
+    const double perDocument = double(open - afterOne.Resident) / count;
+    std::printf("%d documents of %.1f kB text\n", count, textKilobytes);
+    std::printf("  %-34s %8ld kB\n", "before the first document", beforeFirst);
+    std::printf("  %-34s %8ld kB\n", "after one opened and closed", afterOne.Resident);
+    PrintAgainstStarts("after as many, one after another", closedEach.Resident, beforeFirst, afterOne.Resident);
+    std::printf("  %-34s %8ld kB  each %.1f kB: %.2f times its text, %.1f kB beyond twice it\n",
+                (std::to_string(count) + " open at once").c_str(), open, perDocument, perDocument / textKilobytes,
                 perDocument - 2 * textKilobytes);
-    std::printf("  after closing: %.1f %% of the start; documents left in the module: %d\n",
-                100.0 * double(closed) / double(start), host.Modules()[0]->Module->GetDocumentCount());
-    std::printf("  allocated: %ld kB before, %ld kB after closing\n", startAllocated, closedAllocated);
+    PrintAgainstStarts("after closing them", closed.Resident, beforeFirst, afterOne.Resident);
+    PrintAgainstStarts("after as many again, closed", closedAgain.Resident, beforeFirst, afterOne.Resident);
+    std::printf("  heap in use: %ld kB after one, %ld kB after one after another, %ld kB and %ld kB after closing\n",
+                afterOne.Allocated, closedEach.Allocated, closed.Allocated, closedAgain.Allocated);
+    std::printf("  left at the end: %d documents in the module; widgets %d (%d after one), objects under the "
+                "application %d (%d after one)\n",
+                documents.LeftInModule(), closedAgain.Widgets, afterOne.Widgets, closedAgain.Objects, afterOne.Objects);
     return 0;
 }

@@ -109,6 +109,11 @@ protected:
         QsciScintillaBase::inputMethodEvent(&rest);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        FView->FPressHeight = event->position().y();  // where a click in the gutter was
+        QsciScintillaBase::mousePressEvent(event);
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         if (FView->HasOption(moDblClickLine) && event->button() == Qt::LeftButton)
@@ -177,13 +182,19 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, '\n');
     FEditor->SendScintilla(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_PERFORMSORT);
     FEditor->SendScintilla(Sci::SCI_SETMULTIPLESELECTION, 0);
+    // the lines shown keep their layout: a paint after an edit measures only what changed
+    FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
         ReportState();
     });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
-        if (FOnGutterClick)
-            FOnGutterClick(this, int32_t(FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)));
+        // Scintilla names the last line for a click below it too
+        const long line = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+        const long bottom = FEditor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, position)
+                          + FEditor->SendScintilla(Sci::SCI_TEXTHEIGHT, line) * FEditor->SendScintilla(Sci::SCI_WRAPCOUNT, line);
+        if (FOnGutterClick && FPressHeight < double(bottom))
+            FOnGutterClick(this, int32_t(line));
     });
     QObject::connect(FEditor, QOverload<const char*, int>::of(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
                      [this](const char* text, int id) {

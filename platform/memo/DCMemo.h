@@ -230,6 +230,7 @@ private:
          FLastEmpty = false;
     std::vector<QAction*> FCommands;  // by TMemoCommand, children of the view
     std::function<void(TDCMemo* sender, int32_t line)> FOnGutterClick;
+    double FPressHeight = 0;  // of the last mouse press in the editor, from its top
     int32_t FLineNumberDigits = 0;
     double FColumnAdvance = 8;  // pixels from one column to the next in the view's font
     long FTemplateListStart = 0;  // where the name typed to narrow the template list begins

@@ -52,6 +52,54 @@ void TStyledLines::AfterEdit(int32_t linesAdded)
     }
 }
 
+// ---- line states ----------------------------------------------------------------------
+
+void TLineStates::Assign(size_t count)
+{
+    FBody.assign(count, 0u);
+    FGapStart = FGapLength = 0;
+}
+
+void TLineStates::Resize(size_t count)
+{
+    const size_t size = Size();
+    if (count > size)
+        Insert(size, count - size);
+    else if (count < size)
+        Erase(count, size - count);
+}
+
+void TLineStates::GapTo(size_t line)
+{
+    const auto body = FBody.begin();
+    const auto gapStart = std::ptrdiff_t(FGapStart), gapLength = std::ptrdiff_t(FGapLength), to = std::ptrdiff_t(line);
+    if (gapLength > 0 && to < gapStart)
+        std::copy_backward(body + to, body + gapStart, body + gapStart + gapLength);
+    else if (gapLength > 0 && to > gapStart)
+        std::copy(body + gapStart + gapLength, body + to + gapLength, body + gapStart);
+    FGapStart = line;
+}
+
+void TLineStates::Insert(size_t line, size_t count)
+{
+    GapTo(line);
+    if (FGapLength < count) {
+        // the gap grows with the states, so that a run of added lines moves them rarely
+        const size_t grown = count + std::max<size_t>(Size() / 8, 1024);
+        FBody.insert(FBody.begin() + std::ptrdiff_t(FGapStart + FGapLength), grown - FGapLength, 0u);
+        FGapLength = grown;
+    }
+    std::fill_n(FBody.begin() + std::ptrdiff_t(FGapStart), count, 0u);
+    FGapStart += count;
+    FGapLength -= count;
+}
+
+void TLineStates::Erase(size_t line, size_t count)
+{
+    GapTo(line);
+    FGapLength += count;
+}
+
 // ---- web addresses --------------------------------------------------------------------
 
 namespace {
@@ -200,7 +248,7 @@ void TMemoStyling::RebuildStyleMap()
 void TMemoStyling::Loaded()
 {
     FStyledLines.Clear();
-    FLineStates.assign(size_t(FDocument.LineCount()), 0u);
+    FLineStates.Assign(size_t(FDocument.LineCount()));
 }
 
 void TMemoStyling::RestyleAll()
@@ -359,7 +407,7 @@ private:
 void TMemoStyling::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = FDocument.LineCount();
-    FLineStates.resize(size_t(lineCount));
+    FLineStates.Resize(size_t(lineCount));
     TRunPlan plan;
     plan.Line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
     plan.LastLine = endPosition >= FDocument.Length() ? lineCount - 1 : endPosition > 0 ? FDocument.LineOf(endPosition - 1) : 0;
@@ -491,7 +539,7 @@ void TMemoStyling::RefreshLineStyleIndicator(int32_t line)
 
 void TMemoStyling::BeforeEdit(int32_t first, int32_t last)
 {
-    FLineStates.resize(size_t(FDocument.LineCount()));
+    FLineStates.Resize(size_t(FDocument.LineCount()));
     FStyledLines.StyledEnd = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
     FStyledLines.BeforeEdit(first, last, FLineStates[size_t(last)]);
 }
@@ -499,11 +547,11 @@ void TMemoStyling::BeforeEdit(int32_t first, int32_t last)
 void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
 {
     FStyledLines.AfterEdit(linesAdded);
-    const auto behind = FLineStates.begin() + first + 1;  // the states of the lines behind move with them
+    const size_t behind = size_t(first) + 1;  // the states of the lines behind move with them
     if (linesAdded > 0)
-        FLineStates.insert(behind, size_t(linesAdded), 0u);
+        FLineStates.Insert(behind, size_t(linesAdded));
     else if (linesAdded < 0)
-        FLineStates.erase(behind, behind - linesAdded);
+        FLineStates.Erase(behind, size_t(-linesAdded));
     for (const auto& lineStyle : LineStylesOf(first, first + std::max(0, linesAdded)))
         RefreshLineStyleIndicator(lineStyle.first);
 }

@@ -35,6 +35,27 @@ struct TStyledLines {
     void AfterEdit(int32_t linesAdded);
 };
 
+// The state at the end of each line, kept with a gap at the place of the last change: lines
+// added or removed there move only the states between it and the change before, not every
+// state behind them.
+class TLineStates {
+public:
+    size_t Size() const { return FBody.size() - FGapLength; }
+    uint32_t operator[](size_t line) const { return FBody[Index(line)]; }
+    uint32_t& operator[](size_t line) { return FBody[Index(line)]; }
+    void Assign(size_t count);  // all 0
+    void Resize(size_t count);  // new lines at the end are 0
+    void Insert(size_t line, size_t count);  // before the line, 0
+    void Erase(size_t line, size_t count);
+
+private:
+    size_t Index(size_t line) const { return line < FGapStart ? line : line + FGapLength; }
+    void GapTo(size_t line);
+
+    std::vector<uint32_t> FBody;
+    size_t FGapStart = 0, FGapLength = 0;
+};
+
 // Marks web addresses ("http://", "https://", "ftp://", "www.", any letter case, at a word
 // start) in ids with the style.
 void MarkWebAddresses(std::string_view text, uint8_t* ids, uint8_t style);
@@ -119,7 +140,7 @@ private:
     const TTabStops& FTabStops;
     TMemoParser* FParser = nullptr;
     TStyledLines FStyledLines;
-    std::vector<uint32_t> FLineStates;  // the state at the end of each line, as last parsed
+    TLineStates FLineStates;  // as last parsed
     std::array<uint8_t, 256> FSlotOfStyle{};
     std::array<int16_t, 256> FStyleOfSlot{};
     std::vector<uint8_t> FIds;  // style identifiers of a line drawn in a line style

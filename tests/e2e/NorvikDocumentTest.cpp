@@ -501,10 +501,21 @@ TEST_F(NorvikDocument, ConfirmedPreferencesAreWrittenAndReachTheOtherDocuments)
 
 namespace {
 
-// Every document's forms go with it; the sanitizer build's leak check sees the rest.
+// Every document's forms go with it, and so does what Qt keeps for them in objects of its
+// own; the sanitizer build's leak check sees the rest.
 TEST_F(NorvikDocument, ManyDocumentsOpenAndCloseLeavingNothing)
 {
-    const int before = int(QApplication::allWidgets().size());
+    // What closing posted, run as the host's event loop does after the command, ending with
+    // the host's idle call.
+    const auto RunEvents = [this] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Host.ProcessIdle();
+    };
+    Host.CloseDocument(Open(WriteFile("first.c", "int x;\n")).get());  // what the process makes once
+    RunEvents();
+    const int widgets = int(QApplication::allWidgets().size());
+    const int objects = int(qApp->findChildren<QObject*>().size());
     for (int round = 0; round < 2; ++round) {
         std::vector<TRef<IServerDocument>> documents;
         for (int i = 0; i < 15; ++i)
@@ -513,9 +524,11 @@ TEST_F(NorvikDocument, ManyDocumentsOpenAndCloseLeavingNothing)
         for (const TRef<IServerDocument>& document : documents)
             Host.CloseDocument(document.get());
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunEvents();
     EXPECT_EQ(Host.Modules()[0]->Module->GetDocumentCount(), 0);
-    EXPECT_EQ(int(QApplication::allWidgets().size()), before) << "no form outlives its document";
+    EXPECT_EQ(int(QApplication::allWidgets().size()), widgets) << "no form outlives its document";
+    EXPECT_EQ(int(qApp->findChildren<QObject*>().size()), objects)
+        << "nor an object of the application's, such as the gesture states of a form's scroll areas";
 }
 
 } // namespace

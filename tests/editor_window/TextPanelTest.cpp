@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,6 +387,29 @@ protected:
 
     std::unique_ptr<TTextWindow> Window;
 };
+
+// The panel and its window are drawn in the desktop's family, the panel at the 8 points its
+// layout is measured for, and the section titles in bold: no control names a family that
+// the system would have to replace.
+TEST_F(PanelOnWindow, TheFormsUseTheDesktopsFamily)
+{
+    const QString desktop = QApplication::font().family();
+    std::vector<QWidget*> widgets{&Panel, Window.get()};
+    for (QWidget* form : {static_cast<QWidget*>(&Panel), static_cast<QWidget*>(Window.get())})
+        for (QWidget* child : form->findChildren<QWidget*>())
+            widgets.push_back(child);
+    for (const QWidget* widget : widgets) {
+        const QString family = widget->font().family();
+        EXPECT_TRUE(family == desktop || QFontDatabase::hasFamily(family))
+            << widget->objectName().toStdString() << ": " << family.toStdString();
+    }
+    EXPECT_EQ(Panel.font().pointSize(), 8);
+    EXPECT_EQ(Window->font(), QApplication::font(Window.get()));
+    for (const char* title : {"Label1", "Label3", "Label4"}) {
+        EXPECT_TRUE(Control<QLabel>(title)->font().bold()) << title;
+        EXPECT_EQ(Control<QLabel>(title)->font().pointSize(), 8) << title;
+    }
+}
 
 TEST_F(PanelOnWindow, SearchListsEachLineOnceAndAnEmptyTextNone)
 {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -440,19 +441,22 @@ TEST(ServerDialog, WithoutClientThereIsNoOwnerWindow)
     EXPECT_EQ(dialog.parentWidget(), nullptr);
 }
 
+// A grey label is drawn in Arial where the system has that family, and keeps the desktop's
+// family where it has not.
 TEST(ApplyDialogTheme, GreyLabelsAndCheckBoxes)
 {
     TTabbedDialog dialog;
     auto* grey = new QLabel("grey", &dialog);
+    const QString desktop = grey->font().family();
     QPalette palette = grey->palette();
     palette.setColor(QPalette::WindowText, graphics::ToQColor(graphics::clGrayText));
     grey->setPalette(palette);
     auto* check = new QCheckBox("check", &dialog);
     ApplyDialogTheme(&dialog, dialog.ThemeEngine());
     EXPECT_EQ(grey->palette().color(QPalette::WindowText), graphics::ToQColor(graphics::cl3DDkShadow));
-    EXPECT_EQ(grey->font().family(), "Arial");
+    EXPECT_EQ(grey->font().family(), QFontDatabase::hasFamily("Arial") ? QString("Arial") : desktop);
     EXPECT_GE(check->minimumHeight(), 19);
-    EXPECT_NE(check->font().family(), "Arial");
+    EXPECT_EQ(check->font().family(), desktop);
 }
 
 TEST(ApplyDialogTheme, ControlsInsertedAtRunTimeAreThemed)

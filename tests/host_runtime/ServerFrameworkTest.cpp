@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
+
+#include <vector>
 
 using namespace fixtures;
 
@@ -273,6 +276,28 @@ TEST_F(ServerFramework, ProcessIdleDeliversPostedEventsAndReturns)
     Module->ProcessIdle();
     EXPECT_TRUE(delivered);
     Module->ProcessIdle(); // nothing queued: returns at once
+}
+
+// Qt keeps the gesture state of a scroll area's viewport after the widget is deleted, until
+// an event passes its gesture filter again: the idle step after a form's deletion frees them.
+TEST_F(ServerFramework, ProcessIdleDeletesWhatDeletedFormsLeftInTheApplication)
+{
+    const auto formsOpenedThenDeleted = [](int count) {
+        std::vector<TRef<IExternalForm>> forms;
+        for (int i = 0; i < count; ++i) {
+            auto* list = new QListWidget;  // a scroll area: its viewport takes pan gestures
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(list->viewport(), &event);  // which makes its gesture state
+            forms.emplace_back(new rt::TExternalForm(list));
+        }
+    };
+    const auto objects = [] { return qApp->findChildren<QObject*>().size(); };
+    formsOpenedThenDeleted(1);
+    Module->ProcessIdle();
+    const auto before = objects();
+    formsOpenedThenDeleted(3);
+    Module->ProcessIdle();
+    EXPECT_EQ(objects(), before);
 }
 
 } // namespace

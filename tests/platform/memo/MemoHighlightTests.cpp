@@ -79,6 +79,54 @@ TEST_F(MemoHighlight, AnEditThatKeepsTheStateParsesOneLine)
     EXPECT_EQ(Source.LineState(40), 1u);
 }
 
+// Lines added and removed in turn far apart and close together, and undone: after each
+// edit the states are those of the same text parsed anew.
+TEST_F(MemoHighlight, StatesMoveWithTheirLinesThroughEditsAnywhere)
+{
+    auto statesParsedAnew = [](const std::string& text) {
+        TTinyParser parser;
+        TMemoSource source;
+        source.SetSyntaxParser(&parser);
+        source.LoadFromBytes(text);
+        std::vector<uint32_t> states;
+        for (int32_t line = 0; line < source.LineCount(); ++line)
+            states.push_back(source.LineState(line));
+        source.SetSyntaxParser(nullptr);
+        return states;
+    };
+    struct TEdit {
+        TPoint From, To;  // the text between them goes
+        std::string Text;
+    };
+    const TEdit edits[] = {
+        {{0, 150}, {0, 150}, "int x;\r\nint y;\r\n"},  // lines added behind the middle
+        {{0, 2}, {0, 2}, "/* a\r\n"},                   // near the top, opening a comment
+        {{0, 100}, {0, 104}, ""},                         // lines removed in the middle
+        {{0, 3}, {0, 3}, "*/\r\n"},                     // closing it again near the top
+        {{0, 190}, {0, 190}, "\r\n\r\n/*\r\n"},     // lines added near the end
+        {{4, 40}, {0, 41}, ""},                           // two lines joined
+        {{0, 0}, {0, 0}, "\r\n"},                       // a line added at the top
+    };
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += i % 7 == 3 ? "int a; /* opens\r\n" : i % 7 == 5 ? "closes */\r\n" : "int b;\r\n";
+    Load(text);
+    States();
+    for (const TEdit& edit : edits) {
+        Source.SetSelection(edit.From, edit.To);
+        if (edit.Text.empty())
+            Source.DeleteSelection();
+        else
+            Source.InsertText(edit.Text);
+        EXPECT_EQ(States(), statesParsedAnew(Text())) << edit.From.Y << " " << edit.Text;
+    }
+    for (size_t undo = 0; undo < std::size(edits); ++undo) {
+        Source.Undo();
+        EXPECT_EQ(States(), statesParsedAnew(Text())) << undo;
+    }
+    EXPECT_EQ(Text(), text);
+}
+
 TEST_F(MemoHighlight, ListenerCallsParseAgainFromTheFirstLine)
 {
     Load("a\r\nb\r\nc");

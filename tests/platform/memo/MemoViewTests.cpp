@@ -234,6 +234,7 @@ TEST_F(MemoView, AClickInTheGutterNamesItsLine)
     for (int line = 0; line < 20; ++line)
         text += "line " + std::to_string(line) + "\n";
     Load(text);
+    View->resize(600, 600);  // room below the text
     View->SetOptions(View->Options() | moLineNumbers);
     std::vector<int32_t> clicked;
     View->SetOnGutterClick([&](TDCMemo* sender, int32_t line) {
@@ -242,12 +243,15 @@ TEST_F(MemoView, AClickInTheGutterNamesItsLine)
     });
     ClickMargin(View->Editor(), 1, 3);
     ClickMargin(View->Editor(), 0, 7);
-    EXPECT_EQ(clicked, (std::vector<int32_t>{3, 7}));
+    ClickMargin(View->Editor(), 1, 20);  // the empty line after the last break
+    QWidget* area = View->Editor()->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(25, area->height() - 4));  // below the text
+    EXPECT_EQ(clicked, (std::vector<int32_t>{3, 7, 20}));
     EXPECT_FALSE(Source.HasSelection());
 
     View->SetOnGutterClick(nullptr);
     ClickMargin(View->Editor(), 1, 5);
-    EXPECT_EQ(clicked, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(clicked, (std::vector<int32_t>{3, 7, 20}));
     EXPECT_EQ(Source.SelectedText(), "line 5\n");
 }
 
