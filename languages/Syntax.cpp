@@ -4,11 +4,13 @@
 #include "host_runtime/TextUtils.h"
 #include "languages/LanguageSettingsFile.h"
 #include "platform/os/FileStamp.h"
+#include "platform/os/FolderCopy.h"
 #include "platform/text/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -29,6 +31,27 @@ std::string ProgramDirectory()
 }
 
 QString PathName(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+// The full path of a language directory given relative to the host's program folder, with a
+// trailing separator; empty when the host does not say where its folder is. The languages of
+// an installed program are not its users' to change: where the shipped directory cannot be
+// written, each user works on an own copy at the same place below the host maker's settings
+// folder, made from the shipped one when first needed.
+std::string DirectoryPath(const std::string& relative)
+{
+    const std::string program = ProgramDirectory();
+    if (program.empty())
+        return {};
+    const std::string shipped = program + relative;
+    const QFileInfo folder(PathName(shipped));
+    // A directory outside the program folder has no place below the settings folder.
+    const bool outside = QDir::cleanPath(PathName(relative)).startsWith("..");
+    if (!folder.isDir() || folder.isWritable() || outside)
+        return shipped;
+    const std::string settings = rt::GetMakerSettingsFolder();
+    const std::string own = settings + '/' + relative;
+    return !settings.empty() && os::CopyFolderOnce(PathName(shipped), PathName(own)) ? own : shipped;
+}
 
 bool FileExists(const std::string& path) { return !path.empty() && QFile::exists(PathName(path)); }
 
@@ -62,8 +85,8 @@ const TLanguage* TLanguageManager::FindLanguage(std::string_view name) const
 
 std::string TLanguageManager::SettingsFilePath() const
 {
-    const std::string program = ProgramDirectory();
-    return program.empty() ? std::string() : program + FSyntaxDirectory + FIniFileName;
+    const std::string directory = DirectoryPath(FSyntaxDirectory);
+    return directory.empty() ? std::string() : directory + FIniFileName;
 }
 
 void TLanguageManager::RefreshLanguages()
@@ -76,15 +99,14 @@ void TLanguageManager::RefreshLanguages()
     FLoadedStamp = stamp;
     ClearLanguages();
 
-    const std::string program = ProgramDirectory();
-    const std::string syntaxDirectory = program + FSyntaxDirectory;
+    const std::string syntaxDirectory = DirectoryPath(FSyntaxDirectory);
     for (const QString& entry : FilesWithExtension(syntaxDirectory, FSyntaxFileExtension)) {
         const std::string file = QFile::encodeName(entry).toStdString();
         const std::string name = rt::HostExtractFileName(file);
         AddLanguage(name);
         SetSchemeFile(name, syntaxDirectory + file);
     }
-    const std::string templateDirectory = program + FTemplateDirectory;
+    const std::string templateDirectory = DirectoryPath(FTemplateDirectory);
     for (const QString& entry : FilesWithExtension(templateDirectory, FTemplateFileExtension)) {
         const std::string file = QFile::encodeName(entry).toStdString();
         SetTemplateFile(rt::HostExtractFileName(file), templateDirectory + file);
@@ -244,10 +266,10 @@ std::string TLanguageManager::TemplateFileOf(std::string_view language) const
 std::string TLanguageManager::FileNameFor(std::string_view name, const std::string& directory,
                                           const std::string& extension) const
 {
-    const std::string program = ProgramDirectory();
-    if (program.empty() || !IsValidLanguageName(name))
+    const std::string folder = DirectoryPath(directory);
+    if (folder.empty() || !IsValidLanguageName(name))
         return {};
-    return rt::HostForceFileExtension(program + directory + std::string(name), extension);
+    return rt::HostForceFileExtension(folder + std::string(name), extension);
 }
 
 std::string TLanguageManager::SchemeFileNameFor(std::string_view name) const

@@ -33,8 +33,10 @@ struct TLanguageAssociation {
 // Names and extensions compare without ASCII letter case; every lookup takes the first match.
 class TLanguageManager {
 public:
-    // Folders relative to the host's program folder, with a trailing separator; extensions
-    // without the dot; the settings file's name inside SyntaxDirectory. All empty at first.
+    // Folders relative to the host's program folder, with a trailing separator (where such a
+    // folder cannot be written, the user's own copy of it at the same place below the host
+    // maker's settings folder); extensions without the dot; the settings file's name inside
+    // SyntaxDirectory. All empty at first.
     const std::string& SyntaxDirectory() const { return FSyntaxDirectory; }
     const std::string& TemplateDirectory() const { return FTemplateDirectory; }
     const std::string& SyntaxFileExtension() const { return FSyntaxFileExtension; }

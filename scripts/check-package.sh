@@ -2,8 +2,9 @@
 # Checks the Debian package on a clean system: builds the package as the README says,
 # installs it with apt into a fresh chroot of this machine's Debian release that holds only
 # the base system and a display server, runs the installed host there as a new user (with
-# no file, with the installed sample, with a file of the user's), and removes the package
-# again, which must leave nothing of it behind but the user's settings.
+# no file, with the installed sample, with a file of the user's, and through language setup,
+# which saves), and removes the package again, which must leave nothing of it behind but the
+# user's settings.
 #
 #   sudo scripts/check-package.sh [CACHE]
 #
@@ -26,10 +27,14 @@ echo "== Package"
 scripts/install-deps.sh
 dpkg-query -W -f='${Status}' mmdebstrap 2>/dev/null | grep -q "install ok installed" ||
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap
-cmake --preset default >/dev/null
-cmake --build --preset default --target orvanta-host
+# The build stays the user's who called sudo.
+as_builder() {
+  if [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then sudo -u "$SUDO_USER" -- "$@"; else "$@"; fi
+}
+as_builder cmake --preset default >/dev/null
+as_builder cmake --build --preset default --target orvanta-host
 rm -f build/norvik_*.deb
-(cd build && cpack)
+(cd build && as_builder cpack)
 package=$(echo build/norvik_*_amd64.deb)
 dpkg-deb --field "$package" Depends
 
@@ -60,6 +65,8 @@ apt-get update -qq
 apt-get install -y -qq --no-install-recommends ./norvik.deb >/dev/null
 dpkg-query -L norvik >installed.txt
 echo "installed: $(grep -c . installed.txt) paths"
+# The check's own tool, to work the menus as a user does.
+apt-get install -y -qq --no-install-recommends xdotool >/dev/null
 
 useradd --create-home newcomer
 home=/home/newcomer
@@ -71,22 +78,36 @@ chown newcomer: $home/hello.py
 failed=0
 # Runs the installed host as the new user on a display, taking a screenshot; its messages
 # are shown, and any message is a failure.
+as_user() {
+  runuser -u newcomer -- env -i HOME=$home PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR=$runtime \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+}
+# Shows what the run said (any message is a failure).
+said() { [ -s out/$1.log ] && { sed 's/^/   /' out/$1.log; failed=1; }; return 0; }
 run() {
   local name=$1; shift
   echo "-- orvanta-host $* --screenshot $name.png"
-  if ! runuser -u newcomer -- env -i HOME=$home PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR=$runtime \
-      xvfb-run -a -s "-screen 0 1280x800x24" orvanta-host "$@" --screenshot /tmp/$name.png \
-      >out/$name.log 2>&1; then
-    echo "   exited with a failure"; failed=1
-  fi
-  [ -s out/$name.log ] && { sed 's/^/   /' out/$name.log; failed=1; }
+  as_user orvanta-host "$@" --screenshot /tmp/$name.png >out/$name.log 2>&1 ||
+    { echo "   exited with a failure"; failed=1; }
+  said $name
   if [ -s /tmp/$name.png ]; then cp /tmp/$name.png out/; else echo "   no screenshot"; failed=1; fi
 }
 run empty
 run sample /usr/lib/orvanta/Samples/WordCount.c
 run user-file --line 3 $home/hello.py
-echo "settings: $(cd $home/.config && find Corvane | tr '\n' ' ')"
-[ -d $home/.config/Corvane ] || { echo "   no settings folder"; failed=1; }
+
+# Tools > Language Setup, closed at once, saves the language table: into the user's own copy
+# of the shipped languages, which the user cannot change in place.
+echo "-- orvanta-host: Tools > Language Setup, Escape, Quit"
+as_user sh -c 'set -e; timeout 60 orvanta-host "$1" & host=$!
+  xdotool search --sync --onlyvisible --name "WordCount.c - Orvanta" windowfocus --sync
+  sleep 1; xdotool key alt+t l; sleep 1; xdotool key Escape; sleep 1; xdotool key ctrl+q
+  wait $host' _ /usr/lib/orvanta/Samples/WordCount.c >out/languages.log 2>&1 ||
+  { echo "   exited with a failure"; failed=1; }
+said languages
+grep -q '^\[SyntaxSchemes\]' $home/.config/Corvane/System/Languages/Languages.ini 2>/dev/null ||
+  { echo "   the language table was not saved in the user's copy"; failed=1; }
+echo "settings: $(cd $home/.config && find Corvane -maxdepth 2 | sort | tr '\n' ' ')"
 
 apt-get remove -y -qq norvik >/dev/null
 # What is left of the package: its paths that still exist and no other package holds.
@@ -110,6 +131,7 @@ unshare --mount --pid --fork -- bash -c '
   exec chroot "$1" /bin/bash /check/inside.sh' _ "$root" || status=$?
 rm -rf build/package-check
 cp -r "$root/check/out" build/package-check
+[ -z "${SUDO_USER:-}" ] || chown -R "$SUDO_USER": build/package-check
 echo "screenshots and messages: build/package-check/"
 [ $status -eq 0 ] && echo "== Package checked" || echo "== Package check FAILED"
 exit $status
