@@ -6,6 +6,7 @@
 #include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"
 #include "host_runtime/EDAClientMessageBox.h"
+#include "host_runtime/FreedMemoryRelease.h"
 #include "host_runtime/HostClient.h"
 #include "host_runtime/RT_ClientServerInterface.h"
 #include "host_runtime/RuntimeUtils.h"
@@ -99,10 +100,12 @@ rt::TServerDocumentView* TTextDocument::NewEditorView(int32_t Panel, std::string
     return new rt::TServerDocumentView(Panel, std::move(Name), Interface(), Form);
 }
 
-// The host's document calls
+// The host's document calls. A load or a save holds a whole copy of the text while it runs;
+// each asks the next idle step to give back the pages that the copy leaves resident.
 
 int32_t TTextDocument::LoadDocument()
 {
+    rt::ReleaseFreedMemoryAtIdle();
     RefuseTooLargeFile(GetFileName());
     FWindow->LoadFile(GetFileName());
     return ProtocolTrue;
@@ -110,6 +113,7 @@ int32_t TTextDocument::LoadDocument()
 
 int32_t TTextDocument::SaveDocument(const char*)
 {
+    rt::ReleaseFreedMemoryAtIdle();
     FWindow->SaveFile("", GetFileName());
     return ProtocolTrue;
 }
@@ -138,6 +142,7 @@ void TTextDocument::SetLine(int32_t Index, const char* Text) { FWindow->SetLineT
 
 void TTextDocument::SaveToFile(const char* FileName)
 {
+    rt::ReleaseFreedMemoryAtIdle();
     QString error;
     if (!os::WriteFileAtomically(QFile::decodeName(FileName ? FileName : ""), Source().SaveToBytes(), &error))
         throw streaming::EStreamError(error.toStdString());
@@ -145,12 +150,14 @@ void TTextDocument::SaveToFile(const char* FileName)
 
 void TTextDocument::SaveToStream(IStream* Stream)
 {
+    rt::ReleaseFreedMemoryAtIdle();
     const auto stream = rt::CreateStreamAdapter(Stream);
     FWindow->WriteStream(*stream);
 }
 
 void TTextDocument::LoadFromStream(IStream* Stream)
 {
+    rt::ReleaseFreedMemoryAtIdle();
     const auto stream = rt::CreateStreamAdapter(Stream);
     FWindow->ReadStream(*stream);
 }

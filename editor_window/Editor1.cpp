@@ -195,13 +195,12 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 
 void TTextWindow::WriteStream(streaming::TStream& stream)
 {
-    const std::string bytes = FSource->SaveToBytes();  // whole before the first write
-    stream.WriteBuffer(bytes);
+    stream.WriteBuffer(FSource->Bytes());  // the engine's own bytes, whole, without a copy
 }
 
 void TTextWindow::ReadStream(streaming::TStream& stream)
 {
-    FSource->LoadFromBytes(stream.ReadToEnd());
+    FSource->LoadFromStream(stream);
     FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }

@@ -1,6 +1,6 @@
 #include "host_runtime/ServerFramework.h"
 
-#include "host_runtime/FormRelease.h"
+#include "host_runtime/FreedMemoryRelease.h"
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/DynamicLibrary.h"
@@ -59,7 +59,7 @@ void TServerModule::ProcessIdle()
 {
     // Delivers what is already posted and never waits for more.
     QCoreApplication::sendPostedEvents();
-    ReleaseWhatDeletedFormsLeft();
+    ReleaseFreedMemory();
 }
 
 void TServerModule::NewDocument(const char* Kind, const char* FileName, IServerDocument** Result)
@@ -186,7 +186,7 @@ TExternalFormOf<I>::~TExternalFormOf()
     FHolder.Detach();
     if (FForm) {
         delete FForm.data();
-        NoteFormDeleted();
+        ReleaseFreedMemoryAtIdle();
     }
 }
 

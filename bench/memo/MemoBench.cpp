@@ -1,8 +1,10 @@
 // Measures the editor control against a plain QsciScintilla with QsciLexerCPP on the same
 // bytes, in the same run, and prints ratios (control / plain; below 1 is better for times
 // and memory, above 1 for speeds). Every measure runs in a child process of its own:
-//   open:    from the bytes in memory to the first drawn screen, and peak memory, for the
-//            100 MB text (eleven copies of sqlite3.c) and a 1 GB text;
+//   open:    from the file to the first drawn screen, and peak memory, for the 100 MB
+//            text (eleven copies of sqlite3.c) and a 1 GB text: the control reads it
+//            through a stream as the text window does, the plain editor whole, as a plain
+//            program does;
 //   styling: the whole 100 MB text styled after the load;
 //   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
 //   typing:  a character and a comment opener typed at the top, until drawn again;
@@ -15,6 +17,7 @@
 #include "languages/dcSyntaxFile.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
+#include "platform/streaming/Stream.h"
 
 #include "bench/BenchSupport.h"
 
@@ -39,6 +42,23 @@ using Sci = QsciScintillaBase;
 // The peak starts again from the present resident memory.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// A file read as a stream, as the text window reads through the host's file streams.
+class TFileStream : public streaming::TStream {
+public:
+    explicit TFileStream(const std::string& name) : FFile(QString::fromStdString(name)) { FFile.open(QIODevice::ReadOnly); }
+    int32_t Read(void* buffer, int32_t count) override { return int32_t(FFile.read(static_cast<char*>(buffer), count)); }
+    int32_t Write(const void*, int32_t) override { return -1; }
+    int64_t Seek(int64_t offset, streaming::TSeekOrigin origin) override
+    {
+        const int64_t base = origin == streaming::soBeginning ? 0 : origin == streaming::soCurrent ? FFile.pos() : FFile.size();
+        return FFile.seek(base + offset) ? base + offset : -1;
+    }
+    void SetSize(int64_t) override {}
+
+private:
+    QFile FFile;
+};
+
 constexpr int BreakpointStyle = 1;  // the first text style of the view: "BreakPoint"
 constexpr int PlainBreakpointMarker = 16;
 
@@ -47,6 +67,7 @@ class TEditor {
 public:
     virtual ~TEditor() = default;
     virtual void Load(const std::string& bytes) = 0;
+    virtual void Open(const std::string& file) = 0;  // from the file, as the program reads it
     virtual void StyleAll() = 0;
     virtual void TypeAtTop(const std::string& text) = 0;
     virtual void Undo() = 0;
@@ -77,6 +98,11 @@ public:
         FView.show();
     }
     void Load(const std::string& bytes) override { FSource.LoadFromBytes(bytes); }
+    void Open(const std::string& file) override
+    {
+        TFileStream stream(file);
+        FSource.LoadFromStream(stream);
+    }
     void StyleAll() override { FSource.LineState(FSource.LineCount() - 1); }
     void TypeAtTop(const std::string& text) override
     {
@@ -101,6 +127,13 @@ class TPlainEditor : public TEditor {
 public:
     TPlainEditor() { Editor().markerDefine(QsciScintilla::Background, PlainBreakpointMarker); }
     void Load(const std::string& bytes) override { FPeer.Load(bytes, false); }  // as a plain program loads
+    void Open(const std::string& file) override
+    {
+        QFile in(QString::fromStdString(file));
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        FPeer.Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), false);
+    }
     void StyleAll() override { Editor().SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
     void TypeAtTop(const std::string& text) override { FPeer.TypeAtTop(text); }
     void Undo() override { FPeer.Undo(); }
@@ -124,16 +157,15 @@ std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
 
 // ---- children: each prints its figures on one line ------------------------------------
 
-// Seconds from the bytes to the first drawn screen, the peak memory above what the process
+// Seconds from the file to the first drawn screen, the peak memory above what the process
 // held before the load (the bytes read included), and the whole peak.
 int RunOpen(TEditor& editor, const std::string& file)
 {
     editor.Draw();
-    const std::string bytes = ReadFile(file);
     ResetPeak();
     const long baseline = ResidentKilobytes();
     const Clock::time_point start = Clock::now();
-    editor.Load(bytes);
+    editor.Open(file);
     editor.Draw();
     const double seconds = Seconds(start);
     std::printf("%f %ld %ld\n", seconds, PeakKilobytes() - baseline, PeakKilobytes());
@@ -319,7 +351,7 @@ int main(int argc, char** argv)
     const double bigMegabytes = double(QFileInfo(QString::fromStdString(big)).size()) / (1 << 20);
     std::printf("texts: %.1f MB (eleven copies of %s), 1 MB\n", bigMegabytes, source.c_str());
 
-    PrintOpen("open 100 MB to first draw", MeasureOpen("memo", big), MeasureOpen("plain", big), bigMegabytes);
+    PrintOpen("open 100 MB from its file to first draw", MeasureOpen("memo", big), MeasureOpen("plain", big), bigMegabytes);
     const double styleMemo = MeasureBest(Arguments("--styling", "memo", big)),
                  stylePlain = MeasureBest(Arguments("--styling", "plain", big));
     std::printf("styling the whole 100 MB: control %.3f s (%.0f MB/s), plain %.3f s (%.0f MB/s), speed ratio %.2f\n",
@@ -351,7 +383,7 @@ int main(int argc, char** argv)
         std::istringstream(RunChild(Arguments("--open", kind, huge))) >> result.Seconds >> result.PeakDelta >> result.Peak;
         return result;
     };
-    PrintOpen("open 1 GB to first draw", openOnce("memo"), openOnce("plain"), hugeMegabytes);
+    PrintOpen("open 1 GB from its file to first draw", openOnce("memo"), openOnce("plain"), hugeMegabytes);
     for (const std::string& file : {big, small, huge, scratch + "grep.out"})
         QFile::remove(QString::fromStdString(file));
     return 0;

@@ -2,7 +2,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
 #include <bit>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -12,9 +14,17 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
-// The change events the document listens to.
-constexpr unsigned long EditEvents =
-    Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+// The change events the document listens to: only those before a change. For an event
+// after an insertion or deletion QScintilla counts the characters from the text's start to
+// the change (for its accessibility events), which makes an edit near the end of a 1 GB
+// text take seconds.
+constexpr unsigned long EditEvents = Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+
+// Room kept after a load for the edits that follow: without it the first edit would move the
+// whole text into a larger buffer.
+constexpr int64_t EditRoom = 1 << 20;
+
+[[noreturn]] void RefuseLength() { throw std::length_error("The editor holds texts below 2 GiB."); }
 
 } // namespace
 
@@ -28,8 +38,9 @@ TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(),
                      [this](int position) { FListener.StyleNeeded(position); });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_MODIFIED, FEngine.get(),
-                     [this](int position, int type, const char*, int length, int linesAdded, int, int, int, int,
-                            int) { Modification(position, type, length, linesAdded); });
+                     [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                         Modification(position, type, length);
+                     });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTREACHED, FEngine.get(),
                      [this] { FListener.SavePointChanged(); });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_SAVEPOINTLEFT, FEngine.get(),
@@ -42,55 +53,132 @@ void* TMemoDocument::Pointer() const { return FEngine->SendScintillaPtrResult(Sc
 
 long TMemoDocument::Send(unsigned int message, unsigned long wParam, long lParam) const
 {
+    const TCall call(*this);
     return FEngine->SendScintilla(message, wParam, lParam);
 }
 
-void TMemoDocument::Modification(int position, int type, int length, int linesAdded)
+TMemoDocument::TCall::TCall(const TMemoDocument& document) : FDocument(document)
 {
-    if (FLoading)
+    if (FDocument.FCallDepth++ == 0)
+        FDocument.Settle();
+}
+
+TMemoDocument::TCall::~TCall()
+{
+    if (--FDocument.FCallDepth == 0)
+        FDocument.Settle();
+}
+
+void TMemoDocument::Modification(int position, int type, int length)
+{
+    if (FLoading || !(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)))
         return;
-    if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) {
-        const int32_t first = LineOf(position);
-        const int32_t last = type & Sci::SC_MOD_BEFOREDELETE ? LineOf(int64_t(position) + length) : first;
-        FListener.BeforeEdit(first, last);
-    } else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) {
-        FListener.AfterEdit(LineOf(position), linesAdded);
+    Settle();  // the change before this one is done
+    const int32_t first = LineOf(position);
+    const int32_t last = type & Sci::SC_MOD_BEFOREDELETE ? LineOf(int64_t(position) + length) : first;
+    FListener.BeforeEdit(first, last);
+    FPendingEdit = TPendingEdit{first, LineCount()};
+    if (FCallDepth == 0 && !FSettlePosted) {  // no call of ours returns after this change
+        FSettlePosted = true;
+        QMetaObject::invokeMethod(FEngine.get(), [this] {
+            FSettlePosted = false;
+            Settle();
+        }, Qt::QueuedConnection);
     }
+}
+
+void TMemoDocument::Settle() const
+{
+    if (!FPendingEdit)
+        return;
+    const TPendingEdit edit = *FPendingEdit;
+    FPendingEdit.reset();
+    const int32_t lines = int32_t(FEngine->SendScintilla(Sci::SCI_GETLINECOUNT));
+    FListener.AfterEdit(edit.First, lines - edit.LinesBefore);
 }
 
 // ---- text -----------------------------------------------------------------------------
 
 void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
 {
-    const bool readOnly = ReadOnly();
+    if (int64_t(bytes.size()) > LargestLength)
+        RefuseLength();
+    const TInsertState state = BeginLoadInsertion();
+    Send(Sci::SCI_CLEARALL);
+    AppendPieces([bytes](const auto& take) { take(bytes); }, int64_t(bytes.size()));
+    EndLoadInsertion(state);
+    FinishLoad(collectUndo);
+}
+
+void TMemoDocument::Load(const TPieceReader& read, int64_t length, bool collectUndo)
+{
+    if (Length() + length > LargestLength)
+        RefuseLength();
+    const TInsertState state = BeginLoadInsertion();
+    const int64_t oldLength = Length();
+    try {
+        AppendPieces(read, length);
+    } catch (...) {
+        Send(Sci::SCI_DELETERANGE, static_cast<unsigned long>(oldLength), long(Length() - oldLength));
+        EndLoadInsertion(state);
+        throw;
+    }
+    Send(Sci::SCI_DELETERANGE, 0, long(oldLength));
+    EndLoadInsertion(state);
+    FinishLoad(collectUndo);
+}
+
+TMemoDocument::TInsertState TMemoDocument::BeginLoadInsertion()
+{
+    const TInsertState state{ReadOnly(), Send(Sci::SCI_GETUNDOCOLLECTION) != 0};
     FLoading = true;
     Send(Sci::SCI_SETREADONLY, 0);
     Send(Sci::SCI_SETUNDOCOLLECTION, 0);
-    Send(Sci::SCI_CLEARALL);
-    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     // No change events while the text goes in: the engine would copy the whole text for one.
     Send(Sci::SCI_SETMODEVENTMASK, 0);
-    FEngine->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), bytes.empty() ? "" : bytes.data());
+    return state;
+}
+
+void TMemoDocument::EndLoadInsertion(const TInsertState& state)
+{
     Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
     FLoading = false;
+    Send(Sci::SCI_SETUNDOCOLLECTION, state.CollectUndo);
+    Send(Sci::SCI_SETREADONLY, state.ReadOnly);
+}
+
+void TMemoDocument::AppendPieces(const TPieceReader& read, int64_t length)
+{
+    // One buffer for the whole text, so that it is never copied into a larger one.
+    if (length > 0)
+        Send(Sci::SCI_ALLOCATE, static_cast<unsigned long>(std::min(Length() + length + EditRoom, LargestLength)));
+    read([this](std::string_view piece) {
+        if (Length() + int64_t(piece.size()) > LargestLength)
+            RefuseLength();
+        const TCall call(*this);
+        FEngine->SendScintilla(Sci::SCI_APPENDTEXT, piece.size(), piece.empty() ? "" : piece.data());
+    });
+}
+
+void TMemoDocument::FinishLoad(bool collectUndo)
+{
+    Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     Send(Sci::SCI_SETUNDOCOLLECTION, collectUndo);
     Send(Sci::SCI_EMPTYUNDOBUFFER);
     Send(Sci::SCI_SETSAVEPOINT);
     FForcedModified = false;
-    TakeLineBreakOf(bytes);
-    Send(Sci::SCI_SETREADONLY, readOnly);
+    TakeLineBreak();
     FListener.Loaded();
 }
 
-void TMemoDocument::TakeLineBreakOf(std::string_view bytes)
+void TMemoDocument::TakeLineBreak()
 {
-    const size_t breakAt = bytes.find_first_of("\r\n");
-    if (breakAt == std::string_view::npos)
-        FLineBreak = "\n";
-    else if (bytes[breakAt] == '\n')
+    const int64_t breakAt = LineEnd(0);
+    const auto charAt = [this](int64_t position) { return char(Send(Sci::SCI_GETCHARAT, long(position))); };
+    if (breakAt == Length() || charAt(breakAt) == '\n')
         FLineBreak = "\n";
     else
-        FLineBreak = breakAt + 1 < bytes.size() && bytes[breakAt + 1] == '\n' ? "\r\n" : "\r";
+        FLineBreak = charAt(breakAt + 1) == '\n' ? "\r\n" : "\r";
     Send(Sci::SCI_SETEOLMODE, FLineBreak == "\r\n" ? Sci::SC_EOL_CRLF : FLineBreak == "\n" ? Sci::SC_EOL_LF : Sci::SC_EOL_CR);
 }
 
@@ -111,7 +199,7 @@ void TMemoDocument::ReplaceAll(std::string_view bytes)
         for (unsigned rest = markers; rest != 0; rest &= rest - 1)
             Send(Sci::SCI_MARKERADD, line, std::countr_zero(rest));
     }
-    TakeLineBreakOf(bytes);
+    TakeLineBreak();
 }
 
 std::string_view TMemoDocument::Bytes() const
@@ -149,6 +237,7 @@ std::string_view TMemoDocument::LineView(int32_t line) const
 
 void TMemoDocument::Replace(int64_t start, int64_t end, std::string_view text)
 {
+    const TCall call(*this);
     Send(Sci::SCI_SETTARGETRANGE, long(start), long(end));
     FEngine->SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.empty() ? "" : text.data());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,9 @@ class QsciScintillaBase;
 namespace memo {
 
 // Told about every change of the document, in this order for an edit: BeforeEdit, then
-// AfterEdit; a bulk load tells only Loaded.
+// AfterEdit; a bulk load tells only Loaded. AfterEdit comes once the change is done: at the
+// next change, when the outermost call into the engine returns (TCall), at the next call,
+// or from the event loop for a change the engine made of its own (typed into a view).
 class TMemoDocumentListener {
 public:
     // Lines [first, last] are about to change.
@@ -39,14 +43,38 @@ public:
     TMemoDocument(const TMemoDocument&) = delete;
     TMemoDocument& operator=(const TMemoDocument&) = delete;
 
+    // A call into the engine: a change made during the outermost one is told when it ends.
+    class TCall {
+    public:
+        explicit TCall(const TMemoDocument& document);
+        ~TCall();
+        TCall(const TCall&) = delete;
+        TCall& operator=(const TCall&) = delete;
+
+    private:
+        const TMemoDocument& FDocument;
+    };
+
     // The engine that holds the document; views share its document pointer.
     QsciScintillaBase& Engine() const { return *FEngine; }
     void* Pointer() const;
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
+    // The engine's positions are 32-bit: the longest text it holds.
+    static constexpr int64_t LargestLength = 0x7FFFFFFF - 1;
+    // Hands the pieces of a text, in order, to its argument.
+    using TPieceReader = std::function<void(const std::function<void(std::string_view)>&)>;
+
     // Replaces the whole text, clears undo, the line records and the modified flag; the
     // line break of new lines is the first one found in the text (LF, the platform's, when it has none).
+    // Throws std::length_error, changing nothing, for a text longer than LargestLength.
     void Load(std::string_view bytes, bool collectUndo);
+    // Loads the text that `read` gives piece by piece, with room made for `length` bytes
+    // up front. The new text goes in after the old one, which goes only once every piece
+    // has come: when `read` throws, the text, its line records, undo and the modified flag
+    // stay as they were, and the exception goes on. Throws std::length_error so when both
+    // texts together pass LargestLength.
+    void Load(const TPieceReader& read, int64_t length, bool collectUndo);
     // Replaces the whole text as one edit that can be undone; the line records stay on
     // their line numbers as far as the new text has lines, and the line break of new lines
     // follows the new text as in Load.
@@ -85,14 +113,35 @@ public:
     int32_t NextMarkedLine(int32_t from, unsigned mask) const;
 
 private:
-    void TakeLineBreakOf(std::string_view bytes);
-    void Modification(int position, int type, int length, int linesAdded);
+    // What a load changes for its insertion, and gives back after it.
+    struct TInsertState {
+        bool ReadOnly = false;
+        bool CollectUndo = false;
+    };
+    TInsertState BeginLoadInsertion();
+    void EndLoadInsertion(const TInsertState& state);
+    // Appends the pieces, with room made for `length` more bytes first.
+    void AppendPieces(const TPieceReader& read, int64_t length);
+    void FinishLoad(bool collectUndo);
+    void TakeLineBreak();
+    void Modification(int position, int type, int length);
+    // Tells the done change's AfterEdit, if one is waiting.
+    void Settle() const;
 
     TMemoDocumentListener& FListener;
     std::unique_ptr<QsciScintillaBase> FEngine;
     std::string FLineBreak = "\n";
     bool FForcedModified = false;
     bool FLoading = false;
+    // The change told before it was made, to be told after it: its first line and the line
+    // count before it.
+    struct TPendingEdit {
+        int32_t First = 0;
+        int32_t LinesBefore = 0;
+    };
+    mutable std::optional<TPendingEdit> FPendingEdit;
+    mutable bool FSettlePosted = false;
+    mutable int FCallDepth = 0;
 };
 
 } // namespace memo

@@ -62,6 +62,7 @@ bool TMemoSource::DeletesSelectionFirst() const
 
 void TMemoSource::ReplaceRange(int64_t start, int64_t end, std::string_view text)
 {
+    const TMemoDocument::TCall call(FDocument);
     Send(Sci::SCI_SETTARGETRANGE, long(start), long(end));
     Editor()->SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.empty() ? "" : text.data());
 }

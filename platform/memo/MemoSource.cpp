@@ -3,6 +3,8 @@
 // selection, editing, clipboard and search live in their own units.
 #include "platform/memo/MemoSource.h"
 
+#include "platform/streaming/Stream.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <QAbstractScrollArea>
@@ -46,6 +48,7 @@ void* TMemoSource::Document() const { return FDocument.Pointer(); }
 
 long TMemoSource::Send(unsigned int message, unsigned long wParam, long lParam) const
 {
+    const TMemoDocument::TCall call(FDocument);
     return Editor()->SendScintilla(message, wParam, lParam);
 }
 
@@ -92,6 +95,21 @@ void TMemoSource::LoadFromBytes(std::string_view bytes)
     Send(Sci::SCI_SCROLLCARET);
 }
 
+void TMemoSource::LoadFromStream(streaming::TStream& stream)
+{
+    // The engine holds two bytes for each byte of text (the byte and its style). Read in
+    // pieces straight into the engine, beside the old text until the new one is whole, a
+    // load costs both texts there; read whole first, it costs the old text beside that
+    // copy, then the copy beside the new text. In pieces is cheaper while the old text is
+    // shorter than half the new one, and needs the stream's size.
+    const int64_t left = stream.BytesLeft();
+    if (left < 0 || 2 * FDocument.Length() >= left)
+        return LoadFromBytes(stream.ReadToEnd());
+    FDocument.Load([&stream](const auto& take) { stream.ReadPieces(take); }, left, FUndoLimit > 0);
+    PlaceCaret(0);
+    Send(Sci::SCI_SCROLLCARET);
+}
+
 void TMemoSource::ReplaceText(std::string_view bytes)
 {
     std::array<std::optional<TPoint>, LastBookmark + 1> bookmarks;
@@ -111,7 +129,9 @@ void TMemoSource::ReplaceText(std::string_view bytes)
     Send(Sci::SCI_SCROLLCARET);
 }
 
-std::string TMemoSource::SaveToBytes() const { return std::string(FDocument.Bytes()); }
+std::string TMemoSource::SaveToBytes() const { return std::string(Bytes()); }
+
+std::string_view TMemoSource::Bytes() const { return FDocument.Bytes(); }
 
 std::string_view TMemoSource::LineBreak() const { return FDocument.LineBreak(); }
 

@@ -22,6 +22,10 @@
 class QDialog;
 class QsciScintillaBase;
 
+namespace streaming {
+class TStream;
+}
+
 namespace memo {
 
 class TDCMemo;
@@ -42,7 +46,14 @@ public:
     // breaks of the text are kept, and new lines get the first convention found in it
     // (LF, the platform's, when it has none).
     void LoadFromBytes(std::string_view bytes);
+    // Loads the stream's bytes from its position to its end as LoadFromBytes does. A stream
+    // that fails to read throws streaming::EStreamError and leaves the text, its line
+    // records and the modified flag as they were; a text of 2 GiB or more is refused with
+    // std::length_error.
+    void LoadFromStream(streaming::TStream& stream);
     std::string SaveToBytes() const;
+    // The whole text without a copy, valid until the next change.
+    std::string_view Bytes() const;
     // Replaces the whole text as one edit that can be undone, keeping the line records:
     // gutter pictures, line styles and bookmarks stay on their line numbers as far as the
     // new text has lines. The line break of new lines follows the new text.

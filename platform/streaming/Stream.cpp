@@ -2,41 +2,43 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace streaming {
 
+int64_t TStream::BytesLeft()
+{
+    const int64_t position = Seek(0, soCurrent);
+    if (position < 0)
+        return -1;
+    const int64_t end = Seek(0, soEnd);
+    if (Seek(position, soBeginning) != position)
+        throw EStreamError("Stream read error");  // the bytes from the position are out of reach
+    return end >= position ? end - position : -1;
+}
+
+void TStream::ReadPieces(const std::function<void(std::string_view)>& take)
+{
+    constexpr int32_t PieceSize = 1 << 20;
+    const std::unique_ptr<char[]> piece(new char[PieceSize]);
+    for (;;) {
+        const int32_t read = Read(piece.get(), PieceSize);
+        if (read < 0 || read > PieceSize)
+            throw EStreamError("Stream read error");
+        if (read == 0)
+            return;
+        take(std::string_view(piece.get(), std::size_t(read)));
+    }
+}
+
 std::string TStream::ReadToEnd()
 {
-    constexpr int32_t ChunkSize = 64 * 1024;
     std::string bytes;
-    // A stream that tells its size is read into a buffer of that size, without regrowing;
-    // past the room left, a chunk on the side finds the end or what follows.
-    const int64_t position = Seek(0, soCurrent);
-    if (position >= 0) {
-        const int64_t end = Seek(0, soEnd);
-        if (Seek(position, soBeginning) != position)
-            throw EStreamError("Stream read error");  // the bytes from the position are out of reach
-        if (end > position)
-            bytes.reserve(std::size_t(end - position));
-    }
-    char chunk[ChunkSize];
-    for (;;) {
-        const std::size_t filled = bytes.size();
-        const std::size_t room = std::min<std::size_t>(bytes.capacity() - filled, ChunkSize);
-        if (room > 0)
-            bytes.resize(filled + room);
-        char* target = room > 0 ? bytes.data() + filled : chunk;
-        const int32_t wanted = room > 0 ? int32_t(room) : ChunkSize;
-        const int32_t read = Read(target, wanted);
-        if (read < 0 || read > wanted)
-            throw EStreamError("Stream read error");
-        if (room > 0)
-            bytes.resize(filled + std::size_t(read));
-        else
-            bytes.append(chunk, std::size_t(read));
-        if (read == 0)
-            return bytes;
-    }
+    // A stream that tells its size is read into a buffer of that size, without regrowing.
+    if (const int64_t left = BytesLeft(); left > 0)
+        bytes.reserve(std::size_t(left));
+    ReadPieces([&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 void TStream::WriteBuffer(std::string_view bytes)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,8 +33,15 @@ public:
     virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
     virtual void SetSize(int64_t size) = 0;
 
-    // Every byte from the position to the end. Throws EStreamError ("Stream read error") when
-    // the stream fails to read.
+    // The number of bytes from the position to the end, as the stream tells it by seeking;
+    // -1 when it cannot tell. Throws EStreamError ("Stream read error") when the stream
+    // cannot go back to the position after telling it.
+    int64_t BytesLeft();
+    // Every byte from the position to the end, handed to `take` piece by piece (a piece is
+    // valid during its call). Throws EStreamError ("Stream read error") when the stream fails
+    // to read; what `take` throws goes on.
+    void ReadPieces(const std::function<void(std::string_view)>& take);
+    // Every byte from the position to the end, read as ReadPieces reads.
     std::string ReadToEnd();
     // Writes all of the bytes, an empty text as one write of 0 bytes. Throws EStreamError
     // ("Stream write error") when the stream writes fewer.

@@ -1,5 +1,6 @@
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PieceStream.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StreamErrors.h"
 
@@ -82,6 +83,19 @@ TEST_F(TextWindowFile, FailedSaveKeepsTheOldFileAndTheTextModified)
     EXPECT_EQ(StreamErrorOf([&] { Window->SaveFile("", Path("doc.c")); }),
               "Cannot create file \"" + Path("doc.c") + "\".");
     EXPECT_EQ(ReadFile("doc.c"), "old text");
+    EXPECT_TRUE(Source().Modified());
+}
+
+TEST_F(TextWindowFile, AStreamThatFailsMidwayKeepsTheTextItsCaretAndItsModifiedFlag)
+{
+    SetText("kept\nlines\n");
+    Source().SetCaretPos({2, 1});
+    Source().InsertText("!");
+    const std::string incoming(5000, 'n');
+    TPieceStream stream(incoming, int64_t(incoming.size()), 1024, 3000);
+    EXPECT_EQ(StreamErrorOf([&] { Window->ReadStream(stream); }), "Stream read error");
+    EXPECT_EQ(Source().SaveToBytes(), "kept\nli!nes\n");
+    EXPECT_EQ(Source().CaretPos(), (memo::TPoint{3, 1}));
     EXPECT_TRUE(Source().Modified());
 }
 

@@ -1,5 +1,7 @@
 #include "MemoTestSupport.h"
 
+#include <QCoreApplication>
+
 using namespace memo;
 using memo_test::MemoFixture;
 using memo_test::TTinyParser;
@@ -50,6 +52,20 @@ TEST_F(MemoHighlight, StatesFollowAMultiLineCommentOpenedAndClosed)
     Source.Undo();
     EXPECT_EQ(States(), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(Source.StyleIdAt(2, 0), TTinyParser::Keyword);
+}
+
+TEST_F(MemoHighlight, ChangesTheEngineMakesOfItsOwnAreFollowedAsTheSourcesAre)
+{
+    Load("int a;\r\n/* open\r\nb\r\nc */\r\nint d;");
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 1, 1, 0, 0}));
+    // Straight on the view's engine, as its own typing, an input method or a drop changes the text.
+    QsciScintillaBase* engine = View->Editor();
+    engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0ul, "/*\r\nx\r\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(States(), (std::vector<uint32_t>{1, 1, 1, 1, 1, 0, 0}));
+    engine->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0ul, 7l);
+    EXPECT_EQ(States(), (std::vector<uint32_t>{0, 1, 1, 0, 0}));
+    EXPECT_EQ(Source.StyleIdAt(4, 0), TTinyParser::Keyword);
 }
 
 TEST_F(MemoHighlight, AnEmptyLastLineCarriesTheState)

@@ -1,35 +1,120 @@
 #include "MemoTestSupport.h"
 
+#include "tests/support/PieceStream.h"
+#include "tests/support/StreamErrors.h"
+
 #include <QCoreApplication>
 
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 using namespace memo;
 using memo_test::MemoFixture;
 
 namespace {
 
-class MemoText : public MemoFixture {};
+class MemoText : public MemoFixture {
+protected:
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (int32_t line = 0; line < Source.LineCount(); ++line)
+            lines.push_back(Source.GetLineText(line));
+        return lines;
+    }
+};
+
+const std::string OddTexts[] = {
+    "",
+    "one line, no break",
+    "dos\r\nlines\r\n",
+    "unix\nlines\nno final break",
+    "old mac\rlines\r",
+    "mixed\r\nbreaks\nand\rmore\n\r\n",
+    std::string("nul\0bytes\0\r\n\0", 13),
+    "not utf-8: \xff\xfe\x80 \xc3\x28 end\n",
+    "utf-8: \xc3\xa9\xe2\x82\xac\n",
+};
 
 TEST_F(MemoText, LoadAndSaveKeepEveryByte)
 {
-    const std::string cases[] = {
-        "",
-        "one line, no break",
-        "dos\r\nlines\r\n",
-        "unix\nlines\nno final break",
-        "old mac\rlines\r",
-        "mixed\r\nbreaks\nand\rmore\n\r\n",
-        std::string("nul\0bytes\0\r\n\0", 13),
-        "not utf-8: \xff\xfe\x80 \xc3\x28 end\n",
-        "utf-8: \xc3\xa9\xe2\x82\xac\n",
-    };
-    for (const std::string& bytes : cases) {
+    for (const std::string& bytes : OddTexts) {
         Load(bytes);
         EXPECT_EQ(Text(), bytes);
         EXPECT_FALSE(Source.Modified());
         EXPECT_FALSE(Source.CanUndo());
     }
+}
+
+TEST_F(MemoText, AStreamLoadsEveryByteAndLineWhereverItsPiecesEnd)
+{
+    // Pieces of 1 and 2 bytes split every CR LF pair and UTF-8 sequence; an old text that
+    // ends in CR meets a new one that starts with LF while both are in the engine.
+    for (const std::string& old : {std::string(), std::string("old\r"), std::string(500, 'o')})
+        for (const std::string& bytes : OddTexts)
+            for (const int32_t piece : {1, 2, 1 << 20}) {
+                SCOPED_TRACE(::testing::Message() << "old " << old.size() << " bytes, piece " << piece << ": " << bytes);
+                Load(bytes);
+                const std::vector<std::string> lines = Lines();
+                const std::string lineBreak(std::as_const(Source).LineBreak());
+                Load(old);
+                Source.SetLineImages(0, 0x0802);
+                Source.SetModified(true);
+                TPieceStream stream("\n" + bytes, int64_t(bytes.size()) + 1, piece);
+                stream.Seek(1, streaming::soBeginning);  // from the stream's position on
+                Source.LoadFromStream(stream);
+                EXPECT_EQ(Text(), bytes);
+                EXPECT_EQ(Lines(), lines);
+                EXPECT_EQ(std::as_const(Source).LineBreak(), lineBreak);
+                EXPECT_FALSE(Source.Modified());
+                EXPECT_FALSE(Source.CanUndo());
+                EXPECT_EQ(Source.LineImages(0), 0);
+            }
+}
+
+TEST_F(MemoText, AStreamThatFailsMidwayLeavesTheTextAsItWas)
+{
+    const struct {
+        const char* Pins;
+        std::string Old;
+        bool Modified;
+    } cases[] = {
+        {"a short old text ending in CR, modified", "ab\r", true},
+        {"a short old text, saved", "ab\r\ncd", false},
+        {"an old text longer than half the new one", std::string(3000, 'o') + "\r", true},
+    };
+    const std::string incoming = "\n" + std::string(4000, 'n') + "\r\nlast";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pins);
+        Load(c.Old);
+        Source.SetCaretPos({0, 0});
+        Source.InsertText("x\n");
+        Source.SetModified(c.Modified);
+        Source.SetLineImages(1, 0x0802);
+        Source.SetLineStyle(1, 2);
+        const std::string before = Text();
+        const std::vector<std::string> lines = Lines();
+        TPieceStream stream(incoming, int64_t(incoming.size()), 1000, 2500);
+        EXPECT_EQ(StreamErrorOf([&] { Source.LoadFromStream(stream); }), "Stream read error");
+        EXPECT_EQ(Text(), before);
+        EXPECT_EQ(Lines(), lines);
+        EXPECT_EQ(Source.Modified(), c.Modified);
+        EXPECT_EQ(Source.LineImages(1), 0x0802);
+        EXPECT_EQ(Source.LineStyle(1), 2);
+        ASSERT_TRUE(Source.CanUndo());
+        Source.Undo();
+        EXPECT_EQ(Text(), c.Old);
+    }
+}
+
+TEST_F(MemoText, AStreamTooLargeForTheEditorIsRefusedLeavingTheText)
+{
+    Load("kept");
+    TPieceStream stream("a few bytes", int64_t(1) << 32, 4);  // tells 4 GiB
+    EXPECT_THROW(Source.LoadFromStream(stream), std::length_error);
+    EXPECT_EQ(Text(), "kept");
+    EXPECT_EQ(Source.LineCount(), 1);
 }
 
 TEST_F(MemoText, NewLinesFollowTheTextsConvention)

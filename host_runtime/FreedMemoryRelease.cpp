@@ -1,4 +1,4 @@
-#include "host_runtime/FormRelease.h"
+#include "host_runtime/FreedMemoryRelease.h"
 
 #include "platform/os/FreedMemory.h"
 
@@ -11,7 +11,7 @@ namespace rt {
 
 namespace {
 
-constinit bool FormsDeleted = false;
+constinit bool ReleaseAsked = false;
 
 // A widget that grabs a gesture and is sent an event that no gesture recognizer takes makes
 // Qt delete the gesture states of deleted widgets; its own state waits for the next time.
@@ -28,11 +28,11 @@ void DeleteGesturesOfDeletedWidgets()
 
 } // namespace
 
-void NoteFormDeleted() { FormsDeleted = true; }
+void ReleaseFreedMemoryAtIdle() { ReleaseAsked = true; }
 
-void ReleaseWhatDeletedFormsLeft()
+void ReleaseFreedMemory()
 {
-    if (!std::exchange(FormsDeleted, false))
+    if (!std::exchange(ReleaseAsked, false))
         return;
     DeleteGesturesOfDeletedWidgets();
     os::ReturnFreedMemory();
