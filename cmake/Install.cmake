@@ -1,12 +1,15 @@
 # The installed tree runs as the build tree does: the host and the module stand in one
-# program folder with its defaults (System/, Help/, Samples/) beside them, and bin/ holds a
-# link to the host. CPack makes a Debian package of that tree.
+# program folder with its defaults (System/, Help/, Samples/) beside them, bin/ holds a link
+# to the host and share/applications/ its menu entry. CPack makes a Debian package of that
+# tree.
 include(GNUInstallDirs)
 set(NORVIK_PROGRAM_FOLDER ${CMAKE_INSTALL_LIBDIR}/orvanta)
 
 install(TARGETS orvanta-host RUNTIME DESTINATION ${NORVIK_PROGRAM_FOLDER})
 install(TARGETS Norvik LIBRARY DESTINATION ${NORVIK_PROGRAM_FOLDER})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${NORVIK_PROGRAM_FOLDER})
+# The desktop's menu entry.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/orvanta-host.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The host finds its module beside its real path, so a link in bin/ serves.
 install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

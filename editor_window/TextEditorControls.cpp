@@ -117,6 +117,13 @@ uint32_t ApplyRules(uint32_t set, const TOptionRule<Bits> (&rules)[N], const TTe
 
 constexpr char NoPrinterMessage[] = "There are no printers setup on your computer.";
 
+// Saves the language table; a table that did not reach the disk is told, never lost unsaid.
+void SaveLanguagesOrSay(languages::TLanguageManager& manager)
+{
+    if (!manager.SaveLanguages())
+        rt::ShowErrorMessage("The language settings could not be saved.");
+}
+
 } // namespace
 
 std::string ShortText(std::string text)
@@ -433,7 +440,7 @@ void TTextSource::RunLanguageSetup(graphics::TColor fontColor, graphics::TColor 
 {
     Language();
     languages::ShowLanguageSetup(this, fontColor, backColor, *FLanguageManager, FExtension);
-    FLanguageManager->SaveLanguages();
+    SaveLanguagesOrSay(*FLanguageManager);
 }
 
 void TTextSource::EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor backColor)
@@ -457,7 +464,7 @@ void TTextSource::EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor 
             rt::ShowErrorMessage(QString::fromStdString(error.what()));
         }
     }
-    FLanguageManager->SaveLanguages();
+    SaveLanguagesOrSay(*FLanguageManager);
 }
 
 void TTextSource::ApplySyntaxScheme(dcsyntax::TSyntaxParser& parser)

@@ -63,10 +63,12 @@ cd /check
 apt-get update -qq
 # Without recommended packages: what the package depends on must be enough.
 apt-get install -y -qq --no-install-recommends ./norvik.deb >/dev/null
+failed=0
 dpkg-query -L norvik >installed.txt
 echo "installed: $(grep -c . installed.txt) paths"
-# The check's own tool, to work the menus as a user does.
-apt-get install -y -qq --no-install-recommends xdotool >/dev/null
+# The check's own tools: to work the menus as a user does, and to read the menu entry.
+apt-get install -y -qq --no-install-recommends xdotool desktop-file-utils >/dev/null
+desktop-file-validate /usr/share/applications/orvanta-host.desktop || failed=1
 
 useradd --create-home newcomer
 home=/home/newcomer
@@ -75,7 +77,6 @@ runtime=/run/user/$(id -u newcomer)
 install -d -m 700 -o newcomer -g newcomer $runtime
 printf 'def greet(name):\n    # Say hello.\n    return "Hello, " + name\n\nprint(greet("world"))\n' >$home/hello.py
 chown newcomer: $home/hello.py
-failed=0
 # Runs the installed host as the new user on a display, taking a screenshot; its messages
 # are shown, and any message is a failure.
 as_user() {

@@ -1,6 +1,7 @@
 #include "platform/memo/DCMemo.h"
 
 #include "platform/graphics/QtGraphics.h"
+#include "platform/memo/MemoAccessible.h"
 #include "platform/memo/MemoFonts.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -84,9 +85,11 @@ bool InsertMode() { return TDCMemo::InsertModeState(); }
 void SetInsertMode(bool insert) { TDCMemo::SetInsertModeState(insert); }
 
 // The Scintilla editor inside the view; hands keys, double clicks and drags to the view.
+// Its class has an accessible object of the pack's own.
 class TMemoEditor : public QsciScintillaBase {
+    Q_OBJECT
 public:
-    explicit TMemoEditor(TDCMemo* view) : QsciScintillaBase(view), FView(view) {}
+    explicit TMemoEditor(TDCMemo* view) : QsciScintillaBase(view), FView(view) { InstallEditorAccessible(staticMetaObject); }
 
 protected:
     // Keys run only through the view's tables: what they do not take does nothing here
@@ -769,3 +772,5 @@ bool TDCMemo::RunMappedKey(QKeyEvent* event, Qt::KeyboardModifiers modifiers)
 }
 
 } // namespace memo
+
+#include "DCMemo.moc"

@@ -1,5 +1,6 @@
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "dialogs/ReplaceForm.h"
 #include "dialogs/SearchForm.h"
@@ -288,6 +289,28 @@ TEST_F(TextSourceLanguages, TheSchemeEditorSavesTheSchemeOnlyWhenConfirmed)
     dcsyntax::TSyntaxScheme reread;
     dcsyntax::SchemeFromText(reread, saved);
     EXPECT_EQ(dcsyntax::SchemeToText(reread), saved);
+}
+
+TEST_F(TextSourceLanguages, ATableThatCannotBeSavedIsTold)
+{
+    const std::string table = ReadFile("Languages/Languages.ini");
+    Source().SetExtension("c");
+    QStringList told;
+    WhenModal([&](QWidget* dialog) {
+        WhenModal([&](QWidget* box) {
+            if (box) {
+                told = LabelTexts(box);
+                box->close();
+            }
+        });
+        dialog->close();
+    });
+    {
+        const TFileSizeLimit limit(8);  // as a full disk
+        Source().RunLanguageSetup(graphics::clBlack, graphics::clWhite);
+    }
+    EXPECT_TRUE(told.contains("The language settings could not be saved.")) << told.join("|").toStdString();
+    EXPECT_EQ(ReadFile("Languages/Languages.ini"), table);
 }
 
 TEST_F(TextSourceLanguages, TheLanguageSetupSavesTheTableWhateverItsAnswer)
