@@ -74,6 +74,9 @@ inline TOpenResult MeasureOpen(const std::string& kind, const std::string& file)
     return best;
 }
 
+// Where a typing round types: at the top of the text or at its end.
+enum class TPlace { Top, End };
+
 // The peer: a plain QsciScintilla with its C++ lexer and line numbers, shown at 1000 x 800.
 class TPlainPeer {
 public:
@@ -94,9 +97,10 @@ public:
         FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1ul);
         FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     }
-    void TypeAtTop(std::string_view text)
+    void TypeAt(TPlace place, std::string_view text)
     {
-        FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
+        FEditor.SendScintilla(place == TPlace::Top ? QsciScintillaBase::SCI_DOCUMENTSTART
+                                                   : QsciScintillaBase::SCI_DOCUMENTEND);
         for (char c : text)
             FEditor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1ul, &c);
     }

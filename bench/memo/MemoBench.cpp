@@ -7,7 +7,8 @@
 //            program does;
 //   styling: the whole 100 MB text styled after the load;
 //   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
-//   typing:  a character and a comment opener typed at the top, until drawn again;
+//   typing:  a character and a comment opener typed at the top, and a character at the
+//            end, until drawn again;
 //   marks:   clearing the breakpoint style of every line of the 100 MB text one line at a
 //            time, and setting it on 10,000 lines, against plain markers;
 //   search:  every line holding a word, against grep -n on the file.
@@ -69,7 +70,7 @@ public:
     virtual void Load(const std::string& bytes) = 0;
     virtual void Open(const std::string& file) = 0;  // from the file, as the program reads it
     virtual void StyleAll() = 0;
-    virtual void TypeAtTop(const std::string& text) = 0;
+    virtual void TypeAt(TPlace place, const std::string& text) = 0;
     virtual void Undo() = 0;
     virtual void SetMark(int32_t line) = 0;
     virtual void ClearMark(int32_t line) = 0;
@@ -104,9 +105,9 @@ public:
         FSource.LoadFromStream(stream);
     }
     void StyleAll() override { FSource.LineState(FSource.LineCount() - 1); }
-    void TypeAtTop(const std::string& text) override
+    void TypeAt(TPlace place, const std::string& text) override
     {
-        FSource.SetCaretPos({0, 0});
+        FSource.SetCaretPos(place == TPlace::Top ? memo::TPoint{0, 0} : memo::TPoint{0, FSource.LineCount() - 1});
         for (char c : text)
             FSource.InsertChar(std::string(1, c));
     }
@@ -135,7 +136,7 @@ public:
         FPeer.Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), false);
     }
     void StyleAll() override { Editor().SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
-    void TypeAtTop(const std::string& text) override { FPeer.TypeAtTop(text); }
+    void TypeAt(TPlace place, const std::string& text) override { FPeer.TypeAt(place, text); }
     void Undo() override { FPeer.Undo(); }
     void SetMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERADD, line, PlainBreakpointMarker); }
     void ClearMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERDELETE, line, PlainBreakpointMarker); }
@@ -192,16 +193,18 @@ int RunEnd(TEditor& editor, const std::string& file)
     return 0;
 }
 
-// The mean time of typing the text at the top and drawing, then undoing it.
-int RunTyping(TEditor& editor, const std::string& file, const std::string& text)
+// The mean time of typing the text at its place and drawing, then undoing it, once the
+// place is on screen.
+int RunTyping(TEditor& editor, const std::string& file, TPlace place, const std::string& text)
 {
     editor.Load(ReadFile(file));
+    editor.TypeAt(place, "");
     editor.Draw();
     constexpr int rounds = 30;
     double total = 0;
     for (int i = 0; i < rounds; ++i) {
         const Clock::time_point start = Clock::now();
-        editor.TypeAtTop(text);
+        editor.TypeAt(place, text);
         editor.Draw();
         total += Seconds(start);
         editor.Undo();
@@ -332,8 +335,9 @@ int main(int argc, char** argv)
             return RunEnd(*editor, file);
         if (what == "--marks")
             return RunMarks(*editor, file);
-        if (what == "--type" && arguments.size() >= 5)
-            return RunTyping(*editor, file, arguments[4].toStdString());
+        if (what == "--type" && arguments.size() >= 6)
+            return RunTyping(*editor, file, arguments[4] == "end" ? TPlace::End : TPlace::Top,
+                             arguments[5].toStdString());
         return 2;
     }
 
@@ -358,17 +362,20 @@ int main(int argc, char** argv)
                 styleMemo, bigMegabytes / styleMemo, stylePlain, bigMegabytes / stylePlain, stylePlain / styleMemo);
     PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("--end", "memo", big)),
                MeasureBest(Arguments("--end", "plain", big)));
+    auto measureTyping = [](const std::string& file, const char* place, const std::string& text, const char* row) {
+        QStringList memoArguments = Arguments("--type", "memo", file), plainArguments = Arguments("--type", "plain", file);
+        memoArguments << place << QString::fromStdString(text);
+        plainArguments << place << QString::fromStdString(text);
+        double control = 0, peer = 0;
+        std::istringstream(RunChild(memoArguments)) >> control;
+        std::istringstream(RunChild(plainArguments)) >> peer;
+        std::printf("typing '%s' at the %s of %s: control %.2f ms, plain %.2f ms, ratio %.2f\n", text.c_str(), place,
+                    row, control * 1e3, peer * 1e3, control / peer);
+    };
     for (const std::string& file : {small, big})
-        for (const std::string text : {"x", "/*"}) {
-            QStringList memoArguments = Arguments("--type", "memo", file), plainArguments = Arguments("--type", "plain", file);
-            memoArguments << QString::fromStdString(text);
-            plainArguments << QString::fromStdString(text);
-            double control = 0, peer = 0;
-            std::istringstream(RunChild(memoArguments)) >> control;
-            std::istringstream(RunChild(plainArguments)) >> peer;
-            std::printf("typing '%s' at the top of %s: control %.2f ms, plain %.2f ms, ratio %.2f\n", text.c_str(),
-                        file == big ? "100 MB" : "1 MB", control * 1e3, peer * 1e3, control / peer);
-        }
+        for (const std::string text : {"x", "/*"})
+            measureTyping(file, "top", text, file == big ? "100 MB" : "1 MB");
+    measureTyping(big, "end", "x", "100 MB");
     double setMemo = 0, clearMemo = 0, setPlain = 0, clearPlain = 0;
     std::istringstream(RunChild(Arguments("--marks", "memo", big))) >> setMemo >> clearMemo;
     std::istringstream(RunChild(Arguments("--marks", "plain", big))) >> setPlain >> clearPlain;

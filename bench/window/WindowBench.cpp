@@ -108,7 +108,7 @@ public:
         FPeer.Editor().markerAdd(BreakpointLine, 1);
         FPeer.Editor().markerAdd(ErrorLine, 2);
     }
-    void TypeAtTop(char c) override { FPeer.TypeAtTop(std::string_view(&c, 1)); }
+    void TypeAtTop(char c) override { FPeer.TypeAt(TPlace::Top, std::string_view(&c, 1)); }
     void Undo() override { FPeer.Undo(); }
     QWidget* Widget() override { return &FPeer.Editor(); }
 
