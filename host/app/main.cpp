@@ -62,6 +62,8 @@ int main(int argc, char** argv)
         // Once what the opening posted is done: drawn as a person would first see it.
         QTimer::singleShot(0, &window, [&window, target] {
             QApplication::processEvents();
+            // The texts set while those ran ask for a new layout; lay out before the grab.
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             const bool saved = window.grab().save(target);
             if (!saved)
                 std::fprintf(stderr, "orvanta-host: cannot write %s\n", qPrintable(target));
