@@ -7,18 +7,24 @@
 // picture of the main window once it is shown, then quits.
 #include "MainWindow.h"
 #include "MenuCommands.h"
+#include "platform/os/AtomicFile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit fails (and the save says so) instead of ending the
+    // program with every unsaved document.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvanta");
     QApplication::setOrganizationName("Corvane");
@@ -64,7 +70,13 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             // The texts set while those ran ask for a new layout; lay out before the grab.
             QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            const bool saved = window.grab().save(target);
+            // Encoded whole, then written: a write that fails (a full disk) is told, never a
+            // picture cut short.
+            QByteArray picture;
+            QBuffer buffer(&picture);
+            const bool saved = buffer.open(QIODevice::WriteOnly)
+                && window.grab().save(&buffer, QFileInfo(target).suffix().toLatin1().constData())
+                && os::WriteFileAtomically(target, std::string_view(picture.constData(), std::size_t(picture.size())));
             if (!saved)
                 std::fprintf(stderr, "orvanta-host: cannot write %s\n", qPrintable(target));
             QApplication::exit(saved ? 0 : 1);
