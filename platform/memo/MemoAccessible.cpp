@@ -396,8 +396,10 @@ void TellTextChange(QsciScintillaBase& editor, const TTextChange& change)
     const TUtf16Text text(editor);
     const int position = text.OffsetOf(long(change.Position));
     const bool named = (change.RemovedLength == 0 || change.Removed) && NamesChangedText(change.InsertedLength);
-    const QString removed = named && change.Removed ? QString::fromUtf8(change.Removed->data(), qsizetype(change.Removed->size())) : QString();
-    const QString inserted = named ? text.Text(long(change.Position), long(change.Position + change.InsertedLength)) : QString();
+    const QString removed = named && change.Removed
+        ? QString::fromUtf8(change.Removed->data(), qsizetype(change.Removed->size())) : QString();
+    const QString inserted = named
+        ? text.Text(long(change.Position), long(change.Position + change.InsertedLength)) : QString();
     if (named && change.RemovedLength == 0) {
         QAccessibleTextInsertEvent event(&editor, position, inserted);
         QAccessible::updateAccessibility(&event);

@@ -236,7 +236,8 @@ std::string_view TMemoDocument::Range(int64_t start, int64_t end) const
 {
     if (end <= start)
         return {};
-    const auto* text = static_cast<const char*>(reinterpret_cast<void*>(Send(Sci::SCI_GETRANGEPOINTER, long(start), long(end - start))));
+    const long pointer = Send(Sci::SCI_GETRANGEPOINTER, long(start), long(end - start));
+    const auto* text = static_cast<const char*>(reinterpret_cast<void*>(pointer));
     return {text, size_t(end - start)};
 }
 
