@@ -108,6 +108,7 @@ TTextPanel::TTextPanel(QWidget* owner)
     FDesignedSize = size();
     ui->lbFoundInstanceList->setModel(FFoundInstances);
     ui->Image1->setPixmap(PanelPicture());
+    setFocusProxy(ui->ebSearchText);  // the panel given the focus takes the text to search
     ui->ebSearchText->installEventFilter(this);
     ui->lbSearchHistoryList->installEventFilter(this);
     ui->lbFoundInstanceList->installEventFilter(this);

@@ -219,6 +219,11 @@ void TExternalFormOf<I>::Detach()
 {
     if (!FForm)
         return;
+    // The window keeps the widget to focus when it is active again; while a dialog has the
+    // focus, Qt forgets neither on hiding nor on taking the form out: it is cleared here,
+    // within the window, so that the window never points into a form deleted later.
+    if (QWidget* focus = FForm->window()->focusWidget(); focus && FForm->isAncestorOf(focus))
+        focus->clearFocus();
     FForm->setVisible(false);
     FForm->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
 }

@@ -77,14 +77,14 @@ runtime=/run/user/$(id -u newcomer)
 install -d -m 700 -o newcomer -g newcomer $runtime
 printf 'def greet(name):\n    # Say hello.\n    return "Hello, " + name\n\nprint(greet("world"))\n' >$home/hello.py
 chown newcomer: $home/hello.py
-# Runs the installed host as the new user on a display, taking a screenshot; its messages
-# are shown, and any message is a failure.
+# Runs the command as the new user, with what a login gives, on a display of its own.
 as_user() {
   runuser -u newcomer -- env -i HOME=$home PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR=$runtime \
     xvfb-run -a -s "-screen 0 1280x800x24" "$@"
 }
 # Shows what the run said (any message is a failure).
 said() { [ -s out/$1.log ] && { sed 's/^/   /' out/$1.log; failed=1; }; return 0; }
+# Runs the installed host with the arguments, taking a screenshot.
 run() {
   local name=$1; shift
   echo "-- orvanta-host $* --screenshot $name.png"
@@ -102,7 +102,10 @@ run user-file --line 3 $home/hello.py
 echo "-- orvanta-host: Tools > Language Setup, Escape, Quit"
 as_user sh -c 'set -e; timeout 60 orvanta-host "$1" & host=$!
   xdotool search --sync --onlyvisible --name "WordCount.c - Orvanta" windowfocus --sync
-  sleep 1; xdotool key alt+t l; sleep 1; xdotool key Escape; sleep 1; xdotool key ctrl+q
+  sleep 1; xdotool key alt+t; sleep 1; xdotool key l
+  xdotool search --sync --onlyvisible --name "Language Setup" windowfocus --sync
+  sleep 1; xdotool key Escape
+  sleep 1; xdotool key ctrl+q
   wait $host' _ /usr/lib/orvanta/Samples/WordCount.c >out/languages.log 2>&1 ||
   { echo "   exited with a failure"; failed=1; }
 said languages

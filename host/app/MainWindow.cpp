@@ -126,9 +126,13 @@ TMainWindow::TMainWindow(THost& Host)
     CreateMenus();
     connect(FTabs, &QTabWidget::currentChanged, this, [this] {
         // The panels told of the document shown before; the new one's view reports its own
-        // once it has the focus.
+        // once it has the focus. The focus that came along into the new page took it there
+        // before this signal: it is given again, so that the view tells once more.
         ClearStatusPanels();
         FHost.SetActiveDocument(CurrentDocument());
+        QWidget* shown = FTabs->currentWidget();
+        if (QWidget* focus = QApplication::focusWidget(); focus && shown && shown->isAncestorOf(focus))
+            focus->clearFocus();
         FocusCurrentDocument();
         UpdateActions();
     });

@@ -608,6 +608,10 @@ void TDCMemo::ApplyTextStyle(int32_t index)
     SetStyleFont(FEditor, slot, font);
     FEditor->SendScintilla(Sci::SCI_STYLESETBACK, slot, graphics::ToQColor(back));
     FEditor->SendScintilla(Sci::SCI_STYLESETEOLFILLED, slot, 1);
+    // the style's lines are filled by their marker too: a line without a character (the
+    // empty last line) has no style to fill it with
+    FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, FirstLineStyleMarker + index, Sci::SC_MARK_BACKGROUND);
+    FEditor->SendScintilla(Sci::SCI_MARKERSETBACK, FirstLineStyleMarker + index, graphics::ToQColor(back));
     FEditor->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator,
                            font.Style & graphics::fsStrikeOut ? Sci::INDIC_STRIKE : Sci::INDIC_HIDDEN);
     FEditor->SendScintilla(Sci::SCI_INDICSETFORE, indicator, graphics::ToQColor(font.Color));

@@ -21,8 +21,10 @@ namespace {
 constexpr unsigned long EditEvents = Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
 
 // Room kept after a load for the edits that follow: without it the first edit would move the
-// whole text into a larger buffer.
-constexpr int64_t EditRoom = 1 << 20;
+// whole text into a larger buffer, which is felt on a huge text. A small share of the text,
+// up to 1 MB, so that a small text costs no more than its size (the engine reserves the
+// room twice: for the bytes and for their styles).
+int64_t EditRoom(int64_t length) { return std::min<int64_t>(length / 64, 1 << 20); }
 
 [[noreturn]] void RefuseLength() { throw std::length_error("The editor holds texts below 2 GiB."); }
 
@@ -153,7 +155,7 @@ void TMemoDocument::AppendPieces(const TPieceReader& read, int64_t length)
 {
     // One buffer for the whole text, so that it is never copied into a larger one.
     if (length > 0)
-        Send(Sci::SCI_ALLOCATE, static_cast<unsigned long>(std::min(Length() + length + EditRoom, LargestLength)));
+        Send(Sci::SCI_ALLOCATE, static_cast<unsigned long>(std::min(Length() + length + EditRoom(length), LargestLength)));
     read([this](std::string_view piece) {
         if (Length() + int64_t(piece.size()) > LargestLength)
             RefuseLength();

@@ -223,6 +223,16 @@ TEST_F(TextPanel, EnterReleasedInTheBoxSearchesAndAnEmptyTextIsAnEntryToo)
     EXPECT_EQ(Host->Calls.size(), 1u);
 }
 
+// The host gives the panel's view the focus (its menu's search panel item): the user types
+// the text to search at once.
+TEST_F(TextPanel, TheFocusGivenToThePanelGoesIntoTheSearchBox)
+{
+    QApplication::setActiveWindow(&Panel);
+    Control<QPushButton>("butClear")->setFocus();
+    Panel.setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("ebSearchText"));
+}
+
 TEST_F(TextPanel, ClearEmptiesBothListsAndTheBoxAndSendsNothing)
 {
     Attach();

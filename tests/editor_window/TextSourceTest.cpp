@@ -141,7 +141,7 @@ TEST_F(TextSourceEditing, LeftAtTheLineStartGoesUpOnlyWithTheLineEndLimit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.From.Y * 10 + c.From.X);
-        Source().SetStringsOptions(c.Limit ? memo::soLimitEOL : 0);
+        Source().SetStringsOptions(c.Limit ? memo::TStringsOptions(memo::soLimitEOL) : 0);
         Source().SetCaretPos(c.From);
         Source().MoveCaret(memo::TMovement::Left);
         EXPECT_EQ(Source().CaretPos(), c.To);

@@ -73,8 +73,9 @@ TEST_F(TextWindowMarksOnX, EachMarkedLineShowsItsColourAndItsPicture)
         SCOPED_TRACE(row.Line);
         EXPECT_EQ(LineBackground(picture, row.Line), graphics::ToQColor(row.Back));
         const bool marked = row.Back != preferences::SharedPreferences().WindowColor;
-        if (marked)
+        if (marked) {
             EXPECT_NE(Gutter(picture, row.Line), plainGutter) << "the mark's picture is in the gutter";
+        }
     }
     EXPECT_EQ(Gutter(picture, 5), plainGutter) << "an unmarked line has an empty gutter";
 }

@@ -122,6 +122,33 @@ TEST(ExternalForm, SetFocusOnlyWhenTheFormIsVisibleAndEnabled)
     form->SetHolder(nullptr);
 }
 
+// The holder's window remembers the widget to give the focus back to when it is active
+// again (a dialog has it meanwhile): detaching the form takes that memory away with it, so
+// that the window never points into a form that is deleted later.
+TEST(ExternalForm, DetachingLeavesTheHoldersWindowNoFocusWidgetInTheForm)
+{
+    THolder holder;
+    holder.Window.show();
+    QApplication::setActiveWindow(&holder.Window);
+    QPointer<QWidget> widget = new QWidget;
+    auto* edit = new QLineEdit(widget);
+    const TRef<IExternalForm> form(new rt::TExternalForm(widget));
+    form->SetHolder(&holder);
+    form->Attach();
+    edit->setFocus();
+    ASSERT_EQ(holder.Window.focusWidget(), edit);
+
+    QWidget dialog;
+    auto* answer = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    answer->setFocus();
+    ASSERT_EQ(holder.Window.focusWidget(), edit);  // to be focused again later
+
+    form->SetHolder(nullptr);
+    EXPECT_EQ(holder.Window.focusWidget(), nullptr);
+}
+
 TEST(ExternalForm, WithoutAFormEveryOperationIsHarmless)
 {
     const TRef<IExternalForm> form(new rt::TExternalForm(nullptr));

@@ -280,6 +280,23 @@ TEST_F(HostKeysOnX, AfterAModalDialogTheWindowAndTheEditorHaveTheFocusBack)
     EXPECT_TRUE(SettleUntil([&] { return SavedLineCount() == lines - 1; })) << "keys work at once";
 }
 
+// The focus goes along into the tab shown, so its view has told its state before the tab
+// widget says the tab changed: the panels show that state, not emptied after it.
+TEST_F(HostKeysOnX, AnotherTabShownWithTheFocusInTheEditorShowsItsStatus)
+{
+    const auto status = [this](int32_t Panel) { return Host.UIServices().StatusText(Panel); };
+    ASSERT_NE(Window.OpenPath(Copy(NORVIK_BIN_DIR "/System/Languages/C.tpl", "C.tpl")), nullptr);
+    auto* tabs = Window.findChild<QTabWidget*>("DocumentTabs");
+    for (const int tab : {0, 1}) {
+        auto* shown = static_cast<host::TDocumentPage*>(tabs->currentWidget());
+        shown->FocusMainView();
+        ASSERT_TRUE(SettleUntil([shown] { return shown->MainSlot()->isAncestorOf(QApplication::focusWidget()); }));
+        tabs->setCurrentIndex(tab);
+        EXPECT_TRUE(SettleUntil([&] { return status(1) == "1: 1" && status(2) == "Insert"; }))
+            << tab << ": " << status(1) << " " << status(2);
+    }
+}
+
 TEST_F(HostKeysOnX, ClosingAModifiedTabWithDiscardLeavesTheStatusOfTheOneShownNext)
 {
     const auto status = [this](int32_t Panel) { return Host.UIServices().StatusText(Panel); };

@@ -209,7 +209,7 @@ TEST_F(MemoEditing, TypingUndoGroups)
 {
     for (const bool grouped : {true, false}) {
         Load("");
-        Source.SetStringsOptions(grouped ? soGroupUndo : 0);
+        Source.SetStringsOptions(grouped ? TStringsOptions(soGroupUndo) : 0);
         for (const char* c : {"a", "b", "c"})
             Source.InsertChar(c);
         Source.Undo();

@@ -211,8 +211,9 @@ TEST_F(MemoHighlight, ALongRunStylesAsLineByLine)
         if (line == last - 5)
             continue;
         ASSERT_EQ(Source.StyleIdAt(line, 0), inBlock == 0 ? TTinyParser::Keyword : TTinyParser::Comment) << line;
-        if (inBlock == 9)
+        if (inBlock == 9) {
             ASSERT_EQ(Source.StyleIdAt(line, 10), TTinyParser::Keyword) << line;
+        }
     }
     EXPECT_EQ(Source.StyleIdAt(last - 5, 0), -1);
 }

@@ -131,8 +131,8 @@ TEST_F(MemoTemplates, TypingNarrowsTheList)
         Source.SetCaretPos({int32_t(c.Before.size()), 0});
         View->ExpandCodeTemplate();
         for (char key : c.Keys) {
-            const int code = key == '\b' ? Qt::Key_Backspace : key == '\r' ? Qt::Key_Return
-                : key == '\t' ? Qt::Key_Tab : key == '\x1b' ? Qt::Key_Escape : QChar(key).toUpper().unicode();
+            const int code = key == '\b' ? int(Qt::Key_Backspace) : key == '\r' ? int(Qt::Key_Return)
+                : key == '\t' ? int(Qt::Key_Tab) : key == '\x1b' ? int(Qt::Key_Escape) : int(QChar(key).toUpper().unicode());
             const QString text = code == QChar(key).toUpper().unicode() ? QString(QChar(key)) : QString();
             QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text);
             QCoreApplication::sendEvent(View->Editor(), &event);

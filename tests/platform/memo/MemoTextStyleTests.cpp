@@ -224,11 +224,19 @@ TEST_F(MemoTextStyle, AStyleSetBehindAnEditNotYetRestyledIsDrawn)
     }
 }
 
+// Also a line without characters: the empty last line, an empty line between others.
 TEST_F(MemoTextStyle, AStyledLineIsDrawnInItsBackgroundToTheRightEdge)
 {
-    Load("int a;\r\nint b;\r\nint c;\r\n");
+    const struct {
+        const char* Text;
+        int32_t Styled, Plain;
+    } rows[] = {
+        {"int a;\r\nint b;\r\nint c;\r\n", 1, 2},
+        {"int a;\r\nint b;\r\nint c;\r\n", 3, 2},
+        {"int a;\r\n\r\nint c;", 1, 2},
+        {"int a;\r\nint b;\r\nint c;", 2, 1},
+    };
     const int32_t style = AddStyle(0, false, false);
-    Source.SetLineStyle(1, style);
     QsciScintillaBase* editor = View->Editor();
     auto colourAtLineEnd = [&](int32_t line) {
         const QImage image = editor->viewport()->grab().toImage();
@@ -236,10 +244,14 @@ TEST_F(MemoTextStyle, AStyledLineIsDrawnInItsBackgroundToTheRightEdge)
         const int y = int(Send(Sci::SCI_POINTYFROMPOSITION, 0, position) + Send(Sci::SCI_TEXTHEIGHT, line) / 2);
         return image.pixelColor(image.width() - 10, y * image.height() / editor->viewport()->height());
     };
-    EXPECT_EQ(colourAtLineEnd(1), graphics::ToQColor(StyleBack));
-    EXPECT_EQ(colourAtLineEnd(2), graphics::ToQColor(MemoBack));
-    Source.SetLineStyle(1, 0);
-    EXPECT_EQ(colourAtLineEnd(1), graphics::ToQColor(MemoBack));
+    for (const auto& row : rows) {
+        Load(row.Text);
+        Source.SetLineStyle(row.Styled, style);
+        EXPECT_EQ(colourAtLineEnd(row.Styled), graphics::ToQColor(StyleBack)) << row.Text << row.Styled;
+        EXPECT_EQ(colourAtLineEnd(row.Plain), graphics::ToQColor(MemoBack)) << row.Text << row.Styled;
+        Source.SetLineStyle(row.Styled, 0);
+        EXPECT_EQ(colourAtLineEnd(row.Styled), graphics::ToQColor(MemoBack)) << row.Text << row.Styled;
+    }
 }
 
 } // namespace
