@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
+  qt6-base-private-dev  # tests switch the platform's accessibility on
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils xvfb xauth xdotool
   dpkg-dev file  # cpack: the Debian package's dependency list

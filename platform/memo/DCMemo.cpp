@@ -267,6 +267,8 @@ void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level);
 }
 
+void TDCMemo::SourceTextChanged(const TTextChange& change) { TellTextChange(*FEditor, change); }
+
 void TDCMemo::SourceOptionsChanged()
 {
     ApplyStringsOptions();

@@ -175,6 +175,7 @@ private:
     QWidget* ViewWidget() override { return this; }
     void SourceStateChanged() override { ReportState(); }
     void SourceLinesChanged() override { TextChanged(); }
+    void SourceTextChanged(const TTextChange& change) override;
     void SourceOptionsChanged() override;
     void SourceTabStops(int32_t line, const std::vector<int32_t>& columns) override;
     void SourceStylesChanged() override { ApplyStyles(); }

@@ -51,11 +51,87 @@ public:
     const QString EditorClassName;
 };
 
+// A Scintilla editor's text in UTF-16 offsets. Scintilla's index of the lines' UTF-16 starts
+// turns an offset into a byte position and back in a line's time.
+class TUtf16Text {
+public:
+    explicit TUtf16Text(const Sci& editor) : FEditor(editor) {}
+
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
+        return FEditor.SendScintilla(message, wParam, lParam);
+    }
+
+    // Whether the document keeps the lines' UTF-16 starts; the first question makes it keep
+    // them (a text that is not UTF-8 has none and is counted from its start).
+    bool Indexed() const
+    {
+        if ((Send(Sci::SCI_GETLINECHARACTERINDEX) & Utf16) == 0)
+            Send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Utf16);
+        return (Send(Sci::SCI_GETLINECHARACTERINDEX) & Utf16) != 0;
+    }
+
+    int LineOffset(long line) const
+    {
+        if (Indexed())
+            return int(Send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Utf16));
+        return int(Send(Sci::SCI_COUNTCODEUNITS, 0, Send(Sci::SCI_POSITIONFROMLINE, line)));
+    }
+
+    long LineOfOffset(int offset) const
+    {
+        if (Indexed())
+            return Send(Sci::SCI_LINEFROMINDEXPOSITION, offset, Utf16);
+        return Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_POSITIONRELATIVECODEUNITS, 0, offset));
+    }
+
+    // The position after the line's break (the text's end on the last line).
+    long LineEndPosition(long line) const
+    {
+        return line + 1 < Send(Sci::SCI_GETLINECOUNT) ? Send(Sci::SCI_POSITIONFROMLINE, line + 1)
+                                                       : Send(Sci::SCI_GETLENGTH);
+    }
+
+    int OffsetOf(long position) const
+    {
+        const long line = Send(Sci::SCI_LINEFROMPOSITION, position);
+        return LineOffset(line) + int(Send(Sci::SCI_COUNTCODEUNITS, Send(Sci::SCI_POSITIONFROMLINE, line), position));
+    }
+
+    int Length() const { return OffsetOf(Send(Sci::SCI_GETLENGTH)); }
+
+    // The byte position of an offset; below the text is its start, past it (or -1) its end.
+    long PositionOf(int offset) const
+    {
+        if (offset == -1 || offset >= Length())
+            return Send(Sci::SCI_GETLENGTH);
+        if (offset <= 0)
+            return 0;
+        const long line = LineOfOffset(offset);
+        const long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
+        const int within = offset - LineOffset(line);
+        return within == 0 ? lineStart : Send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, within);
+    }
+
+    QString Text(long start, long end) const
+    {
+        if (end <= start)
+            return {};
+        QByteArray bytes(end - start + 1, '\0');
+        FEditor.SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
+        return QString::fromUtf8(bytes.constData(), end - start);
+    }
+
+private:
+    const Sci& FEditor;
+};
+
 class TEditorAccessible final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface {
+                                public QAccessibleEditableTextInterface,
+                                private TUtf16Text {
 public:
-    explicit TEditorAccessible(Sci* editor) : QAccessibleWidget(editor, QAccessible::EditableText)
+    explicit TEditorAccessible(Sci* editor) : QAccessibleWidget(editor, QAccessible::EditableText), TUtf16Text(*editor)
     {
         FUpdates = QObject::connect(editor, &Sci::SCN_UPDATEUI, editor, [this](int) { Updated(); });
     }
@@ -84,7 +160,7 @@ public:
 
     // ---- the text -------------------------------------------------------------------------
 
-    int characterCount() const override { return OffsetOf(Send(Sci::SCI_GETLENGTH)); }
+    int characterCount() const override { return Length(); }
 
     QString text(int startOffset, int endOffset) const override
     {
@@ -211,69 +287,6 @@ private:
 
     Sci* Editor() const { return static_cast<Sci*>(widget()); }
 
-    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
-    {
-        return Editor()->SendScintilla(message, wParam, lParam);
-    }
-
-    // Whether the document keeps the lines' UTF-16 starts; the first question makes it keep
-    // them (a text that is not UTF-8 has none and is counted from its start).
-    bool Indexed() const
-    {
-        if ((Send(Sci::SCI_GETLINECHARACTERINDEX) & Utf16) == 0)
-            Send(Sci::SCI_ALLOCATELINECHARACTERINDEX, Utf16);
-        return (Send(Sci::SCI_GETLINECHARACTERINDEX) & Utf16) != 0;
-    }
-
-    int LineOffset(long line) const
-    {
-        if (Indexed())
-            return int(Send(Sci::SCI_INDEXPOSITIONFROMLINE, line, Utf16));
-        return int(Send(Sci::SCI_COUNTCODEUNITS, 0, Send(Sci::SCI_POSITIONFROMLINE, line)));
-    }
-
-    long LineOfOffset(int offset) const
-    {
-        if (Indexed())
-            return Send(Sci::SCI_LINEFROMINDEXPOSITION, offset, Utf16);
-        return Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_POSITIONRELATIVECODEUNITS, 0, offset));
-    }
-
-    // The position after the line's break (the text's end on the last line).
-    long LineEndPosition(long line) const
-    {
-        return line + 1 < Send(Sci::SCI_GETLINECOUNT) ? Send(Sci::SCI_POSITIONFROMLINE, line + 1)
-                                                       : Send(Sci::SCI_GETLENGTH);
-    }
-
-    int OffsetOf(long position) const
-    {
-        const long line = Send(Sci::SCI_LINEFROMPOSITION, position);
-        return LineOffset(line) + int(Send(Sci::SCI_COUNTCODEUNITS, Send(Sci::SCI_POSITIONFROMLINE, line), position));
-    }
-
-    // The byte position of an offset; below the text is its start, past it (or -1) its end.
-    long PositionOf(int offset) const
-    {
-        if (offset == -1 || offset >= characterCount())
-            return Send(Sci::SCI_GETLENGTH);
-        if (offset <= 0)
-            return 0;
-        const long line = LineOfOffset(offset);
-        const long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
-        const int within = offset - LineOffset(line);
-        return within == 0 ? lineStart : Send(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, within);
-    }
-
-    QString Text(long start, long end) const
-    {
-        if (end <= start)
-            return {};
-        QByteArray bytes(end - start + 1, '\0');
-        Editor()->SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
-        return QString::fromUtf8(bytes.constData(), end - start);
-    }
-
     // The piece of text of the kind around the offset (-1: the text's end): a line with its
     // break, or a character, word or sentence of the offset's line.
     TSegment Segment(int offset, QAccessible::TextBoundaryType type) const
@@ -372,6 +385,31 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 void InstallEditorAccessible(const QMetaObject& editorClass)
 {
     static TInstallation installation(editorClass);
+}
+
+bool NamesChangedText(int64_t length) { return length <= LongestNamedChange && QAccessible::isActive(); }
+
+void TellTextChange(QsciScintillaBase& editor, const TTextChange& change)
+{
+    if (!QAccessible::isActive() || (change.RemovedLength == 0 && change.InsertedLength == 0))
+        return;
+    const TUtf16Text text(editor);
+    const int position = text.OffsetOf(long(change.Position));
+    const bool named = (change.RemovedLength == 0 || change.Removed) && NamesChangedText(change.InsertedLength);
+    const QString removed = named && change.Removed
+        ? QString::fromUtf8(change.Removed->data(), qsizetype(change.Removed->size())) : QString();
+    const QString inserted = named
+        ? text.Text(long(change.Position), long(change.Position + change.InsertedLength)) : QString();
+    if (named && change.RemovedLength == 0) {
+        QAccessibleTextInsertEvent event(&editor, position, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (named && change.InsertedLength == 0) {
+        QAccessibleTextRemoveEvent event(&editor, position, removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(&editor, position, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 } // namespace memo

@@ -76,10 +76,11 @@ void TMemoDocument::Modification(int position, int type, int length)
     if (FLoading || !(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)))
         return;
     Settle();  // the change before this one is done
+    const bool deletion = (type & Sci::SC_MOD_BEFOREDELETE) != 0;
     const int32_t first = LineOf(position);
-    const int32_t last = type & Sci::SC_MOD_BEFOREDELETE ? LineOf(int64_t(position) + length) : first;
-    FListener.BeforeEdit(first, last);
-    FPendingEdit = TPendingEdit{first, LineCount()};
+    const TEdit edit{position, length, deletion, first, deletion ? LineOf(int64_t(position) + length) : first};
+    FListener.BeforeEdit(edit);
+    FPendingEdit = TPendingEdit{edit, LineCount()};
     if (FCallDepth == 0 && !FSettlePosted) {  // no call of ours returns after this change
         FSettlePosted = true;
         QMetaObject::invokeMethod(FEngine.get(), [this] {
@@ -96,7 +97,7 @@ void TMemoDocument::Settle() const
     const TPendingEdit edit = *FPendingEdit;
     FPendingEdit.reset();
     const int32_t lines = int32_t(FEngine->SendScintilla(Sci::SCI_GETLINECOUNT));
-    FListener.AfterEdit(edit.First, lines - edit.LinesBefore);
+    FListener.AfterEdit(edit.Edit, lines - edit.LinesBefore);
 }
 
 // ---- text -----------------------------------------------------------------------------
@@ -106,10 +107,11 @@ void TMemoDocument::Load(std::string_view bytes, bool collectUndo)
     if (int64_t(bytes.size()) > LargestLength)
         RefuseLength();
     const TInsertState state = BeginLoadInsertion();
+    const int64_t oldLength = Length();
     Send(Sci::SCI_CLEARALL);
     AppendPieces([bytes](const auto& take) { take(bytes); }, int64_t(bytes.size()));
     EndLoadInsertion(state);
-    FinishLoad(collectUndo);
+    FinishLoad(collectUndo, oldLength);
 }
 
 void TMemoDocument::Load(const TPieceReader& read, int64_t length, bool collectUndo)
@@ -127,7 +129,7 @@ void TMemoDocument::Load(const TPieceReader& read, int64_t length, bool collectU
     }
     Send(Sci::SCI_DELETERANGE, 0, long(oldLength));
     EndLoadInsertion(state);
-    FinishLoad(collectUndo);
+    FinishLoad(collectUndo, oldLength);
 }
 
 TMemoDocument::TInsertState TMemoDocument::BeginLoadInsertion()
@@ -162,7 +164,7 @@ void TMemoDocument::AppendPieces(const TPieceReader& read, int64_t length)
     });
 }
 
-void TMemoDocument::FinishLoad(bool collectUndo)
+void TMemoDocument::FinishLoad(bool collectUndo, int64_t oldLength)
 {
     Send(Sci::SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     Send(Sci::SCI_SETUNDOCOLLECTION, collectUndo);
@@ -170,7 +172,7 @@ void TMemoDocument::FinishLoad(bool collectUndo)
     Send(Sci::SCI_SETSAVEPOINT);
     FForcedModified = false;
     TakeLineBreak();
-    FListener.Loaded();
+    FListener.Loaded(oldLength);
 }
 
 void TMemoDocument::TakeLineBreak()
@@ -229,12 +231,16 @@ std::string_view TMemoDocument::LineView(int32_t line) const
 {
     if (line < 0 || line >= LineCount())
         return {};
-    const long start = long(LineStart(line));
-    const long length = long(LineEnd(line)) - start;
-    if (length == 0)
+    return Range(LineStart(line), LineEnd(line));
+}
+
+std::string_view TMemoDocument::Range(int64_t start, int64_t end) const
+{
+    if (end <= start)
         return {};
-    const auto* text = static_cast<const char*>(reinterpret_cast<void*>(Send(Sci::SCI_GETRANGEPOINTER, start, length)));
-    return {text, size_t(length)};
+    const long pointer = Send(Sci::SCI_GETRANGEPOINTER, long(start), long(end - start));
+    const auto* text = static_cast<const char*>(reinterpret_cast<void*>(pointer));
+    return {text, size_t(end - start)};
 }
 
 void TMemoDocument::Replace(int64_t start, int64_t end, std::string_view text)

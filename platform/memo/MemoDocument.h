@@ -15,18 +15,27 @@ class QsciScintillaBase;
 // are byte offsets into the whole text.
 namespace memo {
 
+// One insertion or deletion: Length bytes inserted at Position, or deleted from there; the
+// change began on line First and reached line Last (of the text before it).
+struct TEdit {
+    int64_t Position = 0;
+    int64_t Length = 0;
+    bool Deletion = false;
+    int32_t First = 0, Last = 0;
+};
+
 // Told about every change of the document, in this order for an edit: BeforeEdit, then
 // AfterEdit; a bulk load tells only Loaded. AfterEdit comes once the change is done: at the
 // next change, when the outermost call into the engine returns (TCall), at the next call,
 // or from the event loop for a change the engine made of its own (typed into a view).
 class TMemoDocumentListener {
 public:
-    // Lines [first, last] are about to change.
-    virtual void BeforeEdit(int32_t first, int32_t last) = 0;
-    // The edit changed the text from line `first` on; linesAdded < 0 when lines went.
-    virtual void AfterEdit(int32_t first, int32_t linesAdded) = 0;
-    // The whole text was replaced.
-    virtual void Loaded() = 0;
+    // The edit is about to be made.
+    virtual void BeforeEdit(const TEdit& edit) = 0;
+    // The edit was made; linesAdded < 0 when lines went.
+    virtual void AfterEdit(const TEdit& edit, int32_t linesAdded) = 0;
+    // The whole text, of oldLength bytes, was replaced.
+    virtual void Loaded(int64_t oldLength) = 0;
     // Scintilla asks for the styles up to the position.
     virtual void StyleNeeded(int64_t endPosition) = 0;
     // The document reached or left its saved state.
@@ -80,6 +89,7 @@ public:
     // follows the new text as in Load.
     void ReplaceAll(std::string_view bytes);
     std::string_view Bytes() const;  // valid until the next change
+    std::string_view Range(int64_t start, int64_t end) const;  // valid until the next change
     int64_t Length() const;
     std::string_view LineBreak() const { return FLineBreak; }
 
@@ -122,7 +132,7 @@ private:
     void EndLoadInsertion(const TInsertState& state);
     // Appends the pieces, with room made for `length` more bytes first.
     void AppendPieces(const TPieceReader& read, int64_t length);
-    void FinishLoad(bool collectUndo);
+    void FinishLoad(bool collectUndo, int64_t oldLength);
     void TakeLineBreak();
     void Modification(int position, int type, int length);
     // Tells the done change's AfterEdit, if one is waiting.
@@ -133,10 +143,9 @@ private:
     std::string FLineBreak = "\n";
     bool FForcedModified = false;
     bool FLoading = false;
-    // The change told before it was made, to be told after it: its first line and the line
-    // count before it.
+    // The change told before it was made, to be told after it, and the line count before it.
     struct TPendingEdit {
-        int32_t First = 0;
+        TEdit Edit;
         int32_t LinesBefore = 0;
     };
     mutable std::optional<TPendingEdit> FPendingEdit;

@@ -3,6 +3,7 @@
 // selection, editing, clipboard and search live in their own units.
 #include "platform/memo/MemoSource.h"
 
+#include "platform/memo/MemoAccessible.h"
 #include "platform/streaming/Stream.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -65,20 +66,41 @@ void TMemoSource::DetachView(TMemoSourceListener* listener)
 
 // ---- the document's events ------------------------------------------------------------
 
-void TMemoSource::BeforeEdit(int32_t first, int32_t last) { FStyling.BeforeEdit(first, last); }
-
-void TMemoSource::AfterEdit(int32_t first, int32_t linesAdded)
+void TMemoSource::BeforeEdit(const TEdit& edit)
 {
-    ++FEdits;
-    FStyling.AfterEdit(first, linesAdded);
-    TellViews([](TMemoSourceListener& view) { view.SourceLinesChanged(); });
+    FStyling.BeforeEdit(edit.First, edit.Last);
+    KeepRemovedText(edit.Position, edit.Deletion ? edit.Length : 0);
 }
 
-void TMemoSource::Loaded()
+void TMemoSource::AfterEdit(const TEdit& edit, int32_t linesAdded)
+{
+    ++FEdits;
+    FStyling.AfterEdit(edit.First, linesAdded);
+    TellViews([](TMemoSourceListener& view) { view.SourceLinesChanged(); });
+    TellTextChange({edit.Position, edit.Deletion ? edit.Length : 0, edit.Deletion ? 0 : edit.Length});
+}
+
+void TMemoSource::Loaded(int64_t oldLength)
 {
     ++FEdits;
     FStyling.Loaded();
     TellViews([](TMemoSourceListener& view) { view.SourceLinesChanged(); });
+    TellTextChange({0, oldLength, FDocument.Length()});
+}
+
+// Called once the change told before is done (the document tells it before the next one).
+void TMemoSource::KeepRemovedText(int64_t position, int64_t length)
+{
+    FRemovedText.reset();
+    if (length > 0 && NamesChangedText(length))
+        FRemovedText.emplace(FDocument.Range(position, position + length));
+}
+
+void TMemoSource::TellTextChange(TTextChange change)
+{
+    change.Removed = FRemovedText ? &*FRemovedText : nullptr;
+    TellViews([&change](TMemoSourceListener& view) { view.SourceTextChanged(change); });
+    FRemovedText.reset();
 }
 
 void TMemoSource::SavePointChanged()
@@ -90,6 +112,7 @@ void TMemoSource::SavePointChanged()
 
 void TMemoSource::LoadFromBytes(std::string_view bytes)
 {
+    KeepRemovedText(0, FDocument.Length());
     FDocument.Load(bytes, FUndoLimit > 0);
     PlaceCaret(0);
     Send(Sci::SCI_SCROLLCARET);
@@ -105,6 +128,7 @@ void TMemoSource::LoadFromStream(streaming::TStream& stream)
     const int64_t left = stream.BytesLeft();
     if (left < 0 || 2 * FDocument.Length() >= left)
         return LoadFromBytes(stream.ReadToEnd());
+    KeepRemovedText(0, FDocument.Length());
     FDocument.Load([&stream](const auto& take) { stream.ReadPieces(take); }, left, FUndoLimit > 0);
     PlaceCaret(0);
     Send(Sci::SCI_SCROLLCARET);

@@ -252,12 +252,15 @@ private:
     std::string_view LineView(int32_t line) const { return FDocument.LineView(line); }
 
     // the document's events
-    void BeforeEdit(int32_t first, int32_t last) override;
-    void AfterEdit(int32_t first, int32_t linesAdded) override;
-    void Loaded() override;
+    void BeforeEdit(const TEdit& edit) override;
+    void AfterEdit(const TEdit& edit, int32_t linesAdded) override;
+    void Loaded(int64_t oldLength) override;
     void StyleNeeded(int64_t endPosition) override { FStyling.StyleNeeded(endPosition); }
     void SavePointChanged() override;
     void RestyleAll();
+    // Keeps the bytes that a change is about to remove, when the views name them.
+    void KeepRemovedText(int64_t position, int64_t length);
+    void TellTextChange(TTextChange change);
 
     // caret and selection
     struct TSelectionPosition {
@@ -336,6 +339,7 @@ private:
     int64_t FScopeStart = 0, FScopeEnd = -1;  // the scope of a search run; -1: the text's end
     int64_t FLastEmptyMatch = -1;              // where the last empty match lay
     uint64_t FEdits = 0;                       // insertions and deletions so far
+    std::optional<std::string> FRemovedText;   // what the change under way removes, when kept
     // The characters typed since the run began over a selection or in overwrite mode: at
     // Start, Typed replaced Replaced, and nothing else changed the text after the run (at
     // FEdits = Edits).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QsciScintillaBase;
@@ -13,6 +14,16 @@ namespace memo {
 
 class TMemoSource;
 
+// Where and what the text changed: RemovedLength bytes at Position gave way to the
+// InsertedLength bytes now there (a load: the whole text). Removed holds the bytes that
+// went only while an assistive technology listens and they are few (MemoAccessible.h).
+struct TTextChange {
+    int64_t Position = 0;
+    int64_t RemovedLength = 0;
+    int64_t InsertedLength = 0;
+    const std::string* Removed = nullptr;
+};
+
 class TMemoSourceListener {
 public:
     // The view's Scintilla editor, showing the text's document: the text uses the caret
@@ -24,6 +35,9 @@ public:
     virtual void SourceStateChanged() = 0;
     // Lines were inserted or removed, or the whole text was replaced.
     virtual void SourceLinesChanged() = 0;
+    // The text changed; told after SourceLinesChanged, once for each insertion, deletion
+    // and load.
+    virtual void SourceTextChanged(const TTextChange& change) = 0;
     // Options of the text that the view applies to its editor changed.
     virtual void SourceOptionsChanged() = 0;
     // The line was styled and holds tab characters at these columns (only when the tab
