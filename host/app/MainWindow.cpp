@@ -345,7 +345,7 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
             throw std::runtime_error("the module did not save it");
     } catch (const std::exception& error) {
         QMessageBox::critical(this, "Save", "Could not save " + FileNameOf(Document) + ":\n" + error.what()
-                                                + "\n\nThe file on disk is unchanged; the text is still open.");
+                                                + "\n\nThe text is still open, with its changes.");
         UpdateTitles();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "host/core/VfsApi.h"
 
 #include "host/core/DocumentKinds.h"
+#include "platform/os/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ public:
         if (mode == rt::VfsCreate) {
             auto save = std::make_unique<QSaveFile>(path);
             // Unbuffered, so that a failing write is told to the writer at once.
-            if (!save->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            if (!os::OpenToReplace(*save))
                 return nullptr;
             file = std::move(save);
         } else if ((mode & 3) == rt::VfsOpenRead) {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,3 +67,28 @@ TEST_F(AtomicFile, AProfileWriteCutShortIsReportedAndLosesNothing)
 }
 
 } // namespace
+
+// A replaced file keeps its mode: a script stays executable, a private file private; and, when
+// the super-user saves it, a read-only file stays read-only and keeps its owner.
+TEST_F(AtomicFile, TheReplacedFileKeepsItsOwnerAndMode)
+{
+    std::vector<mode_t> modes{0750, 0600};
+    const bool superUser = ::geteuid() == 0;
+    if (superUser)
+        modes.push_back(0444);
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(os::WriteFileAtomically(Path(), "old"));
+        const QByteArray name = QFile::encodeName(Path());
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        if (superUser)
+            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+        ASSERT_TRUE(os::WriteFileAtomically(Path(), "new"));
+        struct stat replaced {};
+        ASSERT_EQ(::stat(name.constData(), &replaced), 0);
+        EXPECT_EQ(replaced.st_mode & 07777, mode);
+        if (superUser)
+            EXPECT_EQ(replaced.st_uid, 65534u);
+        EXPECT_EQ(Content(), "new");
+    }
+}
