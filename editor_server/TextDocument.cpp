@@ -100,8 +100,9 @@ rt::TServerDocumentView* TTextDocument::NewEditorView(int32_t Panel, std::string
     return new rt::TServerDocumentView(Panel, std::move(Name), Interface(), Form);
 }
 
-// The host's document calls. A load or a save holds a whole copy of the text while it runs;
-// each asks the next idle step to give back the pages that the copy leaves resident.
+// The host's document calls. A load may read the whole file into a copy first (a reload
+// over a long text does); it asks the next idle step to give back the pages that the copy
+// leaves resident. Saves write the engine's own bytes and hold no copy.
 
 int32_t TTextDocument::LoadDocument()
 {
@@ -113,7 +114,6 @@ int32_t TTextDocument::LoadDocument()
 
 int32_t TTextDocument::SaveDocument(const char*)
 {
-    rt::ReleaseFreedMemoryAtIdle();
     FWindow->SaveFile("", GetFileName());
     return ProtocolTrue;
 }
@@ -142,15 +142,13 @@ void TTextDocument::SetLine(int32_t Index, const char* Text) { FWindow->SetLineT
 
 void TTextDocument::SaveToFile(const char* FileName)
 {
-    rt::ReleaseFreedMemoryAtIdle();
     QString error;
-    if (!os::WriteFileAtomically(QFile::decodeName(FileName ? FileName : ""), Source().SaveToBytes(), &error))
+    if (!os::WriteFileAtomically(QFile::decodeName(FileName ? FileName : ""), Source().Bytes(), &error))
         throw streaming::EStreamError(error.toStdString());
 }
 
 void TTextDocument::SaveToStream(IStream* Stream)
 {
-    rt::ReleaseFreedMemoryAtIdle();
     const auto stream = rt::CreateStreamAdapter(Stream);
     FWindow->WriteStream(*stream);
 }

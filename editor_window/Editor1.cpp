@@ -327,7 +327,7 @@ void TTextWindow::TransferText(char* params, int32_t size)
         if (fileName.empty())
             return;
         QFile file(QFile::decodeName(fileName.c_str()));
-        const std::string bytes = FSource->SaveToBytes();
+        const std::string_view bytes = FSource->Bytes();
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
             || !file.flush()) {
             file.remove();

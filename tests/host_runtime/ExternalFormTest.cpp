@@ -15,6 +15,21 @@ public:
     QWidget Window;
 };
 
+// A form holding a line edit, attached to a holder whose window is shown and active.
+struct TAttachedForm {
+    TAttachedForm()
+    {
+        Holder.Window.show();
+        QApplication::setActiveWindow(&Holder.Window);
+        Form->SetHolder(&Holder);
+        Form->Attach();
+    }
+    THolder Holder;
+    QPointer<QWidget> Widget = new QWidget;
+    QLineEdit* Edit = new QLineEdit(Widget);
+    const TRef<IExternalForm> Form{new rt::TExternalForm(Widget)};
+};
+
 TEST(ExternalForm, CaptionIsTheOneAtConstruction)
 {
     auto* widget = new QWidget;
@@ -99,15 +114,11 @@ TEST(ExternalForm, HolderOutlivingTheFormIsForgottenWithoutARelease)
 
 TEST(ExternalForm, SetFocusOnlyWhenTheFormIsVisibleAndEnabled)
 {
-    THolder holder;
-    holder.Window.show();
-    QApplication::setActiveWindow(&holder.Window);
-    QPointer<QWidget> widget = new QWidget;
-    auto* edit = new QLineEdit(widget);
+    TAttachedForm attached;
+    const TRef<IExternalForm>& form = attached.Form;
+    QWidget* widget = attached.Widget;
+    QLineEdit* edit = attached.Edit;
     widget->setFocusProxy(edit);
-    const TRef<IExternalForm> form(new rt::TExternalForm(widget));
-    form->SetHolder(&holder);
-    form->Attach();
 
     form->Hide();
     form->SetFocus();
@@ -127,14 +138,9 @@ TEST(ExternalForm, SetFocusOnlyWhenTheFormIsVisibleAndEnabled)
 // that the window never points into a form that is deleted later.
 TEST(ExternalForm, DetachingLeavesTheHoldersWindowNoFocusWidgetInTheForm)
 {
-    THolder holder;
-    holder.Window.show();
-    QApplication::setActiveWindow(&holder.Window);
-    QPointer<QWidget> widget = new QWidget;
-    auto* edit = new QLineEdit(widget);
-    const TRef<IExternalForm> form(new rt::TExternalForm(widget));
-    form->SetHolder(&holder);
-    form->Attach();
+    TAttachedForm attached;
+    const THolder& holder = attached.Holder;
+    QLineEdit* edit = attached.Edit;
     edit->setFocus();
     ASSERT_EQ(holder.Window.focusWidget(), edit);
 
@@ -145,7 +151,7 @@ TEST(ExternalForm, DetachingLeavesTheHoldersWindowNoFocusWidgetInTheForm)
     answer->setFocus();
     ASSERT_EQ(holder.Window.focusWidget(), edit);  // to be focused again later
 
-    form->SetHolder(nullptr);
+    attached.Form->SetHolder(nullptr);
     EXPECT_EQ(holder.Window.focusWidget(), nullptr);
 }
 
