@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-TDiskWatch::TDiskWatch(QObject* parent) : QObject(parent)
+TDiskWatch::TDiskWatch(QObject* parent) : QObject(parent), FWatcher(*new QFileSystemWatcher(this))
 {
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TDiskWatch::Check);
     connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TDiskWatch::Check);

@@ -37,7 +37,7 @@ signals:
 private:
     void Arm(bool anotherFile);
 
-    QFileSystemWatcher FWatcher;
+    QFileSystemWatcher& FWatcher;  // a child
     std::string FPath;
     std::optional<os::TFileStamp> FKnown;  // the version the document read or wrote last
     std::optional<os::TFileStamp> FSeen;   // the last version known or told of
