@@ -1,0 +1,121 @@
+// The parser: its line state, its settings, compiling its scheme and parsing a line; the
+// jobs live in dcSyntaxParserCompile.cpp, dcSyntaxParserScan.cpp and dcSyntaxParserStyles.cpp.
+#include "languages/dcSyntaxParser.h"
+#include "languages/dcSyntaxParserTables.h"
+
+#include <cstring>
+
+namespace dcsyntax {
+
+TLineState TLineState::Unpack(uint32_t state)
+{
+    TLineState s;
+    s.StackEntry = state >> 24;
+    s.PartOfBlock = (state >> 23) & 1;
+    s.CaseSensitive = (state >> 22) & 1;
+    s.DelimiterIndex = (state >> 16) & 0x3F;
+    s.TokenState = (state >> 8) & 0xFF;
+    s.Item = state & 0xFF;
+    return s;
+}
+
+uint32_t TLineState::Pack() const
+{
+    return (StackEntry & 0xFF) << 24 | uint32_t(PartOfBlock) << 23 | uint32_t(CaseSensitive) << 22 |
+           (DelimiterIndex & 0x3F) << 16 | (TokenState & 0xFF) << 8 | (Item & 0xFF);
+}
+
+TSyntaxParser::TSyntaxParser()
+{
+    FScheme.SetCompiler(this);
+    FStyleTable.fill(-1);
+    UpdateTables();
+}
+
+TSyntaxParser::~TSyntaxParser() = default;
+
+void TSyntaxParser::SetSyntaxScheme(const TSyntaxScheme& scheme)
+{
+    if (&scheme == &FScheme)
+        return;
+    FScheme.ClearScheme();
+    FScheme.Assign(scheme);
+}
+
+void TSyntaxParser::SetDefaultAttr(const TDefAttrItem& attr)
+{
+    FDefaultAttr = attr;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetDefaultFont(const TFont& font)
+{
+    if (font == FDefaultAttr.Font)
+        return;
+    FDefaultAttr.Font = font;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetDefaultBackColor(TColor color)
+{
+    if (color == FDefaultAttr.BackColor)
+        return;
+    FDefaultAttr.BackColor = color;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetUseGlobalOptions(bool use)
+{
+    if (use == FScheme.UseGlobalOptions)
+        return;
+    FScheme.UseGlobalOptions = use;
+    UpdateStyles();
+}
+
+void TSyntaxParser::SetGlobalTextStyles(const TGlobalTextStyles* styles)
+{
+    FGlobalStyles = styles;
+    UpdateStyles();
+}
+
+void TSyntaxParser::GlobalOptionsChanged()
+{
+    if (FScheme.UseGlobalOptions)
+        UpdateStyles();
+}
+
+const TCharSet& TSyntaxParser::UnclaimedSymbols() const { return FCompiled->Unclaimed; }
+
+void TSyntaxParser::SetColourByKind(bool byKind)
+{
+    if (byKind == FColourByKind)
+        return;
+    FColourByKind = byKind;
+    UpdateTables();
+}
+
+void TSyntaxParser::UpdateTables()
+{
+    FScheme.UpgradeSchemeVersion();
+    FStack.assign(1, TBlockInfo{});
+
+    // A scheme without blocks parses as a new scheme's bare root.
+    const TSyntaxScheme bare;
+    const TSyntaxScheme& source = FScheme.SyntaxBlocks.empty() ? bare : FScheme;
+    FCompiled = CompileScheme(source, FColourByKind);
+    UpdateStyles();
+}
+
+uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t startState,
+                                  uint8_t* colours)
+{
+    if (length <= 0 || !text || !colours)
+        return startState;
+    const void* nul = std::memchr(text, 0, size_t(length));
+    const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
+    std::memset(colours + end, 0, size_t(length) - end);
+    return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, colours,
+                    OnGetToken ? this : nullptr, FTokenText);
+}
+
+} // namespace dcsyntax
