@@ -95,12 +95,15 @@ struct TStyler {
     }
 };
 
-// The switched-on rules of a list (every rule with allRules), at most MaxRulesPerList.
+// The switched-on rules of a list (every rule with allRules), at most MaxRulesPerList;
+// none while the list's feature is off.
 template <typename List>
-std::vector<TRule> CompileRules(const List& rules, const TStyler& style, uint8_t kind,
+std::vector<TRule> CompileRules(bool on, const List& rules, const TStyler& style, uint8_t kind,
                                 bool allRules = false)
 {
     std::vector<TRule> compiled;
+    if (!on)
+        return compiled;
     for (const auto& rule : rules) {
         if (!rule.UseToken && !allRules)
             continue;
@@ -222,47 +225,41 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
 {
     const TSyntaxBlock& b = scheme.SyntaxBlocks[index];
     TBlockTables t;
-    t.CaseSensitive = b.CaseSensitive;
+    const bool comments = b.UseComments, strings = b.UseStrings, numbers = b.UseNumbers;
+    const bool composed = numbers && b.UsePrefixedSuffixedNumbers && b.UsePSNumComposition;
     t.CaseBlind = !b.CaseSensitive;
-    t.UseMetaSymbol = b.UseMetaSymbol;
-    t.UseMetaToWrapLines = b.UseMetaToWrapLines;
-    t.MetaSymbol = uint8_t(b.MetaSymbol);
-    t.UseLineDirectives = b.UseLineDirectives;
-    t.UseComments = b.UseComments;
-    t.UseSingleLineComments = b.UseSingleLineComments;
-    t.UseMultiLineComments = b.UseMultiLineComments;
-    t.UseFullLineComments = b.UseFullLineComments;
-    t.UseStrings = b.UseStrings;
-    t.UseSingleLineStrings = b.UseSingleLineStrings;
-    t.UseMultiLineStrings = b.UseMultiLineStrings;
-    t.UseNumbers = b.UseNumbers;
-    t.UsePrefixedNumbers = b.UsePrefixedNumbers;
-    t.UseSuffixedNumbers = b.UseSuffixedNumbers;
-    t.UseMultipleNumSuffixes = b.UseMultipleNumSuffixes;
-    t.UsePrefixedSuffixedNumbers = b.UsePrefixedSuffixedNumbers;
-    t.UsePSNumComposition = b.UsePSNumComposition;
-    t.UsePrefixedIdentifiers = b.UsePrefixedIdentifiers;
-    t.UseSuffixedIdentifiers = b.UseSuffixedIdentifiers;
-    t.UsePrefixedSuffixedIdentifiers = b.UsePrefixedSuffixedIdentifiers;
-    t.UseKeywords = b.UseKeywords;
-    t.DirectivePrefix = b.LineDirectivePrefix;
+    t.MetaSymbol = b.UseMetaSymbol ? int16_t(uint8_t(b.MetaSymbol)) : int16_t(-1);
+    t.MetaWrapsLines = b.UseMetaSymbol && b.UseMetaToWrapLines;
+    t.UseNumbers = numbers;
+    t.ComposedNumbers = composed;
+    t.SuffixedNumbers = numbers && b.UseSuffixedNumbers;
+    t.MultipleNumSuffixes = b.UseMultipleNumSuffixes;
+    if (b.UseLineDirectives)
+        t.DirectivePrefix = b.LineDirectivePrefix;
     t.Delimiters = b.BlockDelimiters;
 
     const int32_t text = b.FIText;
     const TStyler style{text, byKind};
     // Prefixes, suffixes and pairs colour nothing themselves: their tokens take kind styles.
-    t.SingleLineComments = CompileRules(b.SingleLineCommentDelimiters, style, tkSingleLineComment);
-    t.MultiLineComments = CompileRules(b.MultiLineCommentDelimiters, style, tkMultiLineComment);
-    t.FullLineComments = CompileRules(b.FullLineCommentDelimiters, style, tkFullLineComment);
-    t.SingleLineStrings = CompileRules(b.SingleLineStringDelimiters, style, tkSingleLineString);
-    t.MultiLineStrings = CompileRules(b.MultiLineStringDelimiters, style, tkMultiLineString);
-    t.NumPrefixes = CompileRules(b.NumPrefixes, style, tkText);
-    t.NumSuffixes = CompileRules(b.NumSuffixes, style, tkText);
-    t.NumPairs = CompileRules(b.NumPrefixesSuffixes, style, tkText, true);
-    t.IdentPrefixes = CompileRules(b.IdentPrefixes, style, tkText);
-    t.IdentSuffixes = CompileRules(b.IdentSuffixes, style, tkText);
-    t.IdentPairs = CompileRules(b.IdentPrefixesSuffixes, style, tkText, true);
-    CompileKeywords(t, b, style);
+    t.SingleLineComments = CompileRules(comments && b.UseSingleLineComments, b.SingleLineCommentDelimiters,
+                                        style, tkSingleLineComment);
+    t.MultiLineComments = CompileRules(comments && b.UseMultiLineComments, b.MultiLineCommentDelimiters,
+                                       style, tkMultiLineComment);
+    t.FullLineComments = CompileRules(comments && b.UseFullLineComments, b.FullLineCommentDelimiters,
+                                      style, tkFullLineComment);
+    t.SingleLineStrings = CompileRules(strings && b.UseSingleLineStrings, b.SingleLineStringDelimiters,
+                                       style, tkSingleLineString);
+    t.MultiLineStrings = CompileRules(strings && b.UseMultiLineStrings, b.MultiLineStringDelimiters,
+                                      style, tkMultiLineString);
+    t.NumPrefixes = CompileRules((numbers && b.UsePrefixedNumbers) || composed, b.NumPrefixes, style, tkText);
+    t.NumSuffixes = CompileRules(t.SuffixedNumbers || composed, b.NumSuffixes, style, tkText);
+    t.NumPairs = CompileRules(numbers && b.UsePrefixedSuffixedNumbers && !composed, b.NumPrefixesSuffixes,
+                              style, tkText, true);
+    t.IdentPrefixes = CompileRules(b.UsePrefixedIdentifiers, b.IdentPrefixes, style, tkText);
+    t.IdentSuffixes = CompileRules(b.UseSuffixedIdentifiers, b.IdentSuffixes, style, tkText);
+    t.IdentPairs = CompileRules(b.UsePrefixedSuffixedIdentifiers, b.IdentPrefixesSuffixes, style, tkText, true);
+    if (b.UseKeywords)
+        CompileKeywords(t, b, style);
 
     for (const TSyntaxBlock& child : scheme.SyntaxBlocks) {
         if (child.ParentID != b.ID)
@@ -302,32 +299,17 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
         if (unclaimed.test(c))
             cls |= cUnclaimed;
     }
-    if (b.UseComments) {
-        if (b.UseMultiLineComments)
-            MarkStarts(t, sComment, t.MultiLineComments);
-        if (b.UseFullLineComments)
-            MarkStarts(t, sComment, t.FullLineComments);
-        if (b.UseSingleLineComments)
-            MarkStarts(t, sComment, t.SingleLineComments);
-    }
-    if (b.UseStrings) {
-        if (b.UseMultiLineStrings)
-            MarkStarts(t, sString, t.MultiLineStrings);
-        if (b.UseSingleLineStrings)
-            MarkStarts(t, sString, t.SingleLineStrings);
-    }
-    if (b.UseNumbers) {
-        if (b.UsePrefixedNumbers || (b.UsePrefixedSuffixedNumbers && b.UsePSNumComposition))
-            MarkStarts(t, sNumber, t.NumPrefixes);
-        if (b.UsePrefixedSuffixedNumbers && !b.UsePSNumComposition)
-            MarkStarts(t, sNumber, t.NumPairs);
-    }
-    if (b.UseLineDirectives && !b.LineDirectivePrefix.empty())
-        MarkStarts(t, sDirective, {TRule{b.LineDirectivePrefix, {}, 0}});
-    if (b.UsePrefixedIdentifiers)
-        MarkStarts(t, sIdent, t.IdentPrefixes);
-    if (b.UsePrefixedSuffixedIdentifiers)
-        MarkStarts(t, sIdent, t.IdentPairs);
+    MarkStarts(t, sComment, t.MultiLineComments);
+    MarkStarts(t, sComment, t.FullLineComments);
+    MarkStarts(t, sComment, t.SingleLineComments);
+    MarkStarts(t, sString, t.MultiLineStrings);
+    MarkStarts(t, sString, t.SingleLineStrings);
+    MarkStarts(t, sNumber, t.NumPrefixes);
+    MarkStarts(t, sNumber, t.NumPairs);
+    if (!t.DirectivePrefix.empty())
+        MarkStarts(t, sDirective, {TRule{t.DirectivePrefix, {}, 0}});
+    MarkStarts(t, sIdent, t.IdentPrefixes);
+    MarkStarts(t, sIdent, t.IdentPairs);
 
     t.Fold = b.CaseSensitive ? IdentityTable.data() : LowerTable.data();
     const bool plainIdentifiers = !b.UseSuffixedIdentifiers;
@@ -335,8 +317,7 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
         const uint16_t cls = t.Class[c];
         const uint16_t starts = cls & (sComment | sString | sNumber | sDirective);
         const bool identifierOnly = (cls & cFirst) && !starts &&
-            !(b.UsePrefixedIdentifiers && StartsAny(t.IdentPrefixes, uint8_t(c), t.CaseBlind)) &&
-            !(b.UsePrefixedSuffixedIdentifiers && StartsAny(t.IdentPairs, uint8_t(c), t.CaseBlind));
+            !StartsAny(t.IdentPrefixes, uint8_t(c), t.CaseBlind) && !StartsAny(t.IdentPairs, uint8_t(c), t.CaseBlind);
         t.Dispatch[c] = (cls & cBlank) ? dBlank
                       : (cls & cUnclaimed) ? dUnclaimed
                       : identifierOnly && plainIdentifiers ? dIdentifier

@@ -141,7 +141,7 @@ inline void TLineScanner::Select(uint32_t entry)
     B = &FScheme.Blocks[FBlockIndex];
     FTokenState = tsNone;
     FDelimiter = info.DelimiterIndex;
-    FCaseSensitive = B->CaseSensitive;
+    FCaseSensitive = !B->CaseBlind;
     if (FBlockIndex != 0)
         FPartOfBlock = B->Delimiters[size_t(FDelimiter)].DelimitersArePartOfBlock;
 }
@@ -286,12 +286,12 @@ void TLineScanner::ReadString(const std::vector<TRule>& rules, uint8_t kind)
     if (found == std::string::npos ||
         (StartsWord(right) && (Is(found + right.size(), cOther) || Before(found, cOther)))) {
         if (FTokenState == tsSingleLineString &&
-            !(B->UseMetaSymbol && B->UseMetaToWrapLines && s[n - 1] == B->MetaSymbol))
+            !(B->MetaWrapsLines && s[n - 1] == B->MetaSymbol))
             FCloseString = true;
         Take(n, kind, rule.Style);
         return;
     }
-    if (B->UseMetaSymbol && found > FPos && s[found - 1] == B->MetaSymbol) {
+    if (B->MetaSymbol >= 0 && found > FPos && s[found - 1] == B->MetaSymbol) {
         size_t metas = 0;
         for (size_t q = found; q > FPos && s[q - 1] == B->MetaSymbol; --q)
             ++metas;
@@ -312,12 +312,9 @@ void TLineScanner::ReadDirectiveChars()
     // Characters that cannot start a comment are one directive token each; taking their
     // run at once gives the same colours, flags and token texts.
     size_t end = FPos + 1;
-    if (B->UseComments)
-        while (end < n && !(B->Class[s[end]] & sComment))
-            ++end;
-    else
-        end = n;
-    if (end == n && !(B->UseMetaSymbol && B->UseMetaToWrapLines && s[n - 1] == B->MetaSymbol))
+    while (end < n && !(B->Class[s[end]] & sComment))
+        ++end;
+    if (end == n && !(B->MetaWrapsLines && s[n - 1] == B->MetaSymbol))
         FTokenState = tsNone;
     TakeKind(end, tkDirective);
 }
@@ -344,11 +341,11 @@ bool TLineScanner::CommentTest()
 {
     const TBlockTables& b = *B;
     int32_t i = -1;
-    if (b.UseMultiLineComments && (i = MatchingRule(b.MultiLineComments)) >= 0)
+    if ((i = MatchingRule(b.MultiLineComments)) >= 0)
         return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, false);
-    if (b.UseFullLineComments && FFullLineAllowed && (i = MatchingRule(b.FullLineComments)) >= 0)
+    if (FFullLineAllowed && (i = MatchingRule(b.FullLineComments)) >= 0)
         return Open(b.FullLineComments, i, tsNone, tkFullLineComment, true);
-    if (b.UseSingleLineComments && (i = MatchingRule(b.SingleLineComments)) >= 0)
+    if ((i = MatchingRule(b.SingleLineComments)) >= 0)
         return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, true);
     return false;
 }
@@ -357,29 +354,28 @@ bool TLineScanner::StringTest()
 {
     const TBlockTables& b = *B;
     int32_t i = -1;
-    if (b.UseMultiLineStrings && (i = MatchingRule(b.MultiLineStrings)) >= 0)
+    if ((i = MatchingRule(b.MultiLineStrings)) >= 0)
         return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, false);
-    if (b.UseSingleLineStrings)
-        for (size_t r = 0; r < b.SingleLineStrings.size(); ++r) {
-            // Its own word test: a word-like delimiter whose last character continues a
-            // word must not be followed by one.
-            const std::string& left = b.SingleLineStrings[r].Left;
-            if (!Matches(FPos, left))
-                continue;
-            const size_t end = FPos + left.size();
-            if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
-                continue;
-            const TRule& rule = b.SingleLineStrings[r];
-            if (rule.Right.empty()) {
-                // A character code, such as #13: the delimiter and the hexadecimal digits after it.
-                FTokenState = tsNone;
-                FItem = uint32_t(r);
-                Take(Span(end, cHex), tkSingleLineString, rule.Style);
-                return true;
-            }
-            return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
-                        tkSingleLineString, false);
+    for (size_t r = 0; r < b.SingleLineStrings.size(); ++r) {
+        // Its own word test: a word-like delimiter whose last character continues a
+        // word must not be followed by one.
+        const std::string& left = b.SingleLineStrings[r].Left;
+        if (!Matches(FPos, left))
+            continue;
+        const size_t end = FPos + left.size();
+        if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
+            continue;
+        const TRule& rule = b.SingleLineStrings[r];
+        if (rule.Right.empty()) {
+            // A character code, such as #13: the delimiter and the hexadecimal digits after it.
+            FTokenState = tsNone;
+            FItem = uint32_t(r);
+            Take(Span(end, cHex), tkSingleLineString, rule.Style);
+            return true;
         }
+        return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
+                    tkSingleLineString, false);
+    }
     return false;
 }
 
@@ -455,15 +451,14 @@ bool TLineScanner::Suffix()
 bool TLineScanner::PrefixedSuffixedNumber()
 {
     const TBlockTables& b = *B;
-    const bool composed = b.UsePrefixedSuffixedNumbers && b.UsePSNumComposition;
-    if (composed) {
+    if (b.ComposedNumbers) {
         if (PrefixedNumber()) {
             if (Suffix())
-                while (b.UseMultipleNumSuffixes && Suffix()) {
+                while (b.MultipleNumSuffixes && Suffix()) {
                 }
             return true;
         }
-    } else if (b.UsePrefixedSuffixedNumbers) {
+    } else {
         for (size_t i = 0; i < b.NumPairs.size(); ++i) {
             const TRule& pair = b.NumPairs[i];
             if (pair.Right.empty() || !Matches(FPos, pair.Left))
@@ -478,16 +473,16 @@ bool TLineScanner::PrefixedSuffixedNumber()
             }
         }
     }
-    if (b.UsePrefixedNumbers && !composed && PrefixedNumber())
+    if (!b.ComposedNumbers && PrefixedNumber())
         return true;
-    if (b.UseSuffixedNumbers && Is(FPos, cDigit)) {
+    if (b.SuffixedNumbers && Is(FPos, cDigit)) {
         const size_t start = FPos;
         size_t end = start;
         uint8_t kind = tkInteger;
         PlainNumber(start, end, kind);
         FPos = end;
         if (Suffix()) {
-            while (b.UseMultipleNumSuffixes && Suffix()) {
+            while (b.MultipleNumSuffixes && Suffix()) {
             }
             TakeKind(FPos, kind);
             return true;
@@ -593,7 +588,7 @@ void TLineScanner::PlainIdentifier()
         ++pos;
     }
     FPos = pos;
-    if (B->UseKeywords && IsKeyword(start, pos, hash))
+    if (IsKeyword(start, pos, hash))
         FKind = tkKeyword;
     else
         TakeKind(pos, tkIdentifier);
@@ -607,22 +602,21 @@ bool TLineScanner::IdentifierTest()
     bool found = false;
     const auto identifierRun = [&](size_t at) { return Is(at, cFirst) ? Span(at + 1, cOther) : at; };
 
-    if (b.UsePrefixedSuffixedIdentifiers)
-        for (size_t i = 0; i < b.IdentPairs.size() && !found; ++i) {
-            const TRule& pair = b.IdentPairs[i];
-            if (pair.Right.empty() || !Matches(start, pair.Left) ||
-                !WordEnds(pair.Left, start + pair.Left.size()))
-                continue;
-            const size_t runStart = start + pair.Left.size();
-            const size_t runEnd = identifierRun(runStart);
-            if (runEnd > runStart && Matches(runEnd, pair.Right) &&
-                WordEnds(pair.Right, runEnd + pair.Right.size())) {
-                pos = runEnd + pair.Right.size();
-                FItem = uint32_t(i);
-                found = true;
-            }
+    for (size_t i = 0; i < b.IdentPairs.size() && !found; ++i) {
+        const TRule& pair = b.IdentPairs[i];
+        if (pair.Right.empty() || !Matches(start, pair.Left) ||
+            !WordEnds(pair.Left, start + pair.Left.size()))
+            continue;
+        const size_t runStart = start + pair.Left.size();
+        const size_t runEnd = identifierRun(runStart);
+        if (runEnd > runStart && Matches(runEnd, pair.Right) &&
+            WordEnds(pair.Right, runEnd + pair.Right.size())) {
+            pos = runEnd + pair.Right.size();
+            FItem = uint32_t(i);
+            found = true;
         }
-    if (!found && b.UsePrefixedIdentifiers)
+    }
+    if (!found)
         for (size_t i = 0; i < b.IdentPrefixes.size() && !found; ++i) {
             const TRule& prefix = b.IdentPrefixes[i];
             if (!Matches(pos, prefix.Left) || !WordEnds(prefix.Left, pos + prefix.Left.size()))
@@ -642,22 +636,21 @@ bool TLineScanner::IdentifierTest()
         if (runEnd > pos) {
             pos = runEnd;
             found = true;
-            if (b.UseSuffixedIdentifiers)
-                for (size_t i = 0; i < b.IdentSuffixes.size(); ++i) {
-                    const TRule& suffix = b.IdentSuffixes[i];
-                    if (Matches(pos, suffix.Left) && WordEnds(suffix.Left, pos + suffix.Left.size())) {
-                        pos += suffix.Left.size();
-                        FItem = uint32_t(i);
-                        break;
-                    }
+            for (size_t i = 0; i < b.IdentSuffixes.size(); ++i) {
+                const TRule& suffix = b.IdentSuffixes[i];
+                if (Matches(pos, suffix.Left) && WordEnds(suffix.Left, pos + suffix.Left.size())) {
+                    pos += suffix.Left.size();
+                    FItem = uint32_t(i);
+                    break;
                 }
+            }
         }
     }
     if (!found)
         return false;
     FTokenState = tsNone;
     FPos = pos;
-    if (b.UseKeywords && IsKeyword(start, pos, KeywordHash(start, pos)))
+    if (IsKeyword(start, pos, KeywordHash(start, pos)))
         FKind = tkKeyword;
     else
         TakeKind(pos, tkIdentifier);
@@ -677,7 +670,7 @@ void TLineScanner::ReadToken()
         ReadString(B->MultiLineStrings, tkMultiLineString);
         return;
     case tsDirective:
-        if (B->UseComments && (B->Class[s[FPos]] & sComment) && CommentTest())
+        if ((B->Class[s[FPos]] & sComment) && CommentTest())
             return;
         ReadDirectiveChars();
         return;

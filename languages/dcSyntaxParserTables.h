@@ -90,17 +90,15 @@ struct TBlockTables {
     std::array<uint16_t, 256> Class{};
     std::array<uint8_t, 256> Dispatch{};
     const uint8_t* Fold = nullptr;  // keyword comparison: lower case or exact
+    // The switches that rule lists cannot carry; a list holds no rule while its feature is
+    // switched off, and the directive prefix is empty then.
     bool CaseBlind = true;
-    bool CaseSensitive = false;
-    bool UseMetaSymbol = false, UseMetaToWrapLines = false;
-    uint8_t MetaSymbol = 0;
-    bool UseLineDirectives = false, UseComments = false, UseSingleLineComments = false,
-         UseMultiLineComments = false, UseFullLineComments = false, UseStrings = false,
-         UseSingleLineStrings = false, UseMultiLineStrings = false, UseNumbers = false,
-         UsePrefixedNumbers = false, UseSuffixedNumbers = false, UseMultipleNumSuffixes = false,
-         UsePrefixedSuffixedNumbers = false, UsePSNumComposition = false,
-         UsePrefixedIdentifiers = false, UseSuffixedIdentifiers = false,
-         UsePrefixedSuffixedIdentifiers = false, UseKeywords = false;
+    int16_t MetaSymbol = -1;       // -1: none
+    bool MetaWrapsLines = false;   // a meta symbol at the line end continues a string or directive
+    bool UseNumbers = false;       // numbers beyond runs of digits
+    bool ComposedNumbers = false;  // prefixed numbers take the suffixes
+    bool SuffixedNumbers = false;
+    bool MultipleNumSuffixes = false;
     std::string DirectivePrefix;
     std::vector<TRule> SingleLineComments, MultiLineComments, FullLineComments,
         SingleLineStrings, MultiLineStrings, NumPrefixes, NumSuffixes, NumPairs,
