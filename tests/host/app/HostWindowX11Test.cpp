@@ -5,6 +5,7 @@
 // cases that show something also save their pictures there.
 #include "host/app/MainWindow.h"
 #include "host/core/DocumentPage.h"
+#include "tests/host/app/PicturesOnX.h"
 #include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
@@ -27,39 +28,6 @@
 #include <QWindow>
 
 namespace {
-
-void SavePicture(const QImage& Picture, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Picture.save(QDir(folder).filePath(Name));
-}
-
-// The number of distinct colours in a part of a picture: drawn text shows several.
-int ColourCount(const QImage& Picture, const QRect& Part)
-{
-    QSet<QRgb> colours;
-    for (int y = Part.top(); y <= Part.bottom(); y += 2)
-        for (int x = Part.left(); x <= Part.right(); x += 2)
-            colours.insert(Picture.pixel(x, y));
-    return int(colours.size());
-}
-
-// Lets the X server's answers in until the condition holds, or five seconds have passed:
-// waits between rounds, since on a busy machine the answers come later than the events
-// already queued.
-template <typename TCondition>
-bool SettleUntil(TCondition Holds)
-{
-    return QTest::qWaitFor(Holds, 5000);
-}
-
-void ShowAndSettle(QWidget& Window)
-{
-    Window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    QApplication::processEvents();
-}
 
 class HostWindowOnX : public ::testing::Test {
 protected:
