@@ -2,7 +2,6 @@
 
 #include "platform/os/FileStamp.h"
 
-#include <QFileSystemWatcher>
 #include <QObject>
 
 #include <optional>
@@ -12,14 +11,16 @@
 // file replaced by a rename or deleted and made again is seen there), and the file's stamp
 // as the document last read or wrote it. Every watch event and every Check compares the
 // stamp on disk with the last one known and tells of a new one once. Idle it does nothing:
-// no timer runs.
+// no timer runs. All watches of the process share one watch on the file system, so that
+// many open documents take one of the system's watch instances.
 class TDiskWatch : public QObject {
     Q_OBJECT
 public:
     explicit TDiskWatch(QObject* parent = nullptr);
+    ~TDiskWatch() override;
 
     // Follows the file from now on, as the document holds it in the version of `known` (none
-    // for a file that does not exist).
+    // for a file that does not exist). An empty path follows nothing.
     void Follow(const std::string& path, std::optional<os::TFileStamp> known);
     const std::string& Path() const { return FPath; }
     // Whether saving to the path would replace a version of the file other than the one
@@ -35,9 +36,6 @@ signals:
     void Changed(bool deleted);
 
 private:
-    void Arm(bool anotherFile);
-
-    QFileSystemWatcher& FWatcher;  // a child
     std::string FPath;
     std::optional<os::TFileStamp> FKnown;  // the version the document read or wrote last
     std::optional<os::TFileStamp> FSeen;   // the last version known or told of

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -120,13 +119,12 @@ TEST_F(FileOnDisk, OwnSaveShowsNoBar)
     Commands->InsertText(text, sizeof text);
     ASSERT_NE(Document->SaveDocument(""), 0);
     EXPECT_EQ(Bytes(), "// edit\nint a;\nint b;\nint c;\n");
-    // A file made after the save comes through the folder's watch after the save's events.
-    auto* watcher = Form->findChild<QFileSystemWatcher*>();
-    ASSERT_NE(watcher, nullptr);
-    bool drained = false;
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, [&drained] { drained = true; });
-    std::ofstream(Path + ".after");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, Bound));
+    // A document whose file is made after the save hears of it after the save's events.
+    const std::string later = Path + ".later";
+    const TRef<IServerDocument> second = Host.OpenDocument("Text", later);
+    QWidget* secondBar = QueryRef<ITextEditorCommands>(second)->GetWindow(nullptr, 0)->findChild<QWidget*>("DiskChangeBar");
+    std::ofstream(later) << "made\n";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !secondBar->isHidden(); }, Bound));
     EXPECT_FALSE(BarShown());
 }
 

@@ -6,10 +6,11 @@
 #include "tests/editor_window/WindowFixtures.h"
 
 #include "editor_window/DiskChangeBar.h"
+#include "editor_window/DiskWatch.h"
 #include "tests/support/AsOtherUser.h"
 #include "tests/support/DialogDriving.h"
 
-#include <QFileSystemWatcher>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -49,18 +50,18 @@ protected:
     bool BarShown() const { return !Bar()->isHidden(); }
     QString BarText() const { return Bar()->findChild<QLabel*>("DiskChangeText")->text(); }
     QPushButton* Button(const char* name) const { return Bar()->findChild<QPushButton*>(name); }
-    // Until a new file made in the folder has reached the window's watch: every event of
-    // what happened to the folder before has reached it too.
+    // Until a new file made in the folder has reached a watch of its own: the watches share
+    // one queue of events, so every event of what happened to the folder before has
+    // reached the window's watch too.
     void DrainWatchEvents() const
     {
-        auto* watcher = Window->findChild<QFileSystemWatcher*>();
-        ASSERT_NE(watcher, nullptr);
+        TDiskWatch drain;
+        drain.Follow(Path("drain.tmp"), std::nullopt);
         bool seen = false;
-        const QMetaObject::Connection connection =
-            QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, [&seen] { seen = true; });
+        QObject::connect(&drain, &TDiskWatch::Changed, [&seen] { seen = true; });
         WriteFile("drain.tmp", "");
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, Bound)) << "the folder's watch tells of a new file";
-        QObject::disconnect(connection);
+        QFile::remove(QString::fromStdString(Path("drain.tmp")));
     }
 };
 
@@ -244,18 +245,40 @@ TEST_F(TextWindowDisk, AFileTheUserMayNotWriteOpensWithANotice)
     EXPECT_EQ(Source().SaveToBytes(), "read only\n");
 }
 
-TEST_F(TextWindowDisk, TheFocusFindsAChangeThatTheWatchMissed)
+TEST_F(TextWindowDisk, TheFocusFindsAChangeBeforeTheWatchTellsOfIt)
 {
-    auto* watcher = Window->findChild<QFileSystemWatcher*>();
-    watcher->removePaths(watcher->files() + watcher->directories());  // as a full event queue loses events
-    Shell("echo more >> \"$1\"");
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(BarShown());
     Window->show();
     QApplication::setActiveWindow(Window.get());
-    Window->View().setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
-    Button("KeepButton")->click();
-    Shell("echo still more >> \"$1\"");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound)) << "the check armed the watch again";
+    Window->View().clearFocus();  // the user is in another window
+    Shell("echo more >> \"$1\"");
+    ASSERT_FALSE(BarShown());
+    Window->View().setFocus();  // before the loop runs again, so before any watch event
+    EXPECT_TRUE(BarShown());
+}
+
+namespace {
+
+int InotifyInstances()
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        count += fd.symLinkTarget().contains("inotify");
+    return count;
+}
+
+} // namespace
+
+TEST_F(TextWindowDisk, ManyWindowsShareOneWatchOfTheSystem)
+{
+    const int before = InotifyInstances();
+    std::vector<std::unique_ptr<TTextWindow>> windows;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "many" + std::to_string(i) + ".c";
+        WriteFile(name, "text\n");
+        windows.push_back(TTextWindow::Create(nullptr, nullptr));
+        ASSERT_TRUE(windows.back()->LoadFile(Path(name)));
+    }
+    const int after = InotifyInstances();
+    EXPECT_GE(after, 1) << "the count sees the watch";
+    EXPECT_LE(after, std::max(before, 1)) << "a system may allow a user no more than 128 of them";
 }
