@@ -2,8 +2,8 @@
 // program changed the file (for an unmodified and a modified text), the question before a
 // save over that program's version, and the one question at quitting that lists the
 // modified documents. With NORVIK_SCREENSHOTS set to a folder, each is saved there.
-#include "host/app/MainWindow.h"
 #include "host/app/UnsavedChangesDialog.h"
+#include "tests/host/app/NorvikHost.h"
 #include "tests/host/app/PicturesOnX.h"
 #include "tests/support/DialogDriving.h"
 
@@ -21,26 +21,9 @@
 
 namespace {
 
-class FileOnDiskOnX : public ::testing::Test {
+class FileOnDiskOnX : public NorvikHost {
 protected:
-    FileOnDiskOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1000, 600);
-    }
-    ~FileOnDiskOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-    QString Copy(const QString& Name)
-    {
-        const QString path = Folder.filePath(Name);
-        QFile::copy(NORVIK_BIN_DIR "/Samples/WordCount.c", path);
-        return path;
-    }
+    FileOnDiskOnX() { Window.resize(1000, 600); }
     QWidget* Bar() const
     {
         for (QWidget* bar : Window.findChildren<QWidget*>("DiskChangeBar"))
@@ -64,16 +47,12 @@ protected:
         EXPECT_GT(ColourCount(picture, barArea.adjusted(8, 4, -8, -4)), 4) << "the bar's text and buttons are drawn";
         SavePicture(picture, Picture);
     }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
 };
 
 TEST_F(FileOnDiskOnX, TheBarTheOverwriteQuestionAndTheQuitQuestion)
 {
-    IServerDocument* other = Window.OpenPath(Copy("Other.c"));
-    const QString path = Copy("WordCount.c");
+    IServerDocument* other = Window.OpenPath(Sample("Other.c"));
+    const QString path = Sample();
     IServerDocument* document = Window.OpenPath(path);
     ASSERT_TRUE(other && document);
     ShowAndSettle(Window);

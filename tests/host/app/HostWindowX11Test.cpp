@@ -5,6 +5,7 @@
 // cases that show something also save their pictures there.
 #include "host/app/MainWindow.h"
 #include "host/core/DocumentPage.h"
+#include "tests/host/app/NorvikHost.h"
 #include "tests/host/app/PicturesOnX.h"
 #include "tests/support/DialogDriving.h"
 
@@ -29,31 +30,9 @@
 
 namespace {
 
-class HostWindowOnX : public ::testing::Test {
+class HostWindowOnX : public NorvikHost {
 protected:
-    HostWindowOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~HostWindowOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-    QString Copy(const QString& Source, const QString& Name)
-    {
-        const QString path = Folder.filePath(Name);
-        QFile::copy(Source, path);
-        return path;
-    }
-    QString Sample() { return Copy(NORVIK_BIN_DIR "/Samples/WordCount.c", "WordCount.c"); }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
+    HostWindowOnX() { Window.resize(1100, 720); }
 };
 
 TEST_F(HostWindowOnX, TwoFilesInTabsAndTheSearchPanelListsFoundLines)
