@@ -378,7 +378,7 @@ void TTextDocument::OpenFileAtCursor(char*, int32_t)
 
 int32_t TTextDocument::Reload(char*, int32_t)
 {
-    if (!rt::AskConfirmation("Reloading will lose all changes. Continue?"))
+    if (!rt::AskConfirmation(ReloadLosesChangesQuestion))
         return ProtocolFalse;
     return LoadDocument();
 }

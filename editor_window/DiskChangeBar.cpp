@@ -21,7 +21,7 @@ QString DiskNoticeText(TDiskNotice notice, const QString& fileName, bool modifie
 }
 
 TDiskChangeBar::TDiskChangeBar(QWidget* parent)
-    : QFrame(parent), FText(new QLabel(this)), FReload(new QPushButton("&Reload", this)),
+    : QFrame(parent), FIcon(new QLabel(this)), FText(new QLabel(this)), FReload(new QPushButton("&Reload", this)),
       FKeep(new QPushButton("&Keep", this))
 {
     setObjectName("DiskChangeBar");
@@ -38,12 +38,9 @@ TDiskChangeBar::TDiskChangeBar(QWidget* parent)
     tinted.setColor(QPalette::WindowText, QColor(51, 38, 0));
     setPalette(tinted);
 
-    auto* icon = new QLabel(this);
-    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 6, 3);
-    layout->addWidget(icon);
+    layout->addWidget(FIcon);
     layout->addWidget(FText, 1);
     layout->addWidget(FReload);
     layout->addWidget(FKeep);
@@ -65,4 +62,13 @@ void TDiskChangeBar::ShowNotice(TDiskNotice notice, const QString& fileName, boo
     show();
 }
 
-void TDiskChangeBar::Retell(bool modified) { FText->setText(DiskNoticeText(FNotice, FFileName, modified)); }
+void TDiskChangeBar::Retell(bool modified)
+{
+    FText->setText(DiskNoticeText(FNotice, FFileName, modified));
+    // A warning where saving would write over a version of the file or bring it back.
+    const bool warning = FNotice == TDiskNotice::Deleted || (FNotice == TDiskNotice::Changed && modified);
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    FIcon->setPixmap(style()
+                         ->standardIcon(warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation, nullptr, this)
+                         .pixmap(size, size));
+}

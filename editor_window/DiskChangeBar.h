@@ -34,6 +34,7 @@ signals:
     void ReloadClicked();
 
 private:
+    QLabel* FIcon;
     QLabel* FText;
     QPushButton* FReload;
     QPushButton* FKeep;

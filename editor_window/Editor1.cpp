@@ -1,4 +1,5 @@
-// The text window: construction and set-up, preparing for a file, loading and saving,
+// The text window: construction and set-up, preparing for a file, loading and saving (with
+// the file followed on disk, the bar that tells of it and the reload that keeps the place),
 // bookmarks, the status bar, word-wrap modes, then the commands driven by parameter
 // texts (text transfer, lines, positions, cross-probes, help). The debugger link is in
 // Editor1Link.cpp.
@@ -247,6 +248,8 @@ void TTextWindow::ShowDiskNotice(TDiskNotice notice)
 
 void TTextWindow::ReloadFromDisk()
 {
+    if (FSource->Modified() && !rt::AskConfirmation(ReloadLosesChangesQuestion))
+        return;
     const memo::TPoint caret = FSource->CaretPos();
     const int32_t top = FSource->WindowTopLine();
     std::array<std::optional<memo::TPoint>, memo::LastBookmark + 1> bookmarks;

@@ -93,7 +93,8 @@ public:
     void EditSyntaxScheme();
     void SetupLanguage();
     // Reads the file again through LoadFile, keeping the caret, the scroll position and the
-    // bookmarks on their lines where those lines still exist; a failure is shown.
+    // bookmarks on their lines where those lines still exist; a failure is shown. A text
+    // with unsaved changes asks first.
     void ReloadFromDisk();
 
     // "Limit" = "Margin", "Window" or "None" (any letter case); other values are ignored.
@@ -171,6 +172,9 @@ private:
     TDiskWatch* FDiskWatch = nullptr;
     TDiskChangeBar* FDiskBar = nullptr;
 };
+
+// The question before a reload throws away unsaved changes.
+inline constexpr const char* ReloadLosesChangesQuestion = "Reloading will lose all changes. Continue?";
 
 // Field n (1-based) of a text at a separator: everything up to and including the separator
 // removed n - 1 times, the rest cut before its next separator; a text without the

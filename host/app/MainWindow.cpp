@@ -1,3 +1,7 @@
+// The host's main window: helpers for paths, drags and command states, then the window's
+// construction and menus, opening (what cannot open is refused first), saving, closing one
+// document and quitting (one question for all unsaved changes, UnsavedChangesDialog), the
+// key and drop filter, and the tabs' titles and the actions' states.
 #include "MainWindow.h"
 #include "UnsavedChangesDialog.h"
 

@@ -282,3 +282,18 @@ TEST_F(TextWindowDisk, ManyWindowsShareOneWatchOfTheSystem)
     EXPECT_GE(after, 1) << "the count sees the watch";
     EXPECT_LE(after, std::max(before, 1)) << "a system may allow a user no more than 128 of them";
 }
+
+TEST_F(TextWindowDisk, ReloadOverUnsavedChangesAsksFirst)
+{
+    Source().InsertText("mine ");
+    Shell("echo theirs >> \"$1\"");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
+    AnswerNextBox("No");
+    Button("ReloadButton")->click();
+    EXPECT_EQ(Source().SaveToBytes(), "mine one\ntwo\nthree\n") << "No keeps the edits";
+    EXPECT_TRUE(BarShown());
+    AnswerNextBox("Yes");
+    Button("ReloadButton")->click();
+    EXPECT_EQ(Source().SaveToBytes(), "one\ntwo\nthree\ntheirs\n");
+    EXPECT_FALSE(Source().Modified());
+}
