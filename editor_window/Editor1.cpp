@@ -120,7 +120,7 @@ void TTextWindow::SetupEditor()
     languages.SetSyntaxFileExtension("syn");
     languages.SetTemplateFileExtension("tpl");
     languages.SetIniFileName("Languages.ini");
-    FSource->SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
+    FSource->SetDelimeters(memo::DefaultDelimiters);
 }
 
 // The file.
@@ -128,10 +128,10 @@ void TTextWindow::SetupEditor()
 bool TTextWindow::PrepareForFile(const std::string& fileName)
 {
     FSource->SetDocumentName(fileName);
-    std::string extension = ShortText(rt::VFSExtractFileExt(fileName));
+    std::string extension = text::ShortText(rt::VFSExtractFileExt(fileName));
     if (!extension.empty())
         extension.erase(0, 1);
-    FSource->SetExtension(ShortText(LanguageKeyForExtension(extension)));
+    FSource->SetExtension(text::ShortText(LanguageKeyForExtension(extension)));
     ApplyPreferences();
     FView->SetTemplatesType("Custom");
     for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
@@ -323,7 +323,7 @@ void TTextWindow::TransferText(char* params, int32_t size)
         return;
     }
     if (rt::GetParameterValue(params, "GetAll", value)) {
-        const std::string fileName = ShortText(rt::MakeTempFileName());
+        const std::string fileName = text::ShortText(rt::MakeTempFileName());
         if (fileName.empty())
             return;
         QFile file(QFile::decodeName(fileName.c_str()));
@@ -408,7 +408,7 @@ void TTextWindow::GetCrossProbeTarget(char* params, int32_t size)
     if (!rt::GetParameterValue(params, "TargetKind", kind))
         rt::GetParameterValue(params, "TargetKind1", kind);
     kind = UpperCase(kind);
-    const std::string selection = ShortText(FSource->HasSelection() ? FSource->SelectedText() : std::string());
+    const std::string selection = text::ShortText(FSource->HasSelection() ? FSource->SelectedText() : std::string());
     if (selection.empty()) {
         rt::SetParameterValues(params, capacity, {{"Result", "False"}});
         return;
@@ -433,7 +433,7 @@ void TTextWindow::ShowHelpOnWord()
 {
     constexpr int32_t BufferSize = 255;
     static const std::string prefix = "Topic = ";
-    std::string word = ShortText(FSource->WordAtCursor());
+    std::string word = text::ShortText(FSource->WordAtCursor());
     word.resize(std::min(word.size(), std::size_t(BufferSize) - 1 - prefix.size()));  // the text fits the buffer
     if (word.empty() || word.find_first_of(std::string_view("|\0", 2)) != std::string::npos)
         return;

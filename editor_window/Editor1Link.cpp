@@ -10,6 +10,7 @@
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <cstring>
 #include <string>
@@ -67,7 +68,7 @@ void TTextWindow::ProcessCommand(char* params, int32_t size)
     } else if (Is(command, "QueryDirtyFlag")) {
         Answer(params, size, {{"DirtyFlag", FSource->Modified() ? "True" : "False"}});
     } else if (Is(command, "GetWordAtCursor")) {
-        Answer(params, size, {{"WordAtCursor", ShortText(FSource->WordAtCursor())}});
+        Answer(params, size, {{"WordAtCursor", text::ShortText(FSource->WordAtCursor())}});
     }
 }
 
@@ -138,7 +139,7 @@ void TTextWindow::SendToDebugger(std::string text)
     if (!FLinkReference || FLinkedServer.empty() || FCallbackProcess.empty())
         return;
     char buffer[CallBackBufferSize] = {};
-    text = ShortText(std::move(text));
+    text = text::ShortText(std::move(text));
     std::memcpy(buffer, text.data(), text.size());
     // Held while the debugger runs, also when it unlinks meanwhile.
     const TRef<IUnknown> link = FLinkReference;

@@ -57,7 +57,7 @@ std::string TFoundInstanceList::Entry(int32_t row) const
 int32_t TFoundInstanceList::Find(std::string_view entry) const
 {
     for (int32_t row = 0; row < Count(); ++row)
-        if (rt::SameTextIgnoringCase(Entry(row), entry))
+        if (text::SameIgnoringAsciiCase(Entry(row), entry))
             return row;
     return -1;
 }
@@ -79,8 +79,6 @@ void TFoundInstanceList::Append(const std::vector<int32_t>& lineNumbers)
 }
 
 namespace {
-
-constexpr int MaxSearchTextLength = 255;
 
 // The panel's picture: a magnifying glass.
 QPixmap PanelPicture()
@@ -142,7 +140,7 @@ void TTextPanel::SetEditorView(IServerDocumentView* View)
 
 std::string TTextPanel::SearchText() const
 {
-    return ui->ebSearchText->text().left(MaxSearchTextLength).toStdString();
+    return ui->ebSearchText->text().left(qsizetype(text::ShortTextLength)).toStdString();
 }
 
 bool TTextPanel::CaseSensitive() const { return ui->chkCaseSensitive->isChecked(); }

@@ -16,6 +16,7 @@
 #include "languages/SyntaxEditorDialog.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/Printers.h"
+#include "platform/os/FileExistence.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferencesDialog.h"
 
@@ -29,11 +30,6 @@
 using preferences::TTextEditorPreferences;
 
 namespace {
-
-bool FileExists(const std::string& fileName)
-{
-    return !fileName.empty() && QFileInfo(QFile::decodeName(fileName.c_str())).isFile();
-}
 
 // A location mark: its picture file and its line look. None takes the control's font or
 // colours.
@@ -125,13 +121,6 @@ void SaveLanguagesOrSay(languages::TLanguageManager& manager)
 }
 
 } // namespace
-
-std::string ShortText(std::string text)
-{
-    if (text.size() > ShortTextLength)
-        text.resize(ShortTextLength);
-    return text;
-}
 
 std::string MarkPictureFolder()
 {
@@ -411,7 +400,7 @@ void TTextView::keyPressEvent(QKeyEvent* event)
 TTextSource::TTextSource(QObject* owner)
     : TMemoSource(owner), FLanguageManager(std::make_unique<languages::TLanguageManager>())
 {
-    SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
+    SetDelimeters(memo::DefaultDelimiters);
     SetBlockOption(memo::TBlockOption::bkBoth);
     SetUndoLimit(1000);
     SetTabStops("4,7");
@@ -428,7 +417,7 @@ TTextSource::TTextSource(QObject* owner)
 
 TTextSource::~TTextSource() = default;
 
-void TTextSource::SetExtension(const std::string& extension) { FExtension = ShortText(extension); }
+void TTextSource::SetExtension(const std::string& extension) { FExtension = text::ShortText(extension); }
 
 std::string TTextSource::Language()
 {
@@ -449,7 +438,7 @@ void TTextSource::EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor 
     if (language.empty())
         rt::ShowErrorMessage(QString::fromStdString("No language is associated with " + FExtension + " files."));
     const std::string schemeFile = language.empty() ? std::string() : FLanguageManager->SchemeFileOf(language);
-    if (!FileExists(schemeFile))
+    if (!os::FileExists(schemeFile))
         return;
     std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
     try {
@@ -472,7 +461,7 @@ void TTextSource::ApplySyntaxScheme(dcsyntax::TSyntaxParser& parser)
     const std::string language = Language();
     const std::string schemeFile = language.empty() ? std::string() : FLanguageManager->SchemeFileOf(language);
     std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
-    if (FileExists(schemeFile)) {
+    if (os::FileExists(schemeFile)) {
         try {
             dcsyntax::LoadSchemeFile(*scheme, schemeFile);
         } catch (const std::exception&) {
@@ -488,7 +477,7 @@ void TTextSource::LoadCodeTemplates()
     const std::string language = Language();
     const std::string templateFile = language.empty() ? std::string() : FLanguageManager->TemplateFileOf(language);
     CodeTemplates().Clear();
-    if (!FileExists(templateFile))
+    if (!os::FileExists(templateFile))
         return;
     try {
         CodeTemplates().LoadFromFile(templateFile);
@@ -518,7 +507,7 @@ std::string TTextSource::NameAtCursor()
         name = WordAtCursor();
     }
     SetDelimeters(delimiters);
-    return ShortText(std::move(name));
+    return text::ShortText(std::move(name));
 }
 
 // Lines.

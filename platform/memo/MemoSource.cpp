@@ -26,7 +26,7 @@ TMemoSource::TMemoSource(QObject* owner)
     FStyling.OnTabStops = [this](int32_t line, const std::vector<int32_t>& columns) {
         TellViews([&](TMemoSourceListener& view) { view.SourceTabStops(line, columns); });
     };
-    SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
+    SetDelimeters(DefaultDelimiters);
     SetTabStops(FTabStops.Text());
     for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
         FBookmarks[size_t(number)].Marker = number - 1;
