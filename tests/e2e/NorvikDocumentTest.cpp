@@ -5,6 +5,7 @@
 
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RT_ClientServerInterface.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -101,6 +102,7 @@ protected:
         return line + ":" + column;
     }
 
+    TConfigHome Config;  // the settings a test writes stay its own
     QTemporaryDir Folder;
     TRecordingWindow Window;
     host::THost Host;

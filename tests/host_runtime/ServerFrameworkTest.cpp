@@ -30,6 +30,7 @@ protected:
     }
 
     int ResetCounts = (Live = {}, 0);
+    TCurrentClientKept KeptClient;
     TRef<TRecordingClient> Client{new TRecordingClient};
     TRef<IServerModule> Module{rt::MakeModule<TTextModule>(Client.get())->Interface()};
 };
