@@ -1,3 +1,6 @@
+// The language manager: where the language folders are (a user's own copy where the
+// shipped folder cannot be written), the language table read from and saved to its
+// settings file, and the languages, their files and the extension associations.
 #include "languages/Syntax.h"
 
 #include "host_runtime/RuntimeUtils.h"

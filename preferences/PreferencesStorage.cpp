@@ -1,3 +1,6 @@
+// The shared preferences in the settings file: the stored fields (PreferenceFields.h) read
+// and written by one loop each, the font's keys after them, the older section read when
+// present; then the settings file's path, and the profile primitives on it.
 #include "preferences/PreferencesStorage.h"
 
 #include "host_runtime/RuntimeUtils.h"

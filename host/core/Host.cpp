@@ -1,3 +1,6 @@
+// The stand-in host: loading modules, creating, opening, showing and closing documents,
+// broadcasting notifications, and running the processes that modules ask of it (the
+// common dialogs, help topics and the text-edit processes), answered as parameter texts.
 #include "host/core/Host.h"
 
 #include "host/core/Client.h"

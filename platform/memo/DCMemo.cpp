@@ -1,3 +1,6 @@
+// The memo view: gutter pictures and the Scintilla editor inside it, construction,
+// properties, insert mode, look (fonts, colours, text styles), bookmarks, code templates,
+// state reports, and the keys it runs through the key mapping.
 #include "platform/memo/DCMemo.h"
 
 #include "platform/graphics/QtGraphics.h"

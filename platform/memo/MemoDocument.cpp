@@ -1,3 +1,7 @@
+// The memo's text in its Scintilla document: the change events it listens to, loads (whole
+// or in pieces, with room kept for the edits after), replacement and reading of bytes,
+// lines and ranges, the modified flag and undo collection, then the per-line records
+// (markers, pictures, line styles).
 #include "platform/memo/MemoDocument.h"
 
 #include <Qsci/qsciscintillabase.h>

@@ -1,3 +1,6 @@
+// Styling of the memo's text: the styled lines and line states, web addresses, the scan
+// and styling of lines (parsed on another thread, handed to Scintilla piece by piece),
+// restyling of kept lines, line-style indicators and the search for marked lines.
 #include "platform/memo/MemoStyling.h"
 
 #include "platform/memo/MemoDocument.h"
