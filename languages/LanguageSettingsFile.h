@@ -8,9 +8,11 @@
 
 // The languages settings file "Languages.ini" beside the scheme and template files:
 //
-//   [SyntaxSchemes]     language name = full path of its scheme file      (written only)
-//   [CodeTemplates]     language name = full path of its template file    (written only)
+//   [SyntaxSchemes]     language name = its scheme file                   (written only)
+//   [CodeTemplates]     language name = its template file, or empty       (written only)
 //   [FileAssociations]  extension without the dot = language name         (read back)
+//
+// The language manager names the files from the settings file's folder ("C.syn").
 //
 // Section names, keys and the values read are short texts of at most 255 characters.
 namespace languages {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +166,33 @@ TEST_F(VfsApi, InAFolderThatRefusesNewFilesOnlyTheFilesThereAreWritten)
     EXPECT_EQ(VFSAPI_VFS_IOResult(), 0);
     EXPECT_EQ(ReadFile("doc.txt"), "new");
     EXPECT_EQ(Entries(), QStringList{"doc.txt"});
+}
+
+// A file with a second name is written in place; when even its old bytes cannot be written
+// back after a failed write, the stream says so and names where they are.
+TEST_F(VfsApi, OldBytesThatCannotBePutBackAreNamed)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const std::string old(3000, 'o');
+    WriteFile("doc.txt", old);
+    ASSERT_EQ(::link(Path("doc.txt").c_str(), Path("second.txt").c_str()), 0);
+    const int32_t handle = Create("doc.txt");
+    ASSERT_NE(handle, 0);
+    {
+        TFileSizeLimit limit(1000);  // below the old bytes too
+        EXPECT_EQ(Write(handle, std::string(5000, 'n')), -1);
+        EXPECT_EQ(VFSAPI_VFS_IOResult(), EFBIG);
+        VFSAPI_VFS_StreamDestroy(handle);
+    }
+    EXPECT_EQ(VFSAPI_VFS_IOResult(), -EFBIG);
+    const QString copy = host::TakeKeptCopy();
+    EXPECT_TRUE(copy.startsWith(data.filePath("Corvane/Old copies/doc.txt."))) << copy.toStdString();
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), old);
+    EXPECT_EQ(host::TakeKeptCopy(), QString()) << "asking forgets it";
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(VfsApi, WrittenStreamMovesAndSetsItsSize)
