@@ -345,7 +345,7 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
             throw std::runtime_error("the module did not save it");
     } catch (const std::exception& error) {
         const QString keptCopy = host::TakeKeptCopy();
-        QMessageBox::critical(this, "Save", "Could not save " + FileNameOf(Document) + ":\n" + error.what()
+        QMessageBox::critical(this, "Save", "Could not save " + QFileInfo(FileNameOf(Document)).fileName() + ":\n" + error.what()
                                                 + (keptCopy.isEmpty() ? "" : "\n\nIts old bytes are in " + keptCopy + ".")
                                                 + "\n\nThe text is still open, with its changes.");
         UpdateTitles();
