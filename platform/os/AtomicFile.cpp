@@ -92,33 +92,42 @@ bool TFileReplacement::Open()
         FError = EISDIR;
         return false;
     }
+    // In place where a temporary file cannot stand for the file; as before, owner and links
+    // apart, where the file cannot be written in place (no copy of its old bytes can be kept).
     const bool regular = exists && S_ISREG(old.st_mode);
-    if (regular && old.st_nlink > 1)
-        return OpenInPlace();
-    if (OpenTemporary())
+    if (regular && old.st_nlink > 1 && OpenInPlace())
         return true;
-    return regular ? OpenInPlace() : false;
+    const TTemporary temporary = OpenTemporary(true);
+    if (temporary == TTemporary::Made)
+        return true;
+    if (regular && OpenInPlace())
+        return true;
+    return temporary == TTemporary::WithoutTheOwner && OpenTemporary(false) == TTemporary::Made;
 }
 
-// A temporary file beside the file that takes its owner, group and mode.
-bool TFileReplacement::OpenTemporary()
+// A temporary file beside the file that takes its mode and, where the process may give it
+// them, its owner and group.
+TFileReplacement::TTemporary TFileReplacement::OpenTemporary(bool withTheOwner)
 {
+    FError = 0;
     const QFileInfo file(FPath);
     FFile = CreateUniqueFile(file.absolutePath() + "/." + file.fileName(), FTemporary);
     if (FFile < 0) {
+        Fail();
         FTemporary.clear();
-        return Fail();
+        return TTemporary::NotMade;
     }
     struct stat old {};
     if (::stat(Name(FPath).constData(), &old) != 0)
-        return true;
-    if (::fchown(FFile, old.st_uid, old.st_gid) == 0 && ::fchmod(FFile, old.st_mode & 07777) == 0)
-        return true;
+        return TTemporary::Made;
+    const bool owned = ::fchown(FFile, old.st_uid, old.st_gid) == 0;
+    if ((owned || !withTheOwner) && ::fchmod(FFile, old.st_mode & 07777) == 0)
+        return TTemporary::Made;
     Fail();
     Close();
     ::unlink(Name(FTemporary).constData());
     FTemporary.clear();
-    return false;
+    return owned ? TTemporary::NotMade : TTemporary::WithoutTheOwner;
 }
 
 bool TFileReplacement::OpenInPlace()
@@ -126,11 +135,11 @@ bool TFileReplacement::OpenInPlace()
     FInPlace = true;
     FError = 0;
     FFile = ::open(Name(FPath).constData(), O_WRONLY | O_CLOEXEC);
-    if (FFile < 0)
-        return Fail();
-    if (KeepCopyOfOldBytes())
+    if (FFile >= 0 && KeepCopyOfOldBytes())
         return true;
+    Fail();
     Close();
+    FInPlace = false;
     return false;
 }
 

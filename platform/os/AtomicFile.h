@@ -14,8 +14,9 @@ namespace os {
 // (the folder refuses new files, the process may not give it the file's owner or group, or
 // the file has further hard links), the file is written in place instead, once a synced copy
 // of its old bytes is in the user's data folder: a failure then writes the old bytes back from
-// the copy, and the copy goes when the new bytes are safe. A symbolic link stays a link; the
-// file it leads to is written.
+// the copy, and the copy goes when the new bytes are safe. Where no such copy can be kept,
+// a temporary file that lacks the owner or the links still replaces the file. A symbolic link
+// stays a link; the file it leads to is written.
 class TFileReplacement {
 public:
     explicit TFileReplacement(QString path);
@@ -45,7 +46,8 @@ public:
     const QString& KeptCopy() const { return FKeptCopy; }
 
 private:
-    bool OpenTemporary();
+    enum class TTemporary { Made, WithoutTheOwner, NotMade };
+    TTemporary OpenTemporary(bool withTheOwner);
     bool OpenInPlace();
     bool KeepCopyOfOldBytes();
     bool StartWriting();

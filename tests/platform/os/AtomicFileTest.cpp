@@ -221,6 +221,13 @@ TEST_F(ReplacedInPlace, AFileOfAnotherOwnerInAWritableFolderKeepsItsOwner)
     EXPECT_EQ(Content(Path()), "new\n");
     EXPECT_EQ(Status(Path()).st_uid, 0u);
     EXPECT_EQ(Entries(), QStringList{"file.txt"});
+
+    // Where no copy of the old bytes can be kept, the file is replaced as before, by the user.
+    ASSERT_EQ(::chmod(Name(FData.filePath("Corvane/Old copies")).constData(), 0500), 0);
+    EXPECT_EQ(SaveAsOtherUser(Path(), "newer\n"), "saved");
+    EXPECT_EQ(Content(Path()), "newer\n");
+    EXPECT_EQ(Status(Path()).st_uid, OtherUser);
+    EXPECT_EQ(Entries(), QStringList{"file.txt"});
 }
 
 // Another name of the same file sees the new bytes: the file is written in place.
