@@ -41,8 +41,9 @@ public:
     // stored in the file (a line break in them).
     bool WriteIniString(std::string_view section, std::string_view key, std::string_view value);
     void EraseIniSection(std::string_view section);
-    // Makes every pending write reach the disk; true only when it did.
-    bool FlushIniFile();
+    // Makes every pending write reach the disk; true only when it did, else error, when
+    // given, is the message of the failed save.
+    bool FlushIniFile(std::string* error = nullptr);
 
 private:
     std::string FPath;
@@ -53,8 +54,10 @@ private:
 TIniEntries ReadFileAssociations(const std::string& path);
 
 // Empties and writes the three sections in their order, the other sections staying as they
-// are; true only when the whole table reached the disk.
+// are; true only when the whole table reached the disk. Error, when given, is the message of
+// a failed save.
 bool WriteLanguageSettings(const std::string& path, const TIniEntries& schemes,
-                           const TIniEntries& templates, const TIniEntries& associations);
+                           const TIniEntries& templates, const TIniEntries& associations,
+                           std::string* error = nullptr);
 
 } // namespace languages

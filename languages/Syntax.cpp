@@ -115,7 +115,7 @@ void TLanguageManager::RefreshLanguages()
         SetAssociation(extension, language);
 }
 
-bool TLanguageManager::SaveLanguages()
+bool TLanguageManager::SaveLanguages(std::string* error)
 {
     const std::string settingsFile = SettingsFilePath();
     // Files are named from the table's folder, so that the table holds no path of the program
@@ -131,7 +131,7 @@ bool TLanguageManager::SaveLanguages()
     }
     for (const TLanguageAssociation& association : FAssociations)
         associations.emplace_back(association.Extension, association.Language);
-    return WriteLanguageSettings(settingsFile, schemes, templates, associations);
+    return WriteLanguageSettings(settingsFile, schemes, templates, associations, error);
 }
 
 void TLanguageManager::ClearLanguages()
