@@ -92,6 +92,9 @@ bool TFileReplacement::Open()
         FError = EISDIR;
         return false;
     }
+    // A file that the user may not write is not replaced either.
+    if (exists && ::access(Name(FPath).constData(), W_OK) != 0)
+        return Fail();
     // In place where a temporary file cannot stand for the file; as before, owner and links
     // apart, where the file cannot be written in place (no copy of its old bytes can be kept).
     const bool regular = exists && S_ISREG(old.st_mode);

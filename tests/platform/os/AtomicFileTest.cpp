@@ -190,15 +190,18 @@ TEST_F(ReplacedInPlace, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheOldBytes)
 {
     REQUIRE_OTHER_USER();
     const struct {
+        mode_t Folder;
         mode_t Mode;
         rlim_t Limit;
         int Reason;
     } cases[] = {
-        {0644, RLIM_INFINITY, EACCES},  // the other user may not write the file
-        {0666, 1000, EFBIG},            // written in place, cut short
+        {0755, 0644, RLIM_INFINITY, EACCES},  // the other user may write neither
+        {0777, 0444, RLIM_INFINITY, EACCES},  // nor replace a file it may not write
+        {0755, 0666, 1000, EFBIG},            // written in place, cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::strerror(c.Reason));
+        ASSERT_EQ(::chmod(Name(FFolder.path()).constData(), c.Folder), 0);
         ASSERT_EQ(::chmod(Name(Path()).constData(), c.Mode), 0);
         const ino_t inode = Status(Path()).st_ino;
         EXPECT_EQ(SaveAsOtherUser(Path(), std::string(5000, 'x'), c.Limit),
