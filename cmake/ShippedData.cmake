@@ -2,9 +2,11 @@
 #
 # Brings the shipped defaults into the program folder without undoing what its user changed
 # there. The manifest TO/.shipped-data holds, for each file, the hash of the bytes last put
-# there ("<hash> <path>" lines). A file is copied when it is missing or still holds those
-# bytes; a file whose bytes differ from them is the user's and stays, with its old line, so
-# that it follows the shipped file again once it is back to those bytes.
+# there ("<hash> <path>" lines). A file is copied when it still holds those bytes, or when it
+# is missing and was never put there; a file whose bytes differ from them is the user's and
+# stays, as does the absence of one that the user deleted (a language deleted or renamed),
+# each with its old line, so that it follows the shipped file again once it is back to those
+# bytes. Without the manifest, every missing file is brought again.
 cmake_minimum_required(VERSION 3.25)
 
 set(manifest ${TO}/.shipped-data)
@@ -30,7 +32,10 @@ foreach(path IN LISTS shipped)
   if(EXISTS ${TO}/${path})
     file(MD5 ${TO}/${path} current)
   endif()
-  if(current STREQUAL "" OR current STREQUAL last)
+  if(current STREQUAL "" AND NOT last STREQUAL "")
+    message(STATUS "Kept as deleted: ${TO}/${path}")
+    set(current ${last})
+  elseif(current STREQUAL "" OR current STREQUAL last)
     get_filename_component(folder ${TO}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
     file(COPY_FILE ${FROM}/${path} ${TO}/${path})

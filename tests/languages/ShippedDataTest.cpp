@@ -98,6 +98,23 @@ TEST_F(ShippedData, TheUsersEditsSurviveARebuildAndUntouchedFilesAreUpdated)
     EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "shipped C scheme, version 2");
 }
 
+// A language that the user deleted, or renamed, is not brought back; a new one is.
+TEST_F(ShippedData, AFileThatTheUserDeletedStaysDeleted)
+{
+    Build();
+    ASSERT_TRUE(QFile::rename(Installed("System/Languages/Pascal.syn"), Installed("System/Languages/Delphi.syn")));
+    Ship("System/Languages/Pascal.syn", "shipped Pascal scheme, version 2");
+    Ship("System/Languages/Basic.syn", "a new language");
+    Build();
+    EXPECT_FALSE(QFile::exists(Installed("System/Languages/Pascal.syn")));
+    EXPECT_EQ(Content(Installed("System/Languages/Delphi.syn")), "shipped Pascal scheme");
+    EXPECT_EQ(Content(Installed("System/Languages/Basic.syn")), "a new language");
+    // Without the manifest the program folder is made whole again.
+    ASSERT_TRUE(QFile::remove(Installed(".shipped-data")));
+    Build();
+    EXPECT_EQ(Content(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
+}
+
 // A program folder of a build from before the manifest: what differs from the shipped file
 // may be the user's, and stays.
 TEST_F(ShippedData, AFolderWithoutAManifestKeepsWhatDiffers)
