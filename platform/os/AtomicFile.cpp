@@ -69,13 +69,18 @@ bool CopyBytes(int from, int to)
     }
 }
 
-// The folder of the old bytes of files written in place; made when missing, empty when it
-// cannot be.
+// The folder, the user's own, of the old bytes of files written in place; made when missing,
+// empty when it cannot be.
 QString CopiesFolder()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString folder = data + "/Corvane/Old copies";
-    return !data.isEmpty() && QDir().mkpath(folder) ? folder : QString();
+    const bool made = !QFileInfo(folder).isDir();
+    if (data.isEmpty() || !QDir().mkpath(folder))
+        return {};
+    if (made)
+        ::chmod(Name(folder).constData(), 0700);
+    return folder;
 }
 
 } // namespace

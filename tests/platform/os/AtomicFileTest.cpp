@@ -182,6 +182,7 @@ TEST_F(ReplacedInPlace, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace)
         EXPECT_EQ(Copies(), QStringList());
         EXPECT_EQ(Entries(), (QStringList{"file.txt", "link.txt"}));
     }
+    EXPECT_EQ(Status(FData.filePath("Corvane/Old copies")).st_mode & 0777, 0700u) << "the copies are private";
 }
 
 // A failed save, whatever its reason, names the file and the reason and leaves the file as
