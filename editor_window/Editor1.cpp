@@ -189,12 +189,13 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
     int error = 0;
     {
         rt::TVFS_Stream stream(fileName, rt::VfsCreate);
-        try {
-            if (stream.Handle()) {
+        if (stream.Handle()) {
+            try {
                 WriteStream(stream);
                 written = true;
+            } catch (const streaming::EStreamError&) {
+                // told below, with the host's reason
             }
-        } catch (const streaming::EStreamError&) {
         }
         error = rt::VFSIOResult();
     }
