@@ -10,6 +10,7 @@
 #include "host_runtime/TextUtils.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "languages/dcSyntaxParser.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/streaming/Stream.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
@@ -20,8 +21,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// Where the old bytes of a file are when the host could not put them back after a failed save.
+constexpr char OldBytesKeptByTheHost[] = "a copy kept by the host";
 
 std::string UpperCase(std::string text)
 {
@@ -179,15 +184,28 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
     FSource->SetDocumentName(fileName);
     rt::ShowArrowCursor();
+    rt::VFSIOResult();  // a failure of before is not this save's
+    bool written = false;
+    int error = 0;
     {
         rt::TVFS_Stream stream(fileName, rt::VfsCreate);
-        if (!stream.Handle())
-            throw streaming::EStreamError("Cannot create file \"" + fileName + "\".");
-        try {
-            WriteStream(stream);
-        } catch (const streaming::EStreamError&) {
-            throw streaming::EStreamError("Cannot write file \"" + fileName + "\"; the file on disk is unchanged.");
+        if (stream.Handle()) {
+            try {
+                WriteStream(stream);
+                written = true;
+            } catch (const streaming::EStreamError&) {
+                // told below, with the host's reason
+            }
         }
+        error = rt::VFSIOResult();
+    }
+    // Closing the stream puts the new bytes in place, or the old ones back.
+    if (const int closing = rt::VFSIOResult())
+        error = closing;
+    if (!written || error) {
+        // A negative error: the old bytes could not be put back either.
+        throw streaming::EStreamError(
+            os::SaveFailureMessage(fileName, std::abs(error), error < 0 ? OldBytesKeptByTheHost : ""));
     }
     FSource->SetModified(false);
     return true;

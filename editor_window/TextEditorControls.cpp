@@ -116,8 +116,9 @@ constexpr char NoPrinterMessage[] = "There are no printers setup on your compute
 // Saves the language table; a table that did not reach the disk is told, never lost unsaid.
 void SaveLanguagesOrSay(languages::TLanguageManager& manager)
 {
-    if (!manager.SaveLanguages())
-        rt::ShowErrorMessage("The language settings could not be saved.");
+    std::string error;
+    if (!manager.SaveLanguages(&error))
+        rt::ShowErrorMessage(QString::fromStdString(error.empty() ? "The language settings could not be saved." : error));
 }
 
 } // namespace
