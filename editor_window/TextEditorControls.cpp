@@ -11,6 +11,8 @@
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/RuntimeUtils.h"
+#include "host_runtime/TextUtils.h"
+#include "languages/FileLanguage.h"
 #include "languages/dcSyntaxFile.h"
 #include "languages/LanguageDialog.h"
 #include "languages/SyntaxEditorDialog.h"
@@ -430,10 +432,26 @@ TTextSource::~TTextSource() = default;
 
 void TTextSource::SetExtension(const std::string& extension) { FExtension = ShortText(extension); }
 
+void TTextSource::ReadLanguageHints(const std::string& fileName)
+{
+    FFileName = ShortText(QFileInfo(QString::fromStdString(fileName)).fileName().toStdString());
+    const std::string_view text = Bytes();
+    const std::string_view firstLine = text.substr(0, std::min(text.find('\n'), std::size_t(ShortTextLength)));
+    FInterpreterLanguage = languages::LanguageOfInterpreter(languages::InterpreterOfFirstLine(firstLine));
+    FCppHeader = rt::SameTextIgnoringCase(FExtension, "h") && languages::IsCppText(text);
+}
+
 std::string TTextSource::Language()
 {
     FLanguageManager->RefreshLanguages();
-    return FLanguageManager->LanguageOfExtension(FExtension);
+    std::string language = FLanguageManager->LanguageOfExtension(FFileName);
+    if (language.empty())
+        language = FLanguageManager->LanguageOfExtension(FExtension);
+    if (language.empty() && FLanguageManager->LanguageExists(FInterpreterLanguage))
+        language = FInterpreterLanguage;
+    if (FCppHeader && rt::SameTextIgnoringCase(language, "C") && FLanguageManager->LanguageExists("C++"))
+        language = "C++";
+    return language;
 }
 
 void TTextSource::RunLanguageSetup(graphics::TColor fontColor, graphics::TColor backColor)
