@@ -17,6 +17,7 @@
 #include "languages/LanguageDialog.h"
 #include "languages/SyntaxEditorDialog.h"
 #include "languages/dcSyntaxParser.h"
+#include "platform/memo/MemoUndoGroup.h"
 #include "platform/memo/Printers.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferencesDialog.h"
@@ -513,6 +514,28 @@ void TTextSource::LoadCodeTemplates()
     } catch (const std::runtime_error&) {
         CodeTemplates().Clear();  // an unreadable file is as none
     }
+}
+
+void TTextSource::ToggleComments(const TCommentMarks& marks)
+{
+    if (ReadOnly() || marks.Empty())
+        return;
+    int32_t first = 0, last = 0;
+    SelectedLines(first, last);
+    const bool selected = HasSelection();
+    const memo::TPoint caret = CaretPos();
+    std::vector<std::string> lines;
+    for (int32_t line = first; line <= last; ++line)
+        lines.push_back(GetLineText(line));
+    const std::vector<std::string> toggled = ToggledComments(lines, marks);
+    memo::TUndoGroup group(Editor());
+    for (int32_t line = first; line <= last; ++line)
+        if (toggled[std::size_t(line - first)] != lines[std::size_t(line - first)])
+            SetLineText(line, toggled[std::size_t(line - first)]);
+    if (selected)
+        SetSelection({0, first}, last + 1 < LineCount() ? memo::TPoint{0, last + 1} : memo::TPoint{ColumnOf(last, LineLength(last)), last});
+    else
+        SetCaretPos(caret);
 }
 
 // The name at the cursor.

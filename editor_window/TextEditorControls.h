@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor_window/CommentToggle.h"
 #include "languages/Syntax.h"
 #include "platform/memo/DCMemo.h"
 #include "platform/memo/MemoSource.h"
@@ -140,6 +141,10 @@ public:
     int32_t FindFirstLine(const std::string& text, bool caseSensitive, bool wholeWords,
                           bool regularExpression);
     int32_t FindNextLine();
+
+    // The comments of the selected lines (the caret's line without a selection) toggled
+    // with the marks, as one undo step; a selection is widened to the whole lines.
+    void ToggleComments(const TCommentMarks& marks);
 
     std::unique_ptr<QDialog> CreateSearchDialog() override;
     std::unique_ptr<QDialog> CreateReplaceDialog() override;

@@ -1,6 +1,7 @@
 // The real module loaded by the host core: the language of a document from its whole file
 // name, from its "#!" first line and, for a header, from its text; Save As to another
-// extension picks the language at once; toggling comments with the language's comment.
+// extension picks the language at once; the host's ToggleComment process comments lines
+// with the language's comment.
 #include "E2eSupport.h"
 
 #include "host/core/DocumentPage.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -117,6 +119,52 @@ TEST_F(DocumentLanguage, SaveAsToAnotherExtensionPicksTheLanguageAtOnce)
     document->SetFileName(back.c_str());
     ASSERT_NE(document->SaveDocument(back.c_str()), 0);
     EXPECT_EQ(StyleAt(editor, text, "def"), StyleAt(editor, text, "f()"));
+}
+
+std::string ReadBytes(const std::string& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(DocumentLanguage, ToggleCommentUsesTheLanguagesCommentAndASecondToggleGivesTheBytesBack)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool WholeText;  // else the caret's line, the second
+        std::string Toggled;
+    } rows[] = {
+        {"count.c", "int a;\r\n  int b;\r\n", true, "// int a;\r\n//   int b;\r\n"},
+        {"count.c", "int a;\n    int b;\nint c;", false, "int a;\n    // int b;\nint c;"},
+        {"Makefile", "all: x\n\tcc x.c\n", true, "# all: x\n# \tcc x.c\n"},
+        {"CMakeLists.txt", "project(x)\n", true, "# project(x)\n"},
+        {"run.sh", "echo a\n\necho b\n", true, "# echo a\n\n# echo b\n"},
+        {"tool.py", "x = 1\n", true, "# x = 1\n"},
+        {"page.html", "<p>\n</p>\n", true, "<!-- <p> -->\n<!-- </p> -->\n"},
+        {"design.vhd", "end;\n", true, "-- end;\n"},
+        {"plain.txt", "a\nb\n", true, "a\nb\n"},  // no language, no comment
+    };
+    for (const auto& row : rows) {
+        const std::string path = Write(row.Name, row.Text);
+        const TRef<IServerDocument> document = Host.OpenDocument("Text", path);
+        ASSERT_TRUE(document) << row.Name;
+        const TRef<IServerDocumentView> view = host::MainViewOf(document.get());
+        char parameters[256] = "NewLineNumber=1";
+        Host.RunProcess(row.WholeText ? "TextEdit:SelectAll" : "TextEdit:GotoLineFromParams", parameters,
+                        sizeof parameters, view.get());
+        parameters[0] = '\0';
+        EXPECT_NE(Host.RunProcess("TextEdit:ToggleComment", parameters, sizeof parameters, view.get()), 0);
+        document->SaveDocument(path.c_str());
+        EXPECT_EQ(ReadBytes(path), row.Toggled) << row.Name;
+        Host.RunProcess("TextEdit:ToggleComment", parameters, sizeof parameters, view.get());
+        document->SaveDocument(path.c_str());
+        EXPECT_EQ(ReadBytes(path), row.Text) << row.Name << ": toggled back";
+        QueryRef<ITextEditorCommands>(document)->Undo(nullptr, 0);
+        document->SaveDocument(path.c_str());
+        EXPECT_EQ(ReadBytes(path), row.Toggled) << row.Name << ": one undo step";
+        Host.CloseDocument(document.get());
+    }
 }
 
 } // namespace
