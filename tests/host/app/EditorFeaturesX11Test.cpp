@@ -16,11 +16,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -140,6 +140,73 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     found->selectionModel()->setCurrentIndex(found->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
     EXPECT_EQ(CaretLine(wordCount), 3);
+}
+
+// The pixels of a part of a picture drawn in a strong colour (navy, green, teal, maroon),
+// not in black, grey or the window's cream: highlighted text shows many.
+int ColouredPixels(const QImage& Picture, const QRect& Part)
+{
+    int coloured = 0;
+    for (int y = Part.top(); y <= Part.bottom(); ++y)
+        for (int x = Part.left(); x <= Part.right(); ++x) {
+            const QColor c = Picture.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+        }
+    return coloured;
+}
+
+TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByNameAndFirstLine)
+{
+    const struct {
+        const char* Name;
+        const char* Picture;
+        std::string Text;
+    } rows[] = {
+        {"Makefile", "makefile.png",
+         "# Builds the tool.\nCC := gcc\nOBJECTS := $(patsubst %.c,%.o,$(wildcard src/*.c))\n\n"
+         "ifeq ($(OS),Windows_NT)\n  EXE := .exe\nendif\n\ntool$(EXE): $(OBJECTS)\n\t$(CC) -o $@ $^ # link\n"},
+        {"CMakeLists.txt", "cmakelists.png",
+         "# Builds the word counter.\ncmake_minimum_required(VERSION 3.20)\nproject(WordCount C)\n\n"
+         "#[[ A block comment\n    over two lines ]]\nset(SOURCES src/count.c src/main.c)\n"
+         "add_executable(wordcount ${SOURCES})\ntarget_link_libraries(wordcount PRIVATE m)\n"
+         "message(STATUS \"sources: ${SOURCES}\")\n"},
+        {"build", "shell-script.png",
+         "#!/bin/bash\n# Counts the words of each file named.\ntotal=0\nfor file in \"$@\"; do\n"
+         "    words=$(wc -w < \"$file\")\n    total=$((total + words))\n    echo \"${file##*/}: $words\"\n"
+         "done\nexit 0\n"},
+    };
+    for (const auto& row : rows) {
+        Window.OpenPath(Write(row.Name, row.Text));
+        Show();
+        QApplication::processEvents();
+        QWidget* editor = nullptr;
+        for (QWidget* slot : Window.findChildren<QWidget*>("CEditor"))
+            if (slot->isVisible())
+                editor = slot;
+        ASSERT_NE(editor, nullptr) << row.Name;
+        const QImage picture = Window.grab().toImage();
+        SavePicture(Window, QString("language-") + row.Picture);
+        const QRect text(editor->mapTo(&Window, QPoint(40, 0)), QSize(300, 200));
+        EXPECT_GT(ColouredPixels(picture, text), 200) << row.Name << ": keywords, comments and texts in their colours";
+    }
+}
+
+TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
+{
+    const QString path = Write("Makefile", "all: x\n");
+    IServerDocument* document = Window.OpenPath(path);
+    Show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Slash, Qt::ControlModifier);
+    std::array<char, 64> line{};
+    QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
+    EXPECT_STREQ(line.data(), "# all: x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::ControlModifier);
+    QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
+    EXPECT_STREQ(line.data(), "all: x");
 }
 
 } // namespace
