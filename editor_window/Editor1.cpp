@@ -133,16 +133,22 @@ void TTextWindow::SetupEditor()
 bool TTextWindow::PrepareForFile(const std::string& fileName)
 {
     FSource->SetDocumentName(fileName);
-    std::string extension = text::ShortText(rt::VFSExtractFileExt(fileName));
-    if (!extension.empty())
-        extension.erase(0, 1);
-    FSource->SetExtension(text::ShortText(LanguageKeyForExtension(extension)));
+    ReadLanguageKeys(fileName);
     ApplyPreferences();
     FView->SetTemplatesType("Custom");
     for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
         FView->RemoveBookmark(n);
     FSource->SetModified(false);
     return true;
+}
+
+void TTextWindow::ReadLanguageKeys(const std::string& fileName)
+{
+    std::string extension = text::ShortText(rt::VFSExtractFileExt(fileName));
+    if (!extension.empty())
+        extension.erase(0, 1);
+    FSource->SetExtension(text::ShortText(LanguageKeyForExtension(extension)));
+    FSource->ReadLanguageHints(fileName);
 }
 
 void TTextWindow::ApplyPreferences()
@@ -208,6 +214,13 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
             os::SaveFailureMessage(fileName, std::abs(error), error < 0 ? OldBytesKeptByTheHost : ""));
     }
     FSource->SetModified(false);
+    // Saved under another name or with another first line: the language may be another one.
+    const std::string language = FSource->Language();
+    ReadLanguageKeys(fileName);
+    if (FSource->Language() != language) {
+        FSource->ApplySyntaxScheme(*FParser);
+        FSource->LoadCodeTemplates();
+    }
     return true;
 }
 

@@ -128,6 +128,8 @@ protected:
 private:
     // The objects from the class hooks, SetupEditor, and the view as the focus.
     void CreateEditor();
+    // The language's keys from the file name and the text: the extension and the hints.
+    void ReadLanguageKeys(const std::string& fileName);
     // All three status panels, reported when the view is shown or gets the focus.
     void ReportStatus();
     int32_t RequestedLine(const std::string& request) const;
