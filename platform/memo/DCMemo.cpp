@@ -669,14 +669,14 @@ void TDCMemo::NarrowTemplateList()
 }
 
 // Shows the templates whose names begin with the prefix, letter case ignored; with none,
-// the list closes.
+// or for a view that is not shown (the list has no screen to open on), the list closes.
 void TDCMemo::ShowTemplateList(const QString& prefix)
 {
     std::string items;
     for (const TMemoCodeTemplate& item : FSource->CodeTemplates().Items())
         if (QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive))
             items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
-    if (items.empty())
+    if (items.empty() || !FEditor->isVisible())
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
     else
         FEditor->SendScintilla(Sci::SCI_USERLISTSHOW, UserListTemplates, items.c_str());
