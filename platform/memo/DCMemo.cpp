@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -34,6 +35,18 @@ struct TInsertModeState {
     bool Insert = true;
     std::vector<TDCMemo*> Views;
 };
+// A list opens at the caret, on the screen that holds it: none opens for a view that is not
+// shown, or whose caret lies on no screen (the engine would ask that screen for its size).
+bool CaretOnAScreen(const QsciScintillaBase& editor)
+{
+    if (!editor.isVisible())
+        return false;
+    const long caret = editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const QPoint point(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, caret)),
+                       int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, caret)));
+    return QGuiApplication::screenAt(editor.viewport()->mapToGlobal(point)) != nullptr;
+}
+
 TInsertModeState& InsertState()
 {
     static TInsertModeState state;
@@ -669,14 +682,14 @@ void TDCMemo::NarrowTemplateList()
 }
 
 // Shows the templates whose names begin with the prefix, letter case ignored; with none,
-// or for a view that is not shown (the list has no screen to open on), the list closes.
+// or with no screen to open on, the list closes.
 void TDCMemo::ShowTemplateList(const QString& prefix)
 {
     std::string items;
     for (const TMemoCodeTemplate& item : FSource->CodeTemplates().Items())
         if (QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive))
             items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
-    if (items.empty() || !FEditor->isVisible())
+    if (items.empty() || !CaretOnAScreen(*FEditor))
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
     else
         FEditor->SendScintilla(Sci::SCI_USERLISTSHOW, UserListTemplates, items.c_str());

@@ -1,9 +1,10 @@
 // Short command sequences through the real module that once broke it: styling on demand
 // between an edit and its after-change step, parameter texts not terminated within their
 // size, an answer refused after its temporary file was written, a line set beside a lone
-// CR, and the code template list of an editor that is not shown.
+// CR, and the code template list of an editor that is not shown or lies on no screen.
 #include "E2eSupport.h"
 
+#include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
 
 #include <gtest/gtest.h>
@@ -175,10 +176,16 @@ TEST_F(CommandSequenceFaults, SettingALineBesideALoneCrKeepsTheOtherLines)
         }
 }
 
-// The document's window is never shown here: the template list does not pop up.
-TEST_F(CommandSequenceFaults, TemplateListIsNotShownForAHiddenEditor)
+// The template list opens at the caret on a screen: not for a view that is not shown, nor
+// for one whose caret lies on no screen.
+TEST_F(CommandSequenceFaults, TemplateListOpensOnlyOnAScreen)
 {
     const TRef<IServerDocument> document = Open("templates.c", "int main(void)\n{\n}\n");
+    Run(document, {&C::ExpandCodeTemplate, &C::ExpandCodeTemplate});
+    host::TDocumentPage page(document.get());
+    page.resize(640, 400);
+    page.move(40000, 40000);
+    page.show();
     Run(document, {&C::ExpandCodeTemplate, &C::ExpandCodeTemplate});
     EXPECT_EQ(Text(document), "int main(void)\n{\n}\n");
 }
