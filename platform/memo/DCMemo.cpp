@@ -31,10 +31,6 @@ constexpr int FirstLineStyleMarker = TMemoDocument::FirstLineStyleMarker;
 constexpr int FirstLineStyleIndicator = TMemoStyling::FirstLineStyleIndicator;
 constexpr int UserListTemplates = 1;
 
-struct TInsertModeState {
-    bool Insert = true;
-    std::vector<TDCMemo*> Views;
-};
 // A list opens at the caret, on the screen that holds it: none opens for a view that is not
 // shown, or whose caret lies on no screen (the engine would ask that screen for its size).
 bool CaretOnAScreen(const QsciScintillaBase& editor)
@@ -47,6 +43,10 @@ bool CaretOnAScreen(const QsciScintillaBase& editor)
     return QGuiApplication::screenAt(editor.viewport()->mapToGlobal(point)) != nullptr;
 }
 
+struct TInsertModeState {
+    bool Insert = true;
+    std::vector<TDCMemo*> Views;
+};
 TInsertModeState& InsertState()
 {
     static TInsertModeState state;

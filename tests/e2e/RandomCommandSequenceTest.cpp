@@ -3,8 +3,8 @@
 // redo, saves and reloads, the views placed in a page and taken out again. After every step
 // the text, its lines, the answers about it, the caret and the modified flag must agree with
 // each other and with what is known of the text: the bytes of the last save or load while
-// it is unmodified, the texts seen before after an undo or redo, the expected line after a
-// line is set. A failure names the seed and the steps that led to it.
+// it is unmodified, the texts seen before after an undo or redo, the expected text after a
+// line is set or a text is typed at the caret. A failure names the seed and the steps that led to it.
 //
 // A short run is part of the tests. A long run:
 //   NORVIK_RANDOM_SEQUENCES=5000 NORVIK_RANDOM_STEPS=300 build/bin/e2e_tests --gtest_filter='RandomCommandSequences.*'
@@ -219,6 +219,7 @@ private:
     std::string RandomRequest();
     void RunCommand();
     void RunParameterCommand();
+    void ExpectInsertion(const std::string& Before, const std::string& Inserted);
     void SetLine();
     void UndoOrRedo();
     void SaveOrReload();
@@ -377,7 +378,10 @@ void TSequence::RunParameterCommand()
     const std::string given(buffer, room);
     FMayMarkUnmodified = command.Command == Run<&C::ProcessCommand> && request.find("ClearDirtyFlag") != std::string::npos;
     const std::string before = Text();
-    command.Command(*FCommands, size < 0 && Chance(50) ? nullptr : buffer, size);
+    char* const params = size < 0 && Chance(50) ? nullptr : buffer;
+    if (command.Command == Run<&C::InsertText>)
+        ExpectInsertion(before, size > 0 && std::memchr(params, 0, room) ? std::string(params) : std::string());
+    command.Command(*FCommands, params, size);
     if (!exact && std::any_of(owned.begin() + std::ptrdiff_t(room), owned.end(), [](char c) { return c != '\xA5'; }))
         Fail("an answer ran past its buffer");
     if (AnswersIntoItsBuffer(command.Command) && std::string(buffer, room) != given && std::memchr(buffer, 0, room) == nullptr)
@@ -396,6 +400,30 @@ void TSequence::RunParameterCommand()
             Fail("a whole-text file is left that no answer names");
     }
     Check(before, true);
+}
+
+// Text without tabs typed at a caret inside an ASCII line without tabs (where the caret's
+// column is its byte), with nothing selected, goes in at the caret.
+void TSequence::ExpectInsertion(const std::string& Before, const std::string& Inserted)
+{
+    int32_t selected = 0, line = -1, column = -1;
+    FCommands->CanCopy(nullptr, &selected, nullptr, nullptr, nullptr, nullptr);
+    const std::string caret = Query("Command=GetCurrentCursorPosition");
+    std::string value;
+    rt::GetParameterValue(caret.c_str(), "LineNumber", value);
+    rt::TextToInteger(value, line);
+    rt::GetParameterValue(caret.c_str(), "Column", value);
+    rt::TextToInteger(value, column);
+    const std::vector<TLineSpan> spans = LineSpans(Before);
+    if (selected || line < 0 || std::size_t(line) >= spans.size() || Inserted.find('\t') != std::string::npos)
+        return;
+    const TLineSpan& span = spans[std::size_t(line)];
+    const std::string_view text = std::string_view(Before).substr(span.Start, span.End - span.Start);
+    if (column < 0 || std::size_t(column) > text.size()
+        || std::any_of(text.begin(), text.end(), [](char c) { return c == '\t' || static_cast<unsigned char>(c) >= 0x80; }))
+        return;
+    FExpected = Before.substr(0, span.Start + std::size_t(column)) + Inserted + Before.substr(span.Start + std::size_t(column));
+    FHasExpected = true;
 }
 
 void TSequence::SetLine()
@@ -526,7 +554,7 @@ void TSequence::Check(const std::string& Before, bool Edit)
     const std::string text = Text();
     FSeen.push_back(text);
     if (FHasExpected && text != FExpected)
-        Fail("the line set changed more than the line");
+        Fail("the text differs from the one expected:\n" + FExpected + "\n(expected), shown:\n" + text);
     FHasExpected = false;
     const std::vector<std::string> lines = SplitLines(text);
     const int32_t count = FAccess->GetLineCount();
