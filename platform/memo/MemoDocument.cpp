@@ -138,6 +138,7 @@ void TMemoDocument::Load(const TPieceReader& read, int64_t length, bool collectU
 
 TMemoDocument::TInsertState TMemoDocument::BeginLoadInsertion()
 {
+    Settle();  // a change before the load is told before the text goes, also inside a call of ours
     const TInsertState state{ReadOnly(), Send(Sci::SCI_GETUNDOCOLLECTION) != 0};
     FLoading = true;
     Send(Sci::SCI_SETREADONLY, 0);

@@ -263,6 +263,7 @@ void TMemoStyling::RebuildStyleMap()
 
 void TMemoStyling::Loaded()
 {
+    assert(!FStyledLines.EditPending && "the edit before the load was told whole");
     FStyledLines.Clear();
     FLineStates.Assign(size_t(FDocument.LineCount()));
 }
