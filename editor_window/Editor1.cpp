@@ -345,29 +345,33 @@ void TTextWindow::SelectCaretLine() { FSource->SelectLine(); }
 void TTextWindow::TransferText(char* params, int32_t size)
 {
     const std::size_t capacity = params && size > 0 ? std::size_t(size) : 0;
+    const std::string request = RequestIn(params, size);
     std::string value;
-    if (rt::GetParameterValue(params, "GetSize", value)) {
+    if (rt::GetParameterValue(request.c_str(), "GetSize", value)) {
         int64_t characters = 0;
         for (int32_t line = 0; line < LineCount(); ++line)
             characters += FSource->LineLength(line) + 2;
         rt::SetParameterValues(params, capacity, {{"Size", std::to_string(characters)}});
         return;
     }
-    if (rt::GetParameterValue(params, "GetAll", value)) {
+    if (rt::GetParameterValue(request.c_str(), "GetAll", value)) {
         const std::string fileName = text::ShortText(rt::MakeTempFileName());
         if (fileName.empty())
             return;
+        // the answer that names the file must fit before the text goes into it
         QFile file(QFile::decodeName(fileName.c_str()));
+        rt::TParameterList answer;
+        rt::AddParameter(answer, "FileName", fileName);
         const std::string_view bytes = FSource->Bytes();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-            || !file.flush()) {
+        if (rt::BuildParameters(answer).size() >= capacity || !file.open(QIODevice::WriteOnly)
+            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
             file.remove();
             return;
         }
-        rt::SetParameterValues(params, capacity, {{"FileName", fileName}}, rt::TParameterWrite::Replace);
+        rt::BuildParameters(answer, params, capacity);
         return;
     }
-    if (!rt::GetParameterValue(params, "LineNumber", value))
+    if (!rt::GetParameterValue(request.c_str(), "LineNumber", value))
         return;
     int32_t line = 0;
     if (!rt::TextToInteger(value, line))
@@ -435,9 +439,10 @@ void TTextWindow::ReceiveCrossProbe(const char* params)
 void TTextWindow::GetCrossProbeTarget(char* params, int32_t size)
 {
     const std::size_t capacity = params && size > 0 ? std::size_t(size) : 0;
+    const std::string request = RequestIn(params, size);
     std::string kind;
-    if (!rt::GetParameterValue(params, "TargetKind", kind))
-        rt::GetParameterValue(params, "TargetKind1", kind);
+    if (!rt::GetParameterValue(request.c_str(), "TargetKind", kind))
+        rt::GetParameterValue(request.c_str(), "TargetKind1", kind);
     kind = UpperCase(kind);
     const std::string selection = text::ShortText(FSource->HasSelection() ? FSource->SelectedText() : std::string());
     if (selection.empty()) {

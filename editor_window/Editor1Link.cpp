@@ -37,11 +37,16 @@ void Answer(char* params, int32_t size, std::initializer_list<rt::TParameterPair
 
 } // namespace
 
+std::string TTextWindow::RequestIn(const char* params, int32_t size)
+{
+    return params && size > 0 ? std::string(params, strnlen(params, std::size_t(size))) : std::string();
+}
+
 void TTextWindow::ProcessCommand(char* params, int32_t size)
 {
-    if (!params || size <= 0)
+    const std::string request = RequestIn(params, size);
+    if (request.empty())
         return;
-    const std::string request(params, strnlen(params, std::size_t(size)));
     const std::string command = Value(request, "Command");
     const std::string action = Value(request, "Action");
     if (Is(command, "LinkWithDebugger")) {
