@@ -1,7 +1,7 @@
-// The host's main window: helpers for paths, drags and command states, then the window's
-// construction and menus, opening (what cannot open is refused first), saving, closing one
-// document and quitting (one question for all unsaved changes, UnsavedChangesDialog), the
-// key and drop filter, and the tabs' titles and the actions' states.
+// The host's main window: its menus and their commands, documents in tab pages, opening
+// (what cannot open is refused first), saving and closing files (recent files, dropped
+// files; at quitting one question for all unsaved changes, UnsavedChangesDialog), the search
+// panel, and the titles, actions and status panels kept in step with the current document.
 #include "MainWindow.h"
 #include "UnsavedChangesDialog.h"
 
@@ -386,7 +386,9 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
             return false;
         }
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, "Save", "Could not save " + FileNameOf(Document) + ":\n" + error.what()
+        const QString keptCopy = host::TakeKeptCopy();
+        QMessageBox::critical(this, "Save", "Could not save " + QFileInfo(FileNameOf(Document)).fileName() + ":\n" + error.what()
+                                                + (keptCopy.isEmpty() ? "" : "\n\nIts old bytes are in " + keptCopy + ".")
                                                 + "\n\nThe text is still open, with its changes.");
         UpdateTitles();
         return false;

@@ -7,7 +7,7 @@
 
 #include "editor_window/DiskChangeBar.h"
 #include "editor_window/DiskWatch.h"
-#include "tests/support/AsOtherUser.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/DialogDriving.h"
 
 #include <QDir>
@@ -230,19 +230,18 @@ TEST_F(TextWindowDisk, ReloadKeepsTheCaretTheScrollAndTheBookmarksOnLinesThatSti
 
 TEST_F(TextWindowDisk, AFileTheUserMayNotWriteOpensWithANotice)
 {
+    if (!CanRunAsOtherUser())
+        GTEST_SKIP() << "only the super-user can take another user";
     QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                              | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-    WriteFile("theirs.c", "read only\n");
-    QFile::setPermissions(QString::fromStdString(Path("theirs.c")), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    {
-        const AsOtherUser user;
-        if (!user.Active())
-            GTEST_SKIP() << "cannot take another user here";
-        ASSERT_TRUE(Window->LoadFile(Path("theirs.c")));
-    }
-    ASSERT_TRUE(BarShown());
-    EXPECT_EQ(BarText(), "theirs.c is read-only for you: changes cannot be saved to it.");
-    EXPECT_EQ(Source().SaveToBytes(), "read only\n");
+    WriteFile("theirs.c", "read only\n");  // the super-user's, which others may read
+    const std::string opened = RunAsOtherUser([this] {
+        Window->LoadFile(Path("theirs.c"));
+        return (BarShown() ? BarText().toStdString() : "(no bar)") + " | " + Source().SaveToBytes();
+    });
+    EXPECT_EQ(opened, "theirs.c is read-only for you: changes cannot be saved to it. | read only\n");
+    ASSERT_TRUE(Window->LoadFile(Path("theirs.c")));
+    EXPECT_FALSE(BarShown()) << "its owner may write it";
 }
 
 TEST_F(TextWindowDisk, TheFocusFindsAChangeBeforeTheWatchTellsOfIt)

@@ -3,6 +3,7 @@
 // The host's window with the real module loaded, the module's per-user settings in a
 // folder of the test, and a scratch folder; the documents still open close at the end.
 #include "host/app/MainWindow.h"
+#include "tests/support/ConfigHome.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ class NorvikHost : public ::testing::Test {
 protected:
     NorvikHost()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
         EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
         host::AddTextEditShortCuts(Host.UIServices());
     }
@@ -30,7 +30,8 @@ protected:
     }
     QString Sample(const QString& Name = "WordCount.c") { return Copy(NORVIK_BIN_DIR "/Samples/WordCount.c", Name); }
 
-    QTemporaryDir Config, Folder;
+    TConfigHome Config;
+    QTemporaryDir Folder;
     host::THost Host;
     host::TMainWindow Window{Host};
 };
