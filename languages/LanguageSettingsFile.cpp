@@ -1,9 +1,11 @@
 #include "languages/LanguageSettingsFile.h"
 
+#include "platform/text/TextHelpers.h"
+
 namespace languages {
 namespace {
 
-std::string_view Cut(std::string_view text) { return text.substr(0, ShortTextLength); }
+std::string_view Cut(std::string_view text) { return text.substr(0, text::ShortTextLength); }
 
 // Values are read through a buffer of 257 bytes, then cut to a short text.
 constexpr std::size_t ReadBufferSize = 257;
@@ -27,7 +29,7 @@ std::vector<std::string> TLanguageSettingsFile::ReadIniKeys(std::string_view sec
 {
     std::vector<std::string> keys = FProfile.Keys(Cut(section));
     for (std::string& key : keys)
-        key.resize(std::min(key.size(), ShortTextLength));
+        key.resize(std::min(key.size(), text::ShortTextLength));
     return keys;
 }
 

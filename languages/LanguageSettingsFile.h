@@ -17,8 +17,6 @@
 // Section names, keys and the values read are short texts of at most 255 characters.
 namespace languages {
 
-constexpr std::size_t ShortTextLength = 255;
-
 inline constexpr char SchemesSection[] = "SyntaxSchemes";
 inline constexpr char TemplatesSection[] = "CodeTemplates";
 inline constexpr char AssociationsSection[] = "FileAssociations";

@@ -1,8 +1,12 @@
+// The language manager: where the language folders are (a user's own copy where the
+// shipped folder cannot be written), the language table read from and saved to its
+// settings file, and the languages, their files and the extension associations.
 #include "languages/Syntax.h"
 
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "languages/LanguageSettingsFile.h"
+#include "platform/os/FileExistence.h"
 #include "platform/os/FileStamp.h"
 #include "platform/os/FolderCopy.h"
 #include "platform/text/TextHelpers.h"
@@ -18,7 +22,7 @@
 namespace languages {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return rt::SameTextIgnoringCase(a, b); }
+bool SameName(std::string_view a, std::string_view b) { return text::SameIgnoringAsciiCase(a, b); }
 
 // The host's program folder with a trailing separator; empty when the host does not say,
 // and then no path is formed at all (a relative one would name other files).
@@ -62,8 +66,6 @@ std::string DirectoryPath(const std::string& relative)
     }
     return QFileInfo(PathName(own)).isDir() ? own : shipped;
 }
-
-bool FileExists(const std::string& path) { return !path.empty() && QFile::exists(PathName(path)); }
 
 // The names of the folder's files with the extension, ordered by name without letter case.
 QStringList FilesWithExtension(const std::string& directory, const std::string& extension)
@@ -182,7 +184,7 @@ void TLanguageManager::DeleteLanguage(std::string_view name)
         if (!SameName(language.Name, deleted))
             return false;
         for (const std::string& file : {language.SchemeFile, language.TemplateFile})
-            if (FileExists(file))
+            if (os::FileOrFolderExists(file))
                 QFile::remove(PathName(file));
         return true;
     });
@@ -202,9 +204,9 @@ bool TLanguageManager::RenameLanguage(std::string_view oldName, std::string_view
         std::string Target;
     };
     std::vector<TMove> moves;
-    if (FileExists(language->SchemeFile))
+    if (os::FileOrFolderExists(language->SchemeFile))
         moves.push_back({&language->SchemeFile, SchemeFileNameFor(newName)});
-    if (FileExists(language->TemplateFile))
+    if (os::FileOrFolderExists(language->TemplateFile))
         moves.push_back({&language->TemplateFile, TemplateFileNameFor(newName)});
     for (std::size_t done = 0; done < moves.size(); ++done) {
         if (!QFile::rename(PathName(*moves[done].Stored), PathName(moves[done].Target))) {

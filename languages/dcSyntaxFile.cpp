@@ -1,3 +1,6 @@
+// The scheme file (.syn): named values, fields that read and write one member of an item
+// each, the record tables of every item kind built from them, messages, identifier sets,
+// and last the reading and writing of whole schemes.
 #include "languages/dcSyntaxFile.h"
 
 #include "host_runtime/EDAClientMessageBox.h"

@@ -1,3 +1,6 @@
+// Private-profile (INI) files: parsing lines into sections and keys, reading the file in
+// its encoding, looking up, changing and erasing entries, writing the text back in one
+// replacement, and the free functions that do one such step on a named file.
 #include "platform/os/PrivateProfile.h"
 
 #include "platform/os/AtomicFile.h"

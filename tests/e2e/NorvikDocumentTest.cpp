@@ -5,8 +5,10 @@
 
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RT_ClientServerInterface.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,7 @@ protected:
         return line + ":" + column;
     }
 
+    TConfigHome Config;  // the settings a test writes stay its own
     QTemporaryDir Folder;
     TRecordingWindow Window;
     host::THost Host;
@@ -161,21 +164,8 @@ TEST_F(NorvikDocument, OpenEditSaveReloadClose)
 
 TEST_F(NorvikDocument, OddFilesComeBackByteForByte)
 {
-    struct TRow {
-        const char* Name;
-        std::string Bytes;
-    };
-    const TRow rows[] = {
-        {"nul.c", std::string("a\0b\nc\0\n", 7)},
-        {"latin1.c", "caf\xE9\n\xFF\xFE\x80 end\n"},
-        {"cr-only.c", "one\rtwo\rthree\r"},
-        {"mixed.c", "crlf\r\nlf\ncr\rend"},
-        {"no-final-break.c", "int a;\nint b;"},
-        {"empty.c", ""},
-        {"blank-lines.c", "\n\n\r\n\r\n"},
-    };
-    for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Name);
+    for (const TOddFile& row : OddFiles) {
+        SCOPED_TRACE(row.Pins);
         const std::string path = WriteFile(row.Name, row.Bytes);
         const TRef<IServerDocument> document = Open(path);
         ASSERT_TRUE(document);

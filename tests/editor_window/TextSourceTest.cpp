@@ -1,3 +1,5 @@
+// Tests of the window's text source, by concern: names at the cursor, line search and go
+// to line, editing with the program's dialogs, and the language and scheme setups.
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileSizeLimit.h"

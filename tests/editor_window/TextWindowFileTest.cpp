@@ -1,6 +1,7 @@
 #include "tests/editor_window/WindowFixtures.h"
 #include "platform/os/AtomicFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/PieceStream.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -15,21 +16,6 @@ using window_test::WindowTest;
 namespace {
 
 using TextWindowFile = WindowTest;
-
-struct TOddFile {
-    const char* Pins;
-    std::string Bytes;
-};
-
-const TOddFile OddFiles[] = {
-    {"NUL bytes inside lines", std::string("int a;\0b\n\0\0\n", 13)},
-    {"bytes that are not UTF-8", "caf\xe9 \xff\xfe\r\n\x80\x81\r\n"},
-    {"CR-only line breaks", "one\rtwo\rthree\r"},
-    {"mixed line breaks", "lf\ncrlf\r\ncr\rlf again\n"},
-    {"no final line break", "first\nlast"},
-    {"an empty file", ""},
-    {"only line breaks", "\n\r\n\r\r\n"},
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "PreferencesFixtures.h"
 #include "platform/os/PrivateProfile.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
@@ -231,20 +232,12 @@ TEST_F(PreferencesFile, PrimitivesWriteTheirFormats)
 
 TEST_F(PreferencesFile, ModuleStartReadsTheFileInTheMakersFolder)
 {
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
-    ASSERT_TRUE(QDir(FFolder.path()).mkpath("Corvane"));
-    QFile file(FFolder.filePath("Corvane/TextEditVeyra.INI"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Text Preferences]\r\nMarginWidth=42\r\n");
-    file.close();
+    std::optional<TConfigHome> home(std::in_place);
+    home->WriteFile(SettingsFileLeafName, "[Text Preferences]\r\nMarginWidth=42\r\n");
     EXPECT_TRUE(OpenSettingsFile());
-    if (wasSet)
-        qputenv("XDG_CONFIG_HOME", saved);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFileName(), QFile::encodeName(file.fileName()).toStdString());
+    const QString file = home->Path(SettingsFileLeafName);
+    home.reset();
+    EXPECT_EQ(SettingsFileName(), QFile::encodeName(file).toStdString());
     EXPECT_EQ(SharedPreferences().MarginWidth, 42);
 }
 

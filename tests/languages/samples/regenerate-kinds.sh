@@ -10,7 +10,7 @@ bin=$(cd "${1:-$samples/../../../build/bin}" && pwd)
 # The shipped languages themselves: build/bin keeps what a user changed there.
 languages=$(cd "$samples/../../../data/System/Languages" && pwd)
 for sample in "$samples"/*; do
-  case "$sample" in *.kinds | *.sh) continue ;; esac
+  case "$sample" in *.kinds | */regenerate-kinds.sh) continue ;; esac
   extension=$(echo "${sample##*.}" | tr '[:upper:]' '[:lower:]')
   language=$(sed -n '/^\[FileAssociations\]/,/^\[/s/^'"$extension"'=//p' "$languages/Languages.ini" | tr -d '\r')
   if [ -z "$language" ]; then
