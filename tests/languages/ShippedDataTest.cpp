@@ -2,6 +2,7 @@
 
 #include "host_runtime/HostClient.h"
 #include "platform/os/AtomicFile.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "languages/Syntax.h"
 
@@ -133,8 +134,8 @@ TEST_F(ShippedData, AFolderWithoutAManifestKeepsWhatDiffers)
 // of them, which an update of the program brings up to date where the user did not change it.
 TEST(UsersCopyOfTheLanguages, FollowsAnUpdateOfTheProgramAndKeepsTheUsersEdits)
 {
-    QTemporaryDir program(QCoreApplication::applicationDirPath() + "/installed-XXXXXX"), config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QTemporaryDir program(QCoreApplication::applicationDirPath() + "/installed-XXXXXX");
+    const TConfigHome config;
     const QString shipped = program.filePath("System/Languages");
     ASSERT_TRUE(QDir().mkpath(shipped));
     const auto ship = [&](const char* name, std::string_view bytes) {
@@ -143,7 +144,7 @@ TEST(UsersCopyOfTheLanguages, FollowsAnUpdateOfTheProgramAndKeepsTheUsersEdits)
     ship("C.syn", "shipped C scheme");
     ship("Pascal.syn", "shipped Pascal scheme");
     ship("Languages.ini", "[FileAssociations]\r\nc=C\r\npas=Pascal\r\n");
-    const QString own = config.filePath("Corvane/" + QFileInfo(program.path()).fileName() + "/System/Languages");
+    const QString own = config.Path(QFileInfo(program.path()).fileName() + "/System/Languages");
     const auto content = [&](const char* name) {
         QFile file(own + '/' + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -176,5 +177,4 @@ TEST(UsersCopyOfTheLanguages, FollowsAnUpdateOfTheProgramAndKeepsTheUsersEdits)
     EXPECT_EQ(content("Languages.ini"), usersTable);
     EXPECT_EQ(content("Pascal.syn"), "shipped Pascal scheme, version 2");
     rt::ShutDownHostClient();
-    qunsetenv("XDG_CONFIG_HOME");
 }
