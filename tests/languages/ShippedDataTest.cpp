@@ -87,7 +87,9 @@ TEST_F(ShippedData, TheUsersEditsSurviveARebuildAndUntouchedFilesAreUpdated)
     Ship("System/Languages/Languages.ini", "[FileAssociations]\r\nc=C\r\npas=Pascal\r\npp=Pascal\r\n");
     Ship("System/Languages/Basic.syn", "a new language");
     EXPECT_EQ(Build(), "Kept as its user left it: " + Installed("System/Languages/C.syn").toStdString() + "\n"
-                           + "Kept as its user left it: " + Installed("System/Languages/Languages.ini").toStdString() + "\n");
+                           + "Kept as its user left it: " + Installed("System/Languages/Languages.ini").toStdString()
+                           + "\nTo take shipped files back, delete them and " + FProgram.path().toStdString()
+                           + "/.shipped-data, then build again.\n");
     Build();  // a build without changes changes nothing
     EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "the user's colours");
     EXPECT_EQ(Content(Installed("System/Languages/Languages.ini")), usersTable);
