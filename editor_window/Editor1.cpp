@@ -8,7 +8,6 @@
 #include "editor_window/DiskChangeBar.h"
 #include "editor_window/DiskWatch.h"
 #include "host_runtime/EDAClientMessageBox.h"
-
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RuntimeUtils.h"
@@ -279,6 +278,10 @@ void TTextWindow::ShowDiskNotice(TDiskNotice notice)
 
 void TTextWindow::ReloadFromDisk()
 {
+    if (!os::FileStampOf(FSource->DocumentName())) {  // gone since the bar showed: nothing to read
+        ShowDiskNotice(TDiskNotice::Deleted);
+        return;
+    }
     if (FSource->Modified() && !rt::AskConfirmation(ReloadLosesChangesQuestion))
         return;
     const memo::TPoint caret = FSource->CaretPos();

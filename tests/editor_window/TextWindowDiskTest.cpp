@@ -8,6 +8,7 @@
 #include "editor_window/DiskChangeBar.h"
 #include "editor_window/DiskWatch.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/DialogDriving.h"
 
 #include <QDir>
@@ -125,6 +126,16 @@ TEST_F(TextWindowDisk, OwnSavesAreNotOutsideChanges)
         ExpectNoBox();
         ASSERT_TRUE(Window->SaveFile("", File()));
         QCoreApplication::processEvents();
+    }
+    {
+        // Where the folder takes no new file the save writes the file in place.
+        const ReadOnlyFolder folder(Folder.path());
+        if (folder.Active()) {
+            Source().InsertText("in place ");
+            ExpectNoBox();
+            ASSERT_TRUE(Window->SaveFile("", File()));
+            QCoreApplication::processEvents();
+        }
     }
     DrainWatchEvents();
     EXPECT_FALSE(BarShown());
@@ -295,4 +306,16 @@ TEST_F(TextWindowDisk, ReloadOverUnsavedChangesAsksFirst)
     Button("ReloadButton")->click();
     EXPECT_EQ(Source().SaveToBytes(), "one\ntwo\nthree\ntheirs\n");
     EXPECT_FALSE(Source().Modified());
+}
+
+TEST_F(TextWindowDisk, ReloadOfAFileGoneSinceTheBarShowedSaysItWasDeleted)
+{
+    Shell("echo more >> \"$1\"");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
+    QFile::remove(QString::fromStdString(File()));
+    ExpectNoBox();
+    Button("ReloadButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BarText(), "file.c was deleted on disk. Save writes it again.");
+    EXPECT_EQ(Source().SaveToBytes(), "one\ntwo\nthree\n") << "the text stays";
 }
