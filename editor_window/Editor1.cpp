@@ -92,7 +92,6 @@ TTextWindow::TTextWindow(TConstruction, QWidget* owner, TTextPanel* panel)
 void TTextWindow::CreateEditor()
 {
     FDiskWatch = new TDiskWatch(this);
-    FDiskBar = new TDiskChangeBar(this);
     FSource = TextSourceClass().release();
     FSource->setParent(this);
     FParser = ParserClass();
@@ -107,11 +106,8 @@ void TTextWindow::CreateEditor()
             ReportStatus();
         }
     });
-    // The bar that tells of the file on disk stands above the text.
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, FDiskBar);
     connect(FDiskWatch, &TDiskWatch::Changed, this,
             [this](bool deleted) { ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed); });
-    connect(FDiskBar, &TDiskChangeBar::ReloadClicked, this, &TTextWindow::ReloadFromDisk);
 }
 
 TTextWindow::~TTextWindow()
@@ -265,7 +261,8 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 
 void TTextWindow::FollowFile(const std::string& fileName, std::optional<os::TFileStamp> known)
 {
-    FDiskBar->hide();
+    if (FDiskBar)
+        FDiskBar->hide();
     FDiskWatch->Follow(HasFolderPart(fileName) ? fileName : std::string(), known);
     if (known && !os::MayWrite(fileName))
         ShowDiskNotice(TDiskNotice::ReadOnly);
@@ -273,6 +270,12 @@ void TTextWindow::FollowFile(const std::string& fileName, std::optional<os::TFil
 
 void TTextWindow::ShowDiskNotice(TDiskNotice notice)
 {
+    // The bar is made at its first notice, above the text: most documents never show one.
+    if (!FDiskBar) {
+        FDiskBar = new TDiskChangeBar(this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, FDiskBar);
+        connect(FDiskBar, &TDiskChangeBar::ReloadClicked, this, &TTextWindow::ReloadFromDisk);
+    }
     FDiskBar->ShowNotice(notice, ShownFileName(FSource->DocumentName()), FSource->Modified());
 }
 
@@ -360,7 +363,7 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
     if (states & memo::msInsertModeChanged)
         rt::SetHostStatusText(2, QString::fromStdString(FView->InsertModeText()));
     rt::SetHostStatusText(3, FView->ReadOnly() ? "Read Only" : FView->Modified() ? "Modified" : "");
-    if (!FDiskBar->isHidden())
+    if (FDiskBar && !FDiskBar->isHidden())
         FDiskBar->Retell(FView->Modified());
     if (states & memo::msCommandsChanged)
         FView->UpdateCommands();

@@ -176,7 +176,7 @@ private:
     TRef<IUnknown> FLinkReference;
     std::string FPrintTitle;
     TDiskWatch* FDiskWatch = nullptr;
-    TDiskChangeBar* FDiskBar = nullptr;
+    TDiskChangeBar* FDiskBar = nullptr;  // made at the first notice
 };
 
 // The question before a reload throws away unsaved changes.

@@ -99,7 +99,6 @@ const TOutsideChange OutsideChanges[] = {
 
 TEST_F(FileOnDisk, AnotherProgramsChangeShowsTheBar)
 {
-    ASSERT_NE(Bar(), nullptr) << "the bar is a part of the editor's form";
     for (const TOutsideChange& change : OutsideChanges) {
         SCOPED_TRACE(change.Pins);
         std::ofstream(Path, std::ios::binary) << "int a;\n";
@@ -108,7 +107,7 @@ TEST_F(FileOnDisk, AnotherProgramsChangeShowsTheBar)
         ASSERT_FALSE(BarShown());
         Shell(change.Command);
         ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
-        EXPECT_EQ(BarText(), change.Says);
+        EXPECT_EQ(BarText(), change.Says) << "in a bar of the editor's form";
         EXPECT_EQ(Document->GetModified(), 0) << "the text is the one loaded";
     }
 }
@@ -122,9 +121,9 @@ TEST_F(FileOnDisk, OwnSaveShowsNoBar)
     // A document whose file is made after the save hears of it after the save's events.
     const std::string later = Path + ".later";
     const TRef<IServerDocument> second = Host.OpenDocument("Text", later);
-    QWidget* secondBar = QueryRef<ITextEditorCommands>(second)->GetWindow(nullptr, 0)->findChild<QWidget*>("DiskChangeBar");
+    QWidget* secondForm = QueryRef<ITextEditorCommands>(second)->GetWindow(nullptr, 0);
     std::ofstream(later) << "made\n";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !secondBar->isHidden(); }, Bound));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondForm->findChild<QWidget*>("DiskChangeBar") != nullptr; }, Bound));
     EXPECT_FALSE(BarShown());
 }
 

@@ -48,7 +48,7 @@ protected:
         });
     }
     TDiskChangeBar* Bar() const { return Window->findChild<TDiskChangeBar*>("DiskChangeBar"); }
-    bool BarShown() const { return !Bar()->isHidden(); }
+    bool BarShown() const { return Bar() && !Bar()->isHidden(); }
     QString BarText() const { return Bar()->findChild<QLabel*>("DiskChangeText")->text(); }
     QPushButton* Button(const char* name) const { return Bar()->findChild<QPushButton*>(name); }
     // Until a new file made in the folder has reached a watch of its own: the watches share
