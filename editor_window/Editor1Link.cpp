@@ -1,6 +1,6 @@
 // The "Command=" protocol of a text window: other modules drive its location marks and ask
-// small questions, and a debugger links with it to be told of breakpoint changes and of the
-// window's end.
+// small questions, a debugger links with it to be told of breakpoint changes and of the
+// window's end, and the host's menu toggles the comments of the selected lines.
 //
 // Requests are read from a copy of the caller's text, within its size. Answers are built
 // whole and written into the caller's buffer within its size, or not at all: an answer is
@@ -37,11 +37,16 @@ void Answer(char* params, int32_t size, std::initializer_list<rt::TParameterPair
 
 } // namespace
 
+std::string TTextWindow::RequestIn(const char* params, int32_t size)
+{
+    return params && size > 0 ? std::string(params, strnlen(params, std::size_t(size))) : std::string();
+}
+
 void TTextWindow::ProcessCommand(char* params, int32_t size)
 {
-    if (!params || size <= 0)
+    const std::string request = RequestIn(params, size);
+    if (request.empty())
         return;
-    const std::string request(params, strnlen(params, std::size_t(size)));
     const std::string command = Value(request, "Command");
     const std::string action = Value(request, "Action");
     if (Is(command, "LinkWithDebugger")) {
@@ -69,6 +74,8 @@ void TTextWindow::ProcessCommand(char* params, int32_t size)
         Answer(params, size, {{"DirtyFlag", FSource->Modified() ? "True" : "False"}});
     } else if (Is(command, "GetWordAtCursor")) {
         Answer(params, size, {{"WordAtCursor", text::ShortText(FSource->WordAtCursor())}});
+    } else if (Is(command, "ToggleComment")) {
+        FSource->ToggleComments(CommentMarksOf(FParser->SyntaxScheme()));
     }
 }
 

@@ -44,7 +44,14 @@ void TLanguageSettingsFile::EraseIniSection(std::string_view section)
     FProfile.EraseSection(Cut(section));
 }
 
-bool TLanguageSettingsFile::FlushIniFile() { return FProfile.Save(FPath); }
+bool TLanguageSettingsFile::FlushIniFile(std::string* error)
+{
+    QString failure;
+    const bool flushed = FProfile.Save(FPath, &failure);
+    if (!flushed && error)
+        *error = failure.toStdString();
+    return flushed;
+}
 
 TIniEntries ReadFileAssociations(const std::string& path)
 {
@@ -58,7 +65,8 @@ TIniEntries ReadFileAssociations(const std::string& path)
 }
 
 bool WriteLanguageSettings(const std::string& path, const TIniEntries& schemes,
-                           const TIniEntries& templates, const TIniEntries& associations)
+                           const TIniEntries& templates, const TIniEntries& associations,
+                           std::string* error)
 {
     TLanguageSettingsFile file(path);
     bool written = true;
@@ -69,7 +77,7 @@ bool WriteLanguageSettings(const std::string& path, const TIniEntries& schemes,
         for (const auto& [key, value] : *entries)
             written = file.WriteIniString(section, key, value) && written;
     }
-    return file.FlushIniFile() && written;
+    return file.FlushIniFile(error) && written;
 }
 
 } // namespace languages

@@ -117,16 +117,23 @@ void TLanguageManager::RefreshLanguages()
         SetAssociation(extension, language);
 }
 
-bool TLanguageManager::SaveLanguages()
+bool TLanguageManager::SaveLanguages(std::string* error)
 {
+    const std::string settingsFile = SettingsFilePath();
+    // Files are named from the table's folder, so that the table holds no path of the program
+    // folder or of the user's copy and stays right wherever that folder goes.
+    const QDir folder = QFileInfo(PathName(settingsFile)).absoluteDir();
+    const auto stored = [&](const std::string& path) {
+        return path.empty() ? path : QFile::encodeName(folder.relativeFilePath(PathName(path))).toStdString();
+    };
     TIniEntries schemes, templates, associations;
     for (const TLanguage& language : FLanguages) {
-        schemes.emplace_back(language.Name, language.SchemeFile);
-        templates.emplace_back(language.Name, language.TemplateFile);
+        schemes.emplace_back(language.Name, stored(language.SchemeFile));
+        templates.emplace_back(language.Name, stored(language.TemplateFile));
     }
     for (const TLanguageAssociation& association : FAssociations)
         associations.emplace_back(association.Extension, association.Language);
-    return WriteLanguageSettings(SettingsFilePath(), schemes, templates, associations);
+    return WriteLanguageSettings(settingsFile, schemes, templates, associations, error);
 }
 
 void TLanguageManager::ClearLanguages()

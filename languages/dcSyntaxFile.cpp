@@ -638,7 +638,7 @@ void SaveSchemeFile(const TSyntaxScheme& scheme, const std::string& fileName)
 {
     QString error;
     if (!os::WriteFileAtomically(QFile::decodeName(fileName.c_str()), SchemeToText(scheme), &error))
-        throw ESchemeFileError("Cannot write file \"" + fileName + "\". " + error.toStdString());
+        throw ESchemeFileError(error.toStdString());
 }
 
 void SetSchemeFileMessageHandler(TSchemeFileMessageHandler handler)

@@ -174,7 +174,16 @@ void TMemoSource::SetLineText(int32_t line, std::string_view text)
 {
     if (line < 0 || line >= LineCount())
         return;
-    ReplaceRange(FDocument.LineStart(line), FDocument.LineEnd(line), text);
+    const int64_t start = FDocument.LineStart(line), end = FDocument.LineEnd(line);
+    // An empty line between a lone CR and an LF would make them one break and the line
+    // would go: the line's own break becomes a CR too.
+    const auto byteAt = [this](int64_t position) { return char(Send(Sci::SCI_GETCHARAT, static_cast<unsigned long>(position))); };
+    if (text.empty() && start > 0 && byteAt(start - 1) == '\r' && FDocument.NextLineStart(line) == end + 1
+        && byteAt(end) == '\n') {
+        ReplaceRange(start, end + 1, "\r");
+        return;
+    }
+    ReplaceRange(start, end, text);
 }
 
 bool TMemoSource::Modified() const { return FDocument.Modified(); }

@@ -160,6 +160,9 @@ public:
     TPoint SelEnd() const;
     void SetSelection(TPoint anchor, TPoint caret, bool column = false);
     void ClearSelection();
+    // The lines the selection covers (the caret's without one); a line selection that ends
+    // at column 0 leaves that line out.
+    void SelectedLines(int32_t& first, int32_t& last) const;
     std::string SelectedText() const;
     TPoint PositionToPoint(int64_t position) const;
     int64_t PointToPosition(TPoint point, int32_t* virtualSpace = nullptr) const;
@@ -302,7 +305,6 @@ private:
     bool TypeInRun(std::string_view utf8);
     void EditKeepingSelection(int64_t from, int64_t to, const std::function<void()>& edit);
     void DeleteKeepingSelection(int64_t from, int64_t to);
-    void SelectedLines(int32_t& first, int32_t& last) const;
     void TransformSelectedLines(const std::function<std::string(const std::string&)>& transform);
     void IndentLinesToTabStop(bool forward);
     void ChangeSelectionCase(bool upper);

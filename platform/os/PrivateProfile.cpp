@@ -273,9 +273,9 @@ std::string TPrivateProfile::Bytes() const
     return wide.toStdString();
 }
 
-bool TPrivateProfile::Save(const std::string& path) const
+bool TPrivateProfile::Save(const std::string& path, QString* error) const
 {
-    return FReadable && os::WriteFileAtomically(PathName(path), Bytes());
+    return FReadable && os::WriteFileAtomically(PathName(path), Bytes(), error);
 }
 
 std::string TPrivateProfile::String(std::string_view section, std::string_view key,

@@ -186,22 +186,25 @@ TEST_F(NorvikDocument, FailedSaveKeepsTheOldFileAndTheEdits)
     const TRef<IServerDocument> document = Open(path);
     char more[] = "more text that makes the file longer than the limit";
     Commands(document)->InsertText(more, sizeof more);
+    std::string failure = "(none)";
     {
         const TFileSizeLimit limit(1024);
-        EXPECT_ANY_THROW(document->SaveDocument(""));
+        try {
+            document->SaveDocument("");
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
     }
+    EXPECT_EQ(failure, "Cannot write file \"" + path + "\": File too large. The file on disk is unchanged.");
     EXPECT_EQ(ReadBytes(path), std::string(2000, 'k')) << "the old file is intact";
     EXPECT_NE(document->GetModified(), 0) << "the edit is still unsaved";
     {
+        // Once the disk takes it, the save goes through, in a folder that refuses new files too.
         const ReadOnlyFolder folder(Folder.path());
-        if (folder.Active()) {
-            EXPECT_ANY_THROW(document->SaveDocument(""));
-        }
+        EXPECT_NE(document->SaveDocument(""), 0);
     }
-    EXPECT_EQ(ReadBytes(path), std::string(2000, 'k'));
-    EXPECT_NE(document->GetModified(), 0);
-    EXPECT_NE(document->SaveDocument(""), 0) << "once the disk takes it, the save goes through";
     EXPECT_EQ(ReadBytes(path).substr(0, sizeof more - 1), more);
+    EXPECT_EQ(document->GetModified(), 0);
 }
 
 TEST_F(NorvikDocument, AnswersThatDoNotFitAreRefused)

@@ -3,7 +3,7 @@
 #include "PreferencesFixtures.h"
 #include "platform/os/PrivateProfile.h"
 #include "tests/support/ConfigHome.h"
-#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,9 +208,7 @@ TEST_F(PreferencesFile, SettingsPathLongerThanAShortTextIsRefused)
 TEST_F(PreferencesFile, FailedWriteKeepsTheOldFileAndSaysSo)
 {
     Put("[Text Preferences]\r\nMarginWidth=3\r\n");
-    ReadOnlyFolder readOnly(FFolder.path());
-    if (!readOnly.Active())
-        GTEST_SKIP() << "no way to make a folder read-only here";
+    const TFileSizeLimit limit(8);  // as a full disk
     EXPECT_FALSE(WritePreferences());
     EXPECT_FALSE(WriteProfileInteger(PreferencesSection, "MarginWidth", 4));
     EXPECT_EQ(Content(), "[Text Preferences]\r\nMarginWidth=3\r\n");
