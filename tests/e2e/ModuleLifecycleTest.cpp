@@ -260,8 +260,8 @@ TEST(NorvikModule, LoadsThroughItsFactoryAndBindsToTheHost)
     EXPECT_EQ(library.Symbol("StartUpHostClient"), nullptr) << "only the factory is exported";
 }
 
-// Qt keeps the type information of the module's classes once it has registered them: the
-// module loaded again after its last unload still shows its themed dialogs.
+// Qt keeps the types registered with it after the module is unloaded: the module loaded
+// again still shows its themed dialogs.
 TEST(NorvikModule, LoadedAgainAfterItsLastUnloadItStillShowsItsDialogs)
 {
     QTemporaryDir folder;
