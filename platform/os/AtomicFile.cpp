@@ -1,3 +1,6 @@
+// Writing a file whole or not at all: helpers on descriptors and the folder of kept old
+// bytes, then TFileReplacement (a temporary beside the file, or the file itself in place
+// with a copy of its old bytes), and last the messages and the one-call atomic write.
 #include "platform/os/AtomicFile.h"
 
 #include <QDir>

@@ -1,3 +1,5 @@
+// Tests of the host's file system functions: paths, files, written and read streams and
+// their failures (VfsApi), then the module's binding that saves documents through them.
 #include "host/core/VfsApi.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "tests/support/FileSizeLimit.h"
