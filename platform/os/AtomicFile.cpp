@@ -1,6 +1,7 @@
-// Writing a file whole or not at all: helpers on descriptors and the folder of kept old
-// bytes, then TFileReplacement (a temporary beside the file, or the file itself in place
-// with a copy of its old bytes), and last the messages and the one-call atomic write.
+// Replacing a file without ever leaving it half written: helpers over file descriptors first
+// (the written file of a path, unique new files, whole writes and copies, the folder of old
+// copies), then TFileReplacement (opening beside or in place, writing, commit and cancel with
+// the old bytes put back), then the message of a failed save and WriteFileAtomically.
 #include "platform/os/AtomicFile.h"
 
 #include <QDir>
