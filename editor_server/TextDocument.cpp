@@ -3,6 +3,8 @@
 // the view or the text source), and last the document-level commands.
 #include "editor_server/TextDocument.h"
 
+#include "editor_server/DocumentRecovery.h"
+
 #include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"
 #include "host_runtime/EDAClientMessageBox.h"
@@ -109,6 +111,7 @@ int32_t TTextDocument::LoadDocument()
     rt::ReleaseFreedMemoryAtIdle();
     RefuseTooLargeFile(GetFileName());
     FWindow->LoadFile(GetFileName());
+    OfferRecovery(*this);
     return ProtocolTrue;
 }
 

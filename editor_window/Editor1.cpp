@@ -4,6 +4,8 @@
 // Editor1Link.cpp.
 #include "editor_window/Editor1.h"
 
+#include "editor_window/DocumentJournal.h"
+
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RuntimeUtils.h"
@@ -65,6 +67,7 @@ void TTextWindow::CreateEditor()
 {
     FSource = TextSourceClass().release();
     FSource->setParent(this);
+    FJournal = std::make_unique<TDocumentJournal>(*FSource);
     FParser = ParserClass();
     FView = ViewClass().release();
     SetupEditor();
@@ -80,6 +83,7 @@ void TTextWindow::CreateEditor()
 TTextWindow::~TTextWindow()
 {
     SendShutDownNotice();
+    FJournal.reset();  // a clean close leaves no journal
     // The view lets go of the source, and the source of the parser, before each goes.
     delete FView;
     delete FSource;
@@ -137,6 +141,7 @@ bool TTextWindow::PrepareForFile(const std::string& fileName)
     for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
         FView->RemoveBookmark(n);
     FSource->SetModified(false);
+    FJournal->Rebase(fileName);
     return true;
 }
 
@@ -190,6 +195,7 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
         }
     }
     FSource->SetModified(false);
+    FJournal->Rebase(fileName);
     return true;
 }
 

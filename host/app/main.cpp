@@ -7,6 +7,7 @@
 // picture of the main window once it is shown, then quits.
 #include "MainWindow.h"
 #include "MenuCommands.h"
+#include "NewDocumentRecovery.h"
 #include "platform/os/AtomicFile.h"
 
 #include <QAbstractEventDispatcher>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         const bool last = i + 1 == files.size();
         window.OpenPath(files[i], last && lineGiven ? std::optional<int>(line) : std::nullopt);
     }
+    QTimer::singleShot(0, &window, [&host, &window] { host::OfferNewDocumentRecovery(host, &window); });
 
     return QApplication::exec();
 }

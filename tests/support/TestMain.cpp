@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The sanitizers' settings of every test executable, however the test is started: stack
@@ -12,11 +14,14 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 // Every test executable runs inside one application object on the offscreen platform,
-// as the module runs inside the host's.
+// as the module runs inside the host's, with a data folder of its own (recovery journals
+// never reach the account's).
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
