@@ -130,7 +130,11 @@ bool ReplayJournal(memo::TMemoSource& source, const os::TJournal& journal)
 {
     if (!JournalFits(journal, int64_t(source.Bytes().size())))
         return false;
-    for (const os::TJournalEdit& edit : journal.Edits)
+    int64_t caret = 0;
+    for (const os::TJournalEdit& edit : journal.Edits) {
         source.ReplaceBytes(edit.Position, edit.Insertion ? edit.Position : edit.Position + edit.Length, edit.Bytes);
+        caret = edit.Position + (edit.Insertion ? edit.Length : 0);
+    }
+    source.SetCaretPos(source.PositionToPoint(caret));
     return true;
 }
