@@ -56,6 +56,7 @@ bool OpenBeside(const std::string& fileName, std::string_view currentText, const
     TTextSource& source = document->Window()->Source();
     source.ReplaceText(currentText);
     ReplayJournal(source, journal);
+    document->Window()->Journal().Flush();
     client->ShowDocument(opened.get());
     return true;
 }
@@ -65,13 +66,14 @@ void Recover(TTextDocument& document, const os::TJournal& journal)
     const std::string& fileName = journal.Header.Path;
     TTextSource& source = document.Window()->Source();
     const std::string_view text = source.Bytes();
-    if (!JournalFits(journal, int64_t(text.size()))) {
+    if (!os::JournalFits(journal, int64_t(text.size()))) {
         rt::ShowErrorMessage(QString::fromStdString("The unsaved changes of " + fileName
                                                     + " do not fit its text; the journal stays in " + os::RecoveryFolder() + "."));
         return;
     }
     if (int64_t(text.size()) == journal.Header.Size && os::FastHash(text) == journal.Header.Hash) {
         ReplayJournal(source, journal);
+        document.Window()->Journal().Flush();  // the changes in this session's journal before the old one goes
     } else if (OpenBeside(fileName, text, journal)) {
         rt::ShowInformationMessage(QString::fromStdString(
             fileName + " was changed since the unsaved changes were made. They were made in its current text "

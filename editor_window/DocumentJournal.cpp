@@ -26,6 +26,7 @@ TDocumentJournal::TDocumentJournal(memo::TMemoSource& source) : FSource(source)
     FSyncTimer.setInterval(SyncDelayMs);
     connect(&FSyncTimer, &QTimer::timeout, this, [this] { FWriter.Sync(); });
     FHeader.NeverSaved = true;
+    FHeader.Session = os::CurrentSession();
     FSource.SetTextWatcher(this);
 }
 
@@ -42,7 +43,6 @@ void TDocumentJournal::Rebase(const std::string& fileName)
     const std::string_view base = FHeader.NeverSaved ? std::string_view() : FSource.Bytes();
     FHeader.Size = int64_t(base.size());
     FHeader.Hash = os::FastHash(base);
-    FHeader.Session = os::CurrentSession();
     FSavedTextIsBase = true;
     RestartFromBase();
     Flush();
@@ -94,9 +94,10 @@ void TDocumentJournal::Schedule()
 void TDocumentJournal::Flush()
 {
     FFlushTimer.stop();
-    if (FWholeTextPending && FSource.Modified())
+    const bool modified = FSource.Modified();  // tells an edit not yet told first
+    if (FWholeTextPending && modified)
         RecordWholeText();
-    if (!FSource.Modified() || FRecords.empty()) {
+    if (!modified || FRecords.empty()) {
         FWriter.Remove();
         FWritten = 0;
         return;
@@ -114,21 +115,9 @@ void TDocumentJournal::Flush()
     FSyncTimer.start();
 }
 
-bool JournalFits(const os::TJournal& journal, int64_t length)
-{
-    for (const os::TJournalEdit& edit : journal.Edits) {
-        if (edit.Position > length || (!edit.Insertion && edit.Length > length - edit.Position))
-            return false;
-        length += edit.Insertion ? edit.Length : -edit.Length;
-        if (length >= 0x7FFFFFFF)
-            return false;
-    }
-    return true;
-}
-
 bool ReplayJournal(memo::TMemoSource& source, const os::TJournal& journal)
 {
-    if (!JournalFits(journal, int64_t(source.Bytes().size())))
+    if (!os::JournalFits(journal, int64_t(source.Bytes().size())))
         return false;
     int64_t caret = 0;
     for (const os::TJournalEdit& edit : journal.Edits) {

@@ -50,9 +50,6 @@ private:
     QTimer FFlushTimer, FSyncTimer;
 };
 
-// Checks that each edit of the journal lies inside the text as the edits before it left it,
-// for a text of `length` bytes.
-bool JournalFits(const os::TJournal& journal, int64_t length);
 // Makes the journal's edits in the text, as edits that can be undone, with the caret after
 // the last; false, with the text unchanged, when they do not fit it.
 bool ReplayJournal(memo::TMemoSource& source, const os::TJournal& journal);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -74,7 +75,10 @@ bool OpenRecovered(THost& Host, const os::TJournal& Journal)
     const std::optional<std::string> text = RecoveredText(Journal);
     if (!text)
         return false;
-    const std::string name = "Recovered " + Journal.Header.Path;
+    // The journal's name for it, without any folder part: the document stays a new one.
+    std::string name = QFileInfo(QString::fromStdString(Journal.Header.Path)).fileName().toStdString();
+    if (!name.starts_with("Recovered "))
+        name = "Recovered " + (name.empty() ? std::string("Untitled.txt") : name);
     std::array<char, rt::VfsResultBufferSize> kind{};
     VFSAPI_VFS_GetFileEditorName(name.c_str(), kind.data());
     const TRef<IServerDocument> document = Host.CreateDocument(kind.data(), name);
@@ -85,7 +89,7 @@ bool OpenRecovered(THost& Host, const os::TJournal& Journal)
     document->LoadDocument();
     TBytesStream stream(*text);
     access->LoadFromStream(&stream);
-    document->SetModified(ProtocolTrue);
+    document->SetModified(ProtocolTrue);  // the module writes its journal here, before the old one goes
     Host.ShowDocument(document.get());
     return true;
 }

@@ -27,6 +27,8 @@ namespace {
 
 constexpr std::string_view Magic = "NVKRJ001";
 constexpr uint32_t LargestPayload = 0x7FFFFFFF;
+constexpr int64_t LargestText = 0x7FFFFFFF;        // the editor holds texts below 2 GiB
+constexpr int64_t LargestJournal = int64_t(4) << 30;
 constexpr uint64_t Prime1 = 0x9E3779B185EBCA87ull, Prime2 = 0xC2B2AE3D27D4EB4Full;
 
 uint64_t Rotate(uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
@@ -302,9 +304,8 @@ std::string RecoveryFolder()
 std::string NewJournalPath(const TJournalHeader& header)
 {
     static std::atomic<uint64_t> count = 0;
-    const TJournalSession session = CurrentSession();
-    return RecoveryFolder() + "/" + NameKey(header.NeverSaved, header.Path) + "-" + std::to_string(session.Pid)
-           + "-" + std::to_string(session.StartTicks) + "-" + std::to_string(++count) + ".journal";
+    return RecoveryFolder() + "/" + NameKey(header.NeverSaved, header.Path) + "-" + std::to_string(header.Session.Pid)
+           + "-" + std::to_string(header.Session.StartTicks) + "-" + std::to_string(++count) + ".journal";
 }
 
 // ---- writing --------------------------------------------------------------------------
@@ -324,7 +325,7 @@ bool TJournalWriter::Create(const std::string& path, const TJournalHeader& heade
         if (slash == std::string::npos)
             break;
     }
-    FHandle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FHandle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);  // never another journal
     if (FHandle < 0)
         return false;
     FPath = path;
@@ -367,6 +368,12 @@ std::optional<TJournal> ReadJournal(const std::string& path, std::string& error)
             error = "cannot read the journal " + path + ": " + std::strerror(errno);
             return std::nullopt;
         }
+        file.seekg(0, std::ios::end);
+        if (file.tellg() > LargestJournal) {
+            error = "the journal " + path + " is larger than 4 GiB";
+            return std::nullopt;
+        }
+        file.seekg(0);
         std::ostringstream bytes;
         bytes << file.rdbuf();
         journal.Data = std::move(bytes).str();
@@ -443,10 +450,24 @@ std::vector<std::string> OrphanedJournals(const std::string& path)
     return found;
 }
 
+bool EditFits(const TJournalEdit& edit, int64_t length)
+{
+    return edit.Position <= length && (edit.Insertion ? edit.Length < LargestText - length : edit.Length <= length - edit.Position);
+}
+
+bool JournalFits(const TJournal& journal, int64_t length)
+{
+    for (const TJournalEdit& edit : journal.Edits) {
+        if (!EditFits(edit, length))
+            return false;
+        length += edit.Insertion ? edit.Length : -edit.Length;
+    }
+    return true;
+}
+
 bool ApplyJournalEdit(std::string& text, const TJournalEdit& edit)
 {
-    const auto length = int64_t(text.size());
-    if (edit.Position > length || (!edit.Insertion && edit.Length > length - edit.Position))
+    if (!EditFits(edit, int64_t(text.size())))
         return false;
     if (edit.Insertion)
         text.insert(size_t(edit.Position), edit.Bytes);

@@ -52,7 +52,7 @@ void AppendDeleteRecord(std::string& out, int64_t position, int64_t length);
 // The folder of the journals: $XDG_DATA_HOME/Corvane/Recovery, by default
 // ~/.local/share/Corvane/Recovery.
 std::string RecoveryFolder();
-// A journal's file name for a new journal of the document: unique to this process.
+// A file name for a new journal with the header: unique to the header's session.
 std::string NewJournalPath(const TJournalHeader& header);
 
 // A journal file being written: made with its header, then appended to; writes go to the
@@ -66,7 +66,8 @@ public:
 
     bool IsOpen() const { return FHandle >= 0; }
     const std::string& Path() const { return FPath; }
-    // Makes the file (the folder too) and writes the header; false when that fails.
+    // Makes the file (the folder too; never over an existing file) and writes the header;
+    // false when that fails.
     bool Create(const std::string& path, const TJournalHeader& header);
     bool Append(std::string_view records);
     void Sync();
@@ -78,7 +79,7 @@ private:
     std::string FPath;
 };
 
-// A journal read back. A last record cut short (or torn by a crash of the machine) ends
+// A journal read back (at most 4 GiB). A last record cut short (or torn by a crash of the machine) ends
 // the edits; any other damage refuses the whole journal.
 struct TJournal {
     std::string JournalPath;
@@ -97,7 +98,11 @@ std::optional<TJournalHeader> ReadJournalHeader(const std::string& path);
 // the file (its absolute path), or of never-saved documents when the path is empty.
 std::vector<std::string> OrphanedJournals(const std::string& path);
 
-// Applies the edit to the text; false, with the text as it was, when it lies outside it.
+// Whether the edit lies inside a text of `length` bytes and leaves it below 2 GiB.
+bool EditFits(const TJournalEdit& edit, int64_t length);
+// Whether each edit fits the text as the edits before it left it, from `length` bytes.
+bool JournalFits(const TJournal& journal, int64_t length);
+// Applies the edit to the text; false, with the text as it was, when it does not fit it.
 bool ApplyJournalEdit(std::string& text, const TJournalEdit& edit);
 
 } // namespace os

@@ -141,6 +141,15 @@ TEST_F(Recovery, RecoversTheEditsOntoTheUnchangedFileAsAModifiedDocument)
     EXPECT_EQ(ReadBytes(Path), Original) << "the file stays as it was until saved";
     EXPECT_FALSE(Exists(journal));
     EXPECT_EQ(Host.Documents().size(), 1u);
+    const QStringList journals = QDir(QString::fromStdString(os::RecoveryFolder())).entryList(QDir::Files);
+    ASSERT_EQ(journals.size(), 1) << "the document's own journal, written before the old one went";
+    std::string error;
+    const auto own = os::ReadJournal(os::RecoveryFolder() + "/" + journals[0].toStdString(), error);
+    ASSERT_TRUE(own) << error;
+    std::string replayed = Original;
+    for (const os::TJournalEdit& edit : own->Edits)
+        ASSERT_TRUE(os::ApplyJournalEdit(replayed, edit));
+    EXPECT_EQ(replayed, Expected());
 
     ASSERT_NE(document->SaveDocument(""), 0);
     EXPECT_EQ(ReadBytes(Path), Expected());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -97,6 +98,8 @@ TEST_F(NewDocumentRecovery, RecoversEachAsANewUnsavedDocument)
                                                              {"Recovered Untitled2.txt", "second"}}));
     EXPECT_FALSE(Exists(first));
     EXPECT_FALSE(Exists(second));
+    EXPECT_EQ(QDir(QString::fromStdString(os::RecoveryFolder())).entryList(QDir::Files).size(), 2)
+        << "the recovered documents' own journals, written before the old ones went";
 }
 
 TEST_F(NewDocumentRecovery, DiscardRemovesTheJournalsAndLaterKeepsThem)

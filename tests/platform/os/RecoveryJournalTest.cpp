@@ -56,6 +56,7 @@ protected:
     std::string Write(const std::string& records)
     {
         const std::string path = Folder.filePath("j.journal").toStdString();
+        ::unlink(path.c_str());
         os::TJournalWriter writer;
         EXPECT_TRUE(writer.Create(path, Header));
         EXPECT_TRUE(writer.Append(records));
@@ -109,6 +110,17 @@ TEST_F(RecoveryJournal, DropsATornLastRecordAndKeepsTheOthers)
         EXPECT_TRUE(journal->DroppedTornRecord);
         EXPECT_EQ(Replayed(*journal), "ello world") << records.size();
     }
+}
+
+TEST_F(RecoveryJournal, NeverWritesOverAnotherJournal)
+{
+    const std::string path = Write(Records);
+    os::TJournalWriter writer;
+    EXPECT_FALSE(writer.Create(path, Header));
+    std::string error;
+    const auto journal = os::ReadJournal(path, error);
+    ASSERT_TRUE(journal) << error;
+    EXPECT_EQ(journal->Edits.size(), 3u);
 }
 
 TEST_F(RecoveryJournal, RefusesDamageBeforeTheLastRecordAndWhatIsNoJournal)
