@@ -82,8 +82,10 @@ class Host:
         environment = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb",
                            XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_DATA_HOME=os.path.join(home, "data"))
-        self.process = subprocess.Popen([program, "--dump-text-key", self.dumps, path], env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log = os.path.join(home, f"host-{time.time_ns()}.log")
+        with open(self.log, "ab") as log:
+            self.process = subprocess.Popen([program, "--dump-text-key", self.dumps, path], env=environment,
+                                            stdout=log, stderr=log)
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=self.display.name),
@@ -92,6 +94,15 @@ class Host:
 
     def alive(self):
         return self.process.poll() is None
+
+    def failure(self, what):
+        """The error of a host that did not do what it should, with how it ended."""
+        state = "still running" if self.alive() else f"ended with {self.process.returncode}"
+        windows = [" ".join(self.xdotool("getwindowname", w)) for w in self.xdotool("search", "--onlyvisible", "--name", ".")]
+        display = "up" if self.display.process.poll() is None else "down"
+        with open(self.log, "rb") as log:
+            said = [line for line in log.read().decode(errors="replace").splitlines() if "XDG_RUNTIME_DIR" not in line]
+        return RuntimeError(f"{what} (host {state}, windows {windows}, said {said[-6:]}, display {display})")
 
     def window(self, name, timeout):
         """The id of the visible window of that name, once it shows; None after the timeout."""
@@ -204,13 +215,21 @@ REPLACE_ALL_TABS = 5  # from "prompt on replace" to the Replace All button
 
 
 def perform(host, action):
-    keys, _ = action
+    """Sends the action's keys; its editing key only once the host has handled the keys
+    before it (the host's menu keys are enabled by the state those keys leave)."""
+    keys, edits = action
     if callable(keys):
         keys(host)
-    elif keys[0] == "type":
-        host.type(keys[1])
+        return
+    kind, *keys = keys
+    if len(keys) > 1:
+        host.key(*keys[:-1])
+    if edits:
+        host.sync()
+    if kind == "type":
+        host.type(keys[-1])
     else:
-        host.key(*keys[1:])
+        host.key(keys[-1])
 
 
 def fresh_home(root, name):
@@ -221,13 +240,28 @@ def fresh_home(root, name):
     return home
 
 
+def launch(program, path, display, home, big):
+    """A host that connected to the display: Xvfb now and then refuses a connection, which
+    tells nothing of the journal, so a host that ends for it is started once more."""
+    for attempt in range(3):
+        host = Host(program, path, display, home, big)
+        time.sleep(0.3)
+        with open(host.log, "rb") as log:
+            refused = b"could not connect to display" in log.read()
+        if not refused or attempt == 2:
+            return host
+        host.kill()
+        print(f"the host could not connect to {display.name}: started again", flush=True)
+
+
 def start(program, path, display, home, big):
-    host = Host(program, path, display, home, big)
+    host = launch(program, path, display, home, big)
     # the title names the file once its document is open
     window = host.window(os.path.basename(path) + " - Orvanta", 60 if big else 20)
     if not window:
+        error = host.failure("the host showed no window")
         host.kill()
-        raise RuntimeError("the host showed no window")
+        raise error
     host.focus(window)
     host.xdotool("mousemove", "--window", window, "400", "300")
     return host
@@ -251,7 +285,7 @@ def recover(host, name):
             host.focus(window[-1])
             return asked
         time.sleep(0.05)
-    raise RuntimeError("the host did not open the file again")
+    raise host.failure("the host did not open the file again")
 
 
 def reference_texts(program, path, display, root, seed, length, big):
@@ -299,7 +333,7 @@ def kill_point(program, base, display, root, seed, length, k, big, chance):
         killer.join()
     finally:
         host.kill()
-    host = Host(program, path, display, os.path.join(root, "run"), big)
+    host = launch(program, path, display, os.path.join(root, "run"), big)
     try:
         asked = recover(host, os.path.basename(path))
         recovered = hashlib.sha256(host.dump()).hexdigest()
