@@ -360,8 +360,7 @@ void TJournalWriter::Remove()
 
 std::optional<TJournal> ReadJournal(const std::string& path, std::string& error)
 {
-    TJournal journal;
-    journal.JournalPath = path;
+    std::string data;
     {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
@@ -376,18 +375,31 @@ std::optional<TJournal> ReadJournal(const std::string& path, std::string& error)
         file.seekg(0);
         std::ostringstream bytes;
         bytes << file.rdbuf();
-        journal.Data = std::move(bytes).str();
+        data = std::move(bytes).str();
     }
+    auto journal = ParseJournal(std::move(data), error);
+    if (!journal) {
+        error = "the journal " + path + " " + error;
+        return std::nullopt;
+    }
+    journal->JournalPath = path;
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)
-        journal.WrittenMs = int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-    const std::string_view data = journal.Data;
-    if (data.substr(0, Magic.size()) != Magic) {
-        error = "the journal " + path + " is not a recovery journal";
+        journal->WrittenMs = int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return journal;
+}
+
+std::optional<TJournal> ParseJournal(std::string data, std::string& error)
+{
+    TJournal journal;
+    journal.Data = std::move(data);
+    const std::string_view bytes = journal.Data;
+    if (bytes.substr(0, Magic.size()) != Magic) {
+        error = "is not a recovery journal";
         return std::nullopt;
     }
     bool haveHeader = false;
-    const TFrames frames = ForEachFrame(data.substr(Magic.size()), [&](std::string_view payload) {
+    const TFrames frames = ForEachFrame(bytes.substr(Magic.size()), [&](std::string_view payload) {
         if (!haveHeader) {
             const auto header = ParseHeader(payload);
             if (header)
@@ -400,7 +412,7 @@ std::optional<TJournal> ReadJournal(const std::string& path, std::string& error)
         return bool(edit);
     });
     if (frames == TFrames::Damaged || !haveHeader) {
-        error = "the journal " + path + " is damaged";
+        error = "is damaged";
         return std::nullopt;
     }
     journal.DroppedTornRecord = frames == TFrames::Torn;

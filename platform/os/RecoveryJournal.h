@@ -82,6 +82,11 @@ private:
 // A journal read back (at most 4 GiB). A last record cut short (or torn by a crash of the machine) ends
 // the edits; any other damage refuses the whole journal.
 struct TJournal {
+    TJournal() = default;
+    TJournal(TJournal&&) = default;  // the edits' views stay valid: Data keeps its buffer
+    TJournal& operator=(TJournal&&) = default;
+    TJournal(const TJournal&) = delete;
+
     std::string JournalPath;
     TJournalHeader Header;
     int64_t WrittenMs = 0;           // the journal file's last write
@@ -91,6 +96,8 @@ struct TJournal {
 };
 // The journal, or none with a reason in error.
 std::optional<TJournal> ReadJournal(const std::string& path, std::string& error);
+// A journal's bytes read back; the error (none) says what they are: "is damaged", ...
+std::optional<TJournal> ParseJournal(std::string data, std::string& error);
 // Only the header; none when the file is no readable journal.
 std::optional<TJournalHeader> ReadJournalHeader(const std::string& path);
 
