@@ -5,6 +5,7 @@
 #include "E2eSupport.h"
 
 #include "platform/os/RecoveryJournal.h"
+#include "tests/support/EndedSession.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -29,26 +29,6 @@ std::string ReadBytes(const std::string& Path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-template <typename I>
-TRef<I> QueryRef(IUnknown* Object)
-{
-    TRef<I> result;
-    if (Object)
-        Object->QueryInterface(I::IID, reinterpret_cast<void**>(result.Slot()));
-    return result;
-}
-
-os::TJournalSession EndedSession()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    os::TJournalSession session = os::CurrentSession();
-    session.Pid = uint32_t(child);
-    ::waitpid(child, nullptr, 0);
-    return session;
 }
 
 const std::string Original = "int main(void)\n{\n    return 0;\n}\n";
@@ -95,7 +75,7 @@ protected:
     std::string Text(const TRef<IServerDocument>& Document)
     {
         const std::string copy = Folder.filePath("copy").toStdString();
-        QueryRef<ITextDocumentAccess>(Document.get())->SaveToFile(copy.c_str());
+        QueryRef<ITextDocumentAccess>(Document)->SaveToFile(copy.c_str());
         return ReadBytes(copy);
     }
     static bool Exists(const std::string& File) { return QFileInfo::exists(QString::fromStdString(File)); }

@@ -3,6 +3,7 @@
 #include "host/app/MainWindow.h"
 #include "host/app/NewDocumentRecovery.h"
 #include "platform/os/RecoveryJournal.h"
+#include "tests/support/EndedSession.h"
 #include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,9 @@
 
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-template <typename I>
-TRef<I> QueryRef(IUnknown* Object)
-{
-    TRef<I> result;
-    if (Object)
-        Object->QueryInterface(I::IID, reinterpret_cast<void**>(result.Slot()));
-    return result;
-}
 
 class NewDocumentRecovery : public ::testing::Test {
 protected:
@@ -40,15 +31,10 @@ protected:
     // The journal of a never-saved document of an ended session.
     static std::string LeaveJournal(const std::string& Name, const std::string& Typed)
     {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(0);
-        ::waitpid(child, nullptr, 0);
         os::TJournalHeader header;
         header.NeverSaved = true;
         header.Path = Name;
-        header.Session = os::CurrentSession();
-        header.Session.Pid = uint32_t(child);
+        header.Session = EndedSession();
         std::string records;
         os::AppendInsertRecord(records, 0, Typed);
         os::AppendDeleteRecord(records, 0, 1);

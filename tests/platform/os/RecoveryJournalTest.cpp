@@ -2,11 +2,11 @@
 // torn dropped, damage and hostile records refused, sessions told live or ended, and the
 // journals that ended sessions left found by their file.
 #include "platform/os/RecoveryJournal.h"
+#include "tests/support/EndedSession.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -25,18 +25,6 @@ std::string ReadBytes(const std::string& path)
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The session of a process that has ended.
-os::TJournalSession EndedSession()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    os::TJournalSession session = os::CurrentSession();
-    session.Pid = uint32_t(child);
-    ::waitpid(child, nullptr, 0);
-    return session;
 }
 
 class RecoveryJournal : public ::testing::Test {
