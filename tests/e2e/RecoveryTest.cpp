@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
@@ -190,6 +191,31 @@ TEST_F(Recovery, ADamagedOrMisfittingJournalIsRefusedAndKept)
         Host.CloseDocument(document.get());
         ::unlink(journal.c_str());
     }
+}
+
+// Typing journals the document within its flush; closing it, the user's discard of its
+// changes, leaves none.
+TEST_F(Recovery, AModifiedDocumentIsJournalledUntilItIsClosed)
+{
+    const QDir folder(QString::fromStdString(os::RecoveryFolder()));
+    {
+        const TRef<IServerDocument> document = Host.OpenDocument("Text", Path);
+        ASSERT_TRUE(document);
+        char typed[] = "/* typed */";
+        QueryRef<ITextEditorCommands>(document)->InsertText(typed, sizeof typed);
+        QDeadlineTimer patience(10000);
+        while (folder.entryList(QDir::Files).isEmpty() && !patience.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QStringList journals = folder.entryList(QDir::Files);
+        ASSERT_EQ(journals.size(), 1);
+        std::string error;
+        const auto journal = os::ReadJournal(os::RecoveryFolder() + "/" + journals[0].toStdString(), error);
+        ASSERT_TRUE(journal) << error;
+        EXPECT_EQ(journal->Header.Path, Path);
+        EXPECT_EQ(journal->Header.Session, os::CurrentSession());
+        Host.CloseDocument(document.get());
+    }
+    EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty());
 }
 
 // A journal of a session that still runs (the file open in another window of the editor)
