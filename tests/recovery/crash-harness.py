@@ -366,10 +366,17 @@ def run_worker(program, base, big, length, jobs, results, lock):
                 continue
             chance = random.Random(seed * 7919 + 1)
             for k in sorted(chance.sample(range(1, length), kills)):
-                try:
-                    ok, note = kill_point(program, base, display, root, seed, length, k, big, chance)
-                except RuntimeError as error:
-                    ok, note = None, f"run failed: {error}"
+                # A point that could not be run (a host that did not start, a session that
+                # went another way than the reference's) is tried once more.
+                for attempt in range(2):
+                    try:
+                        ok, note = kill_point(program, base, display, root, seed, length, k, big, chance)
+                    except RuntimeError as error:
+                        ok, note = None, f"run failed: {error}"
+                    if ok is not None:
+                        break
+                    if attempt == 0:
+                        print(f"seed {seed} kill after action {k}: tried again ({note})", flush=True)
                 with lock:
                     results.append((seed, k, ok, note))
                     verdict = {True: "byte-equal", False: "DIFFERENT", None: "not run"}[ok]
