@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTimer>
 #include <QAbstractButton>
@@ -38,6 +39,8 @@ class Recovery : public ::testing::Test {
 protected:
     Recovery()
     {
+        // a data folder of its own: the journals it finds are the ones it made
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Folder.filePath("data")));
         Host.SetWindow(&Window);
         EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
         Path = Folder.filePath("main.c").toStdString();
@@ -232,6 +235,7 @@ TEST_F(Recovery, TheJournalOfALiveSessionIsNotOffered)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(document->GetModified(), 0);
     EXPECT_TRUE(Exists(writer.Path()));
+    writer.Remove();
 }
 
 } // namespace

@@ -19,6 +19,12 @@ namespace {
 
 class DocumentJournal : public WindowTest {
 protected:
+    void SetUp() override
+    {
+        // a data folder of its own: the journals it finds are the ones it made
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Folder.filePath("data")));
+        WindowTest::SetUp();
+    }
     void Open(const std::string& bytes)
     {
         WriteFile("a.c", bytes);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -21,7 +22,12 @@ namespace {
 
 class NewDocumentRecovery : public ::testing::Test {
 protected:
-    NewDocumentRecovery() { EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE)); }
+    NewDocumentRecovery()
+    {
+        // a data folder of its own: the journals it finds are the ones it made
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Folder.filePath("data")));
+        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
+    }
     ~NewDocumentRecovery() override
     {
         for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
