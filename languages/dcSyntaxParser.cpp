@@ -1,4 +1,4 @@
-// The parser: its line state, its settings, compiling its scheme and parsing a line; the
+// The parser: its settings, compiling its scheme and parsing a line; the
 // jobs live in dcSyntaxParserCompile.cpp, dcSyntaxParserScan.cpp and dcSyntaxParserStyles.cpp.
 #include "languages/dcSyntaxParser.h"
 #include "languages/dcSyntaxParserTables.h"
@@ -6,24 +6,6 @@
 #include <cstring>
 
 namespace dcsyntax {
-
-TLineState TLineState::Unpack(uint32_t state)
-{
-    TLineState s;
-    s.StackEntry = state >> 24;
-    s.PartOfBlock = (state >> 23) & 1;
-    s.CaseSensitive = (state >> 22) & 1;
-    s.DelimiterIndex = (state >> 16) & 0x3F;
-    s.TokenState = (state >> 8) & 0xFF;
-    s.Item = state & 0xFF;
-    return s;
-}
-
-uint32_t TLineState::Pack() const
-{
-    return (StackEntry & 0xFF) << 24 | uint32_t(PartOfBlock) << 23 | uint32_t(CaseSensitive) << 22 |
-           (DelimiterIndex & 0x3F) << 16 | (TokenState & 0xFF) << 8 | (Item & 0xFF);
-}
 
 TSyntaxParser::TSyntaxParser()
 {

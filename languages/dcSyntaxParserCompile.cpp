@@ -3,6 +3,8 @@
 // its children, and a class and a first test for every byte.
 #include "languages/dcSyntaxParserTables.h"
 
+#include <algorithm>
+
 namespace dcsyntax {
 
 using namespace compiled;
@@ -193,30 +195,33 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
     }
     if (count == 0)
         return;
-    size_t capacity = 64;
-    while (capacity < count * 4)
-        capacity *= 2;
-    k.Slots.assign(capacity, {});
+    uint32_t bits = 6;
+    while ((size_t(1) << bits) < count * 4)
+        ++bits;
+    const size_t mask = (size_t(1) << bits) - 1;
+    k.Slots.assign(mask + 1, {});
+    k.Shift = 64 - bits;
     for (size_t set = 0; set < sets.size(); ++set)
         for (const std::string& word : sets[set]) {
-            uint32_t hash = HashSeed;
-            for (unsigned char c : word)
-                hash = HashByte(hash, c);
-            size_t i = SlotOf(hash, capacity - 1);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
+            const uint64_t key = KeywordKey(bytes, word.size(), false, false);  // folded already
+            const std::string rest = word.size() > 8 ? word.substr(8) : std::string();
+            size_t i = KeywordSlot(key, word.size(), k.Shift);
             bool known = false;
-            for (; k.Slots[i].Word != TKeywords::Empty; i = (i + 1) & (capacity - 1)) {
-                const TKeywords::TWord& w = k.Words[k.Slots[i].Word];
-                if (k.Slots[i].Hash == hash && w.Length == word.size() &&
-                    k.Pool.compare(w.Offset, w.Length, word) == 0) {
+            for (; k.Slots[i].Length != 0; i = (i + 1) & mask) {
+                const TKeywords::TSlot& slot = k.Slots[i];
+                if (slot.Key == key && slot.Length == word.size() &&
+                    k.Pool.compare(slot.Rest, rest.size(), rest) == 0) {
                     known = true;  // an earlier set holds it already
                     break;
                 }
             }
             if (known)
                 continue;
-            k.Slots[i] = {hash, uint32_t(k.Words.size())};
-            k.Words.push_back({uint32_t(k.Pool.size()), uint32_t(word.size()), uint32_t(set)});
-            k.Pool += word;
+            k.Slots[i] = {key, uint32_t(word.size()), uint32_t(set), uint32_t(k.Pool.size())};
+            k.Pool += rest;
+            k.MinLength = std::min(k.MinLength, word.size());
+            k.MaxLength = std::max(k.MaxLength, word.size());
         }
 }
 
@@ -281,6 +286,7 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
     t.KindStyle[tkHex] = style(b.UseNumbers ? b.FIHexNum : text, tkHex);
     t.KindStyle[tkIdentifier] = style(b.UseIdentifiers ? b.FIIdentifier : text, tkIdentifier);
     t.KindStyle[tkSymbol] = style(b.UseSymbols ? b.FISymbol : text, tkSymbol);
+    t.PlainStyles = {0, t.KindStyle[tkText], t.KindStyle[tkSymbol], t.KindStyle[tkIdentifier]};
 
     for (unsigned c = 0; c < 256; ++c) {
         uint16_t& cls = t.Class[c];

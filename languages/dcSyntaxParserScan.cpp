@@ -15,6 +15,23 @@ using namespace compiled;
 
 namespace {
 
+// Writes a token's colour byte over its bytes in a line of lineLength colour bytes.
+inline void FillColours(uint8_t* colours, size_t lineLength, size_t start, size_t end, uint8_t style)
+{
+    if (start + 16 <= lineLength) {
+        // A wide store first; the bytes beyond a short token belong to the tokens that
+        // follow, which write them again.
+        const uint64_t wide = 0x0101010101010101ull * style;
+        std::memcpy(colours + start, &wide, 8);
+        std::memcpy(colours + start + 8, &wide, 8);
+        if (end - start > 16)
+            std::memset(colours + start + 16, style, end - start - 16);
+    } else {
+        for (size_t i = start; i < end; ++i)
+            colours[i] = style;
+    }
+}
+
 class TLineScanner {
 public:
     TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
@@ -49,10 +66,11 @@ private:
     bool Suffix();
     bool DirectiveTest();
     bool IdentifierTest();
-    void PlainIdentifier();
-    uint32_t KeywordHash(size_t start, size_t end) const;
-    bool IsKeyword(size_t start, size_t end, uint32_t hash);
-    [[gnu::noinline]] bool IsKeywordBySearch(size_t start, size_t end);
+    inline bool PlainToken(size_t& end, uint8_t& kind, uint8_t& style);
+    void ReadPlainTokens();
+    // The set holding the word from start to end, -1: none.
+    int32_t KeywordSet(size_t start, size_t end) const;
+    [[gnu::noinline]] int32_t KeywordSetBySearch(size_t start, size_t end) const;
 
     // Comparisons
     bool Matches(size_t pos, const std::string& d, bool caseBlind) const
@@ -92,21 +110,7 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
-    void Fill(size_t start, size_t end, uint8_t style)
-    {
-        if (end - start > 16) {
-            std::memset(FColours + start, style, end - start);
-        } else if (start + 16 <= n) {
-            // Short tokens take one wide store; the bytes beyond the token belong to the
-            // tokens that follow, which write them again.
-            const uint64_t wide = 0x0101010101010101ull * style;
-            std::memcpy(FColours + start, &wide, 8);
-            std::memcpy(FColours + start + 8, &wide, 8);
-        } else {
-            for (size_t i = start; i < end; ++i)
-                FColours[i] = style;
-        }
-    }
+    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, n, start, end, style); }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
@@ -522,45 +526,33 @@ bool TLineScanner::DirectiveTest()
     return true;
 }
 
-uint32_t TLineScanner::KeywordHash(size_t start, size_t end) const
-{
-    const uint8_t* fold = B->Fold;
-    uint32_t hash = HashSeed;
-    for (size_t i = start; i < end; ++i)
-        hash = HashByte(hash, fold[s[i]]);
-    return hash;
-}
-
-bool TLineScanner::IsKeyword(size_t start, size_t end, uint32_t hash)
+int32_t TLineScanner::KeywordSet(size_t start, size_t end) const
 {
     const TKeywords& k = B->Keywords;
     if (k.BySearch)
-        return IsKeywordBySearch(start, end);
-    if (k.Slots.empty())
-        return false;
-    const uint8_t* fold = B->Fold;
-    const size_t mask = k.Slots.size() - 1;
+        return KeywordSetBySearch(start, end);
     const size_t length = end - start;
-    for (size_t i = SlotOf(hash, mask); k.Slots[i].Word != TKeywords::Empty; i = (i + 1) & mask) {
-        if (k.Slots[i].Hash != hash)
+    if (length < k.MinLength || length > k.MaxLength)
+        return -1;
+    const uint8_t* const text = s + start;
+    const uint64_t key = KeywordKey(text, length, B->CaseBlind, n - start >= 8);
+    const size_t mask = k.Slots.size() - 1;
+    for (size_t i = KeywordSlot(key, length, k.Shift); k.Slots[i].Length != 0; i = (i + 1) & mask) {
+        const TKeywords::TSlot& slot = k.Slots[i];
+        if (slot.Key != key || slot.Length != length)
             continue;
-        const TKeywords::TWord& w = k.Words[k.Slots[i].Word];
-        if (w.Length != length)
-            continue;
-        const uint8_t* word = reinterpret_cast<const uint8_t*>(k.Pool.data()) + w.Offset;
-        size_t j = 0;
-        while (j < length && fold[s[start + j]] == word[j])
+        const uint8_t* fold = B->Fold;
+        const uint8_t* rest = reinterpret_cast<const uint8_t*>(k.Pool.data()) + slot.Rest;
+        size_t j = 8;
+        while (j < length && fold[text[j]] == rest[j - 8])
             ++j;
-        if (j == length) {
-            FItem = w.Set;
-            FStyle = k.SetStyles[w.Set];
-            return true;
-        }
+        if (j >= length)
+            return int32_t(slot.Set);
     }
-    return false;
+    return -1;
 }
 
-bool TLineScanner::IsKeywordBySearch(size_t start, size_t end)
+int32_t TLineScanner::KeywordSetBySearch(size_t start, size_t end) const
 {
     const TKeywords& k = B->Keywords;
     std::string framed = ",";
@@ -568,30 +560,63 @@ bool TLineScanner::IsKeywordBySearch(size_t start, size_t end)
         framed += char(B->Fold[s[i]]);
     framed += ',';
     for (size_t set = 0; set < k.Strings.size(); ++set)
-        if (k.Strings[set][uint8_t(framed[1])].find(framed) != std::string::npos) {
-            FItem = uint32_t(set);
-            FStyle = k.SetStyles[set];
-            return true;
-        }
-    return false;
+        if (k.Strings[set][uint8_t(framed[1])].find(framed) != std::string::npos)
+            return int32_t(set);
+    return -1;
 }
 
-void TLineScanner::PlainIdentifier()
+// The class of the bytes that continue a token of each TDispatch value but dGeneral.
+constexpr uint16_t RunClasses[] = {0, cBlank, cUnclaimed, cOther};
+
+bool TLineScanner::PlainToken(size_t& end, uint8_t& kind, uint8_t& style)
 {
-    // An identifier run without prefixes and suffixes, hashed while it is read.
-    const uint8_t* fold = B->Fold;
-    const size_t start = FPos;
-    uint32_t hash = HashByte(HashSeed, fold[s[start]]);
-    size_t pos = start + 1;
-    while (pos < n && (B->Class[s[pos]] & cOther)) {
-        hash = HashByte(hash, fold[s[pos]]);
-        ++pos;
+    // A token that takes no rule: a blank run, a run of unclaimed punctuation, or an
+    // identifier that can have neither prefix nor suffix, perhaps a keyword.
+    static constexpr uint8_t kinds[] = {tkText, tkText, tkSymbol, tkIdentifier};
+    const TBlockTables& b = *B;
+    const size_t pos = end;
+    const uint8_t type = b.Dispatch[s[pos]];
+    if (type == dGeneral)
+        return false;
+    end = Span(pos + 1, RunClasses[type]);
+    kind = kinds[type];
+    style = b.PlainStyles[type];
+    if (type == dIdentifier) {
+        const int32_t set = KeywordSet(pos, end);
+        if (set >= 0) {
+            kind = tkKeyword;
+            style = b.Keywords.SetStyles[size_t(set)];
+        }
+    }
+    return true;
+}
+
+void TLineScanner::ReadPlainTokens()
+{
+    // Outside any token in a block without children, the tokens that take no rule are
+    // read and written here in one loop, until a byte that may start a rule.
+    const TBlockTables& b = *B;
+    size_t pos = FPos;
+    uint8_t types = 0;
+    while (pos < n) {
+        const uint8_t type = b.Dispatch[s[pos]];
+        if (type == dGeneral)
+            break;
+        const size_t end = Span(pos + 1, RunClasses[type]);
+        assert(end > pos && "every token advances the position");
+        uint8_t style = b.PlainStyles[type];
+        if (type == dIdentifier) {
+            const int32_t set = KeywordSet(pos, end);
+            if (set >= 0)
+                style = b.Keywords.SetStyles[size_t(set)];
+        }
+        FillColours(FColours, n, pos, end, style);
+        types |= type;
+        pos = end;
     }
     FPos = pos;
-    if (IsKeyword(start, pos, hash))
-        FKind = tkKeyword;
-    else
-        TakeKind(pos, tkIdentifier);
+    if (types & ~uint8_t(dBlank))
+        FDirectiveAllowed = FFullLineAllowed = false;
 }
 
 bool TLineScanner::IdentifierTest()
@@ -650,8 +675,9 @@ bool TLineScanner::IdentifierTest()
         return false;
     FTokenState = tsNone;
     FPos = pos;
-    if (IsKeyword(start, pos, KeywordHash(start, pos)))
-        FKind = tkKeyword;
+    const int32_t set = KeywordSet(start, pos);
+    if (set >= 0)
+        Take(pos, tkKeyword, b.Keywords.SetStyles[size_t(set)]);
     else
         TakeKind(pos, tkIdentifier);
     return true;
@@ -677,20 +703,13 @@ void TLineScanner::ReadToken()
     default:
         break;
     }
-    const uint8_t c = s[FPos];
-    switch (B->Dispatch[c]) {
-    case dBlank:
-        TakeKind(Span(FPos + 1, cBlank), tkText);
+    size_t end = FPos;
+    uint8_t kind = tkText, style = 0;
+    if (PlainToken(end, kind, style)) {
+        Take(end, kind, style);
         return;
-    case dUnclaimed:
-        TakeKind(Span(FPos + 1, cUnclaimed), tkSymbol);
-        return;
-    case dIdentifier:
-        PlainIdentifier();
-        return;
-    default:
-        break;
     }
+    const uint8_t c = s[FPos];
     const uint16_t cls = B->Class[c];
     if ((cls & sComment) && CommentTest())
         return;
@@ -725,6 +744,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
     FDirectiveSeen = FTokenState == tsDirective;
 
     const bool mayNest = FScheme.MayNest;
+    const bool plainRuns = !mayNest && !tokenSink;
     for (;;) {
         if (FPos < n)
             FKind = tkText;
@@ -734,6 +754,8 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
             FCloseString = false;
             FTokenState = tsNone;
         }
+        if (FTokenState == tsNone && plainRuns)
+            ReadPlainTokens();
         if (FPos >= n)
             break;
         const size_t start = FPos;
