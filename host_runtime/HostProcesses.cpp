@@ -5,6 +5,7 @@
 #include "host_runtime/ServerFramework.h"
 #include "host_runtime/TextUtils.h"
 
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +53,21 @@ std::optional<std::string> RunHostDialog(const char* processName, std::string_vi
         return answer;
     TellAnswerWasLost();
     return std::nullopt;
+}
+
+bool RunColorDialog(graphics::TColor& colour)
+{
+    // The capital L is kept on purpose: the host matches the server name without case.
+    const std::optional<std::string> chosen = rt::RunHostDialog(
+        "CLient:RunCommonDialog", "Dialog = Color | Color = " + std::to_string(colour), "Color", nullptr);
+    if (!chosen)
+        return false;
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(chosen->data(), chosen->data() + chosen->size(), number);
+    if (error != std::errc() || end != chosen->data() + chosen->size())
+        return false;
+    colour = graphics::TColor(uint64_t(number));
+    return true;
 }
 
 TRef<IUnknown> GetProcessContext()

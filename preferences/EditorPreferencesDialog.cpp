@@ -1,6 +1,7 @@
 #include "preferences/EditorPreferencesDialog.h"
 
 #include "host_runtime/EDAClientMessageBox.h"
+#include "host_runtime/HostProcesses.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
@@ -228,7 +229,7 @@ void TPreferencesDialog::ChangeBackButtonClick()
 {
     setEnabled(false);
     graphics::TColor color = FBackgroundColor;
-    if (RunColorDialog(color))
+    if (rt::RunColorDialog(color))
         SetBackgroundColor(color);
     setEnabled(true);
     activateWindow();

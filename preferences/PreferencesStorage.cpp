@@ -1,6 +1,5 @@
 #include "preferences/PreferencesStorage.h"
 
-#include "host_runtime/HostProcesses.h"
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/PrivateProfile.h"
@@ -8,7 +7,6 @@
 #include "preferences/EditorPreferences.h"
 
 #include <algorithm>
-#include <charconv>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -345,21 +343,6 @@ bool WriteProfileByte(std::string_view section, std::string_view key, uint8_t va
 bool WriteProfileReal(std::string_view section, std::string_view key, double value)
 {
     return WriteProfileString(section, key, rt::FloatToText(value));
-}
-
-bool RunColorDialog(graphics::TColor& colour)
-{
-    // The capital L is kept on purpose: the host matches the server name without case.
-    const std::optional<std::string> chosen = rt::RunHostDialog(
-        "CLient:RunCommonDialog", "Dialog = Color | Color = " + std::to_string(colour), "Color", nullptr);
-    if (!chosen)
-        return false;
-    int64_t number = 0;
-    const auto [end, error] = std::from_chars(chosen->data(), chosen->data() + chosen->size(), number);
-    if (error != std::errc() || end != chosen->data() + chosen->size())
-        return false;
-    colour = graphics::TColor(uint64_t(number));
-    return true;
 }
 
 } // namespace preferences

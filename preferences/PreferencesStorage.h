@@ -8,7 +8,7 @@
 
 // The shared editor preferences in the per-user settings file "TextEditVeyra.INI" in the
 // maker's folder, a private-profile file with the section "Text Preferences" (an older
-// section "TextEditorPreferences" is only read), and the module's colour chooser.
+// section "TextEditorPreferences" is only read).
 namespace preferences {
 
 inline constexpr char SettingsFileLeafName[] = "TextEditVeyra.INI";
@@ -33,10 +33,6 @@ void ReadPreferences();
 // Writes the shared preferences to the file in one atomic replacement; true only when
 // the file on disk holds them.
 bool WritePreferences();
-
-// The host's colour dialog, started with the colour; true, and the colour changed, when
-// the user chose one.
-bool RunColorDialog(graphics::TColor& colour);
 
 // The profile primitives on the settings file. A read treats a missing or empty value as
 // absent and answers the default; a write answers whether the value reached the disk.

@@ -1,5 +1,5 @@
-#include "tests/languages/ShippedSchemes.h"
 #include "tests/support/TestSupport.h"
+#include "tools/shipped-languages/ShippedSchemes.h"
 
 #include "languages/dcSyntaxFile.h"
 
@@ -40,17 +40,13 @@ std::vector<std::pair<std::string, std::string>> Associations()
 
 } // namespace
 
-// The .syn files are written from the definitions in ShippedSchemes.cpp. After changing a
-// definition, write the files again with NORVIK_WRITE_LANGUAGES=1 set for this test.
+// The .syn files are written from the definitions in tools/shipped-languages/: after
+// changing a definition, run tools/shipped-languages/regenerate.sh.
 TEST(ShippedLanguages, FilesAreWhatTheDefinitionsWrite)
 {
-    const bool write = qEnvironmentVariableIsSet("NORVIK_WRITE_LANGUAGES");
     for (const shipped::TShippedLanguage& language : shipped::ShippedLanguages()) {
-        const std::unique_ptr<TSyntaxScheme> scheme = language.Build();
         const QString path = ShippedFolder() + "/" + QString::fromStdString(language.Name) + ".syn";
-        if (write)
-            SaveSchemeFile(*scheme, path.toStdString());
-        EXPECT_EQ(ReadBytes(path), SchemeToText(*scheme)) << language.Name;
+        EXPECT_EQ(ReadBytes(path), SchemeToText(*language.Build())) << language.Name;
     }
     QStringList files = QDir(ShippedFolder()).entryList({"*.syn"}, QDir::Files);
     EXPECT_EQ(size_t(files.size()), shipped::ShippedLanguages().size()) << files.join(' ').toStdString();

@@ -1,4 +1,4 @@
-#include "tests/languages/ShippedSchemes.h"
+#include "tools/shipped-languages/ShippedSchemes.h"
 
 #include "languages/dcSyntaxFile.h"
 
