@@ -120,6 +120,18 @@ std::vector<TRule> CompileRules(bool on, const List& rules, const TStyler& style
     return compiled;
 }
 
+// Comment openers with a blank between two other characters match any run of spaces and
+// tabs there (as "; #" after a command in some languages).
+void MarkBlankRuns(std::vector<TRule>& openers)
+{
+    for (TRule& rule : openers) {
+        const std::string& d = rule.Left;
+        const auto blank = [](char c) { return IsSpaceOrTab(uint8_t(c)); };
+        rule.BlankRuns = d.size() > 2 && !blank(d.front()) && !blank(d.back()) &&
+                         std::any_of(d.begin() + 1, d.end() - 1, blank);
+    }
+}
+
 void MarkStarts(TBlockTables& t, uint16_t bit, const std::vector<TRule>& rules)
 {
     for (const TRule& rule : rules) {
@@ -252,6 +264,9 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
                                        style, tkMultiLineComment);
     t.FullLineComments = CompileRules(comments && b.UseFullLineComments, b.FullLineCommentDelimiters,
                                       style, tkFullLineComment);
+    MarkBlankRuns(t.SingleLineComments);
+    MarkBlankRuns(t.MultiLineComments);
+    MarkBlankRuns(t.FullLineComments);
     t.SingleLineStrings = CompileRules(strings && b.UseSingleLineStrings, b.SingleLineStringDelimiters,
                                        style, tkSingleLineString);
     t.MultiLineStrings = CompileRules(strings && b.UseMultiLineStrings, b.MultiLineStringDelimiters,

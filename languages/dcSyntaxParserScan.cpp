@@ -55,9 +55,11 @@ private:
     void ReadMultiLineComment();
     void ReadString(const std::vector<TRule>& rules, uint8_t kind);
     void ReadDirectiveChars();
-    int32_t MatchingRule(const std::vector<TRule>& rules) const;
+    // The first rule whose left delimiter stands at the position, with the delimiter's end.
+    int32_t MatchingRule(const std::vector<TRule>& rules, size_t& end) const;
+    size_t BlankRunsMatchEnd(const std::string& d) const;
     bool Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState, uint8_t kind,
-              bool toLineEnd);
+              size_t end);
     bool CommentTest();
     bool StringTest();
     bool NumberTest();
@@ -323,21 +325,52 @@ void TLineScanner::ReadDirectiveChars()
     TakeKind(end, tkDirective);
 }
 
-int32_t TLineScanner::MatchingRule(const std::vector<TRule>& rules) const
+size_t TLineScanner::BlankRunsMatchEnd(const std::string& d) const
 {
-    for (size_t i = 0; i < rules.size(); ++i)
-        if (Matches(FPos, rules[i].Left) && WordEnds(rules[i].Left, FPos + rules[i].Left.size()))
+    // Each run of blanks inside the delimiter (which neither starts nor ends with one)
+    // stands for a run of one or more spaces and tabs; the other characters compare as in
+    // Matches.
+    const bool caseBlind = B->CaseBlind;
+    size_t p = FPos;
+    for (size_t i = 0; i < d.size(); ++i) {
+        const uint8_t c = uint8_t(d[i]);
+        if (IsSpaceOrTab(c)) {
+            if (p == n || !IsSpaceOrTab(s[p]))
+                return std::string::npos;
+            while (p < n && IsSpaceOrTab(s[p]))
+                ++p;
+            while (i + 1 < d.size() && IsSpaceOrTab(uint8_t(d[i + 1])))
+                ++i;
+            continue;
+        }
+        if (p == n || (s[p] != c && (!caseBlind || LowerTable[s[p]] != LowerTable[c])))
+            return std::string::npos;
+        ++p;
+    }
+    return p;
+}
+
+int32_t TLineScanner::MatchingRule(const std::vector<TRule>& rules, size_t& end) const
+{
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const std::string& left = rules[i].Left;
+        if (rules[i].BlankRuns)
+            end = BlankRunsMatchEnd(left);
+        else
+            end = Matches(FPos, left) ? FPos + left.size() : std::string::npos;
+        if (end != std::string::npos && WordEnds(left, end))
             return int32_t(i);
+    }
     return -1;
 }
 
 bool TLineScanner::Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState,
-                        uint8_t kind, bool toLineEnd)
+                        uint8_t kind, size_t end)
 {
     const TRule& rule = rules[size_t(index)];
     FTokenState = tokenState;
     FItem = uint32_t(index);
-    Take(toLineEnd ? n : FPos + rule.Left.size(), kind, rule.Style);
+    Take(end, kind, rule.Style);
     return true;
 }
 
@@ -345,12 +378,13 @@ bool TLineScanner::CommentTest()
 {
     const TBlockTables& b = *B;
     int32_t i = -1;
-    if ((i = MatchingRule(b.MultiLineComments)) >= 0)
-        return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, false);
-    if (FFullLineAllowed && (i = MatchingRule(b.FullLineComments)) >= 0)
-        return Open(b.FullLineComments, i, tsNone, tkFullLineComment, true);
-    if ((i = MatchingRule(b.SingleLineComments)) >= 0)
-        return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, true);
+    size_t end = 0;
+    if ((i = MatchingRule(b.MultiLineComments, end)) >= 0)
+        return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, end);
+    if (FFullLineAllowed && (i = MatchingRule(b.FullLineComments, end)) >= 0)
+        return Open(b.FullLineComments, i, tsNone, tkFullLineComment, n);
+    if ((i = MatchingRule(b.SingleLineComments, end)) >= 0)
+        return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, n);
     return false;
 }
 
@@ -358,15 +392,16 @@ bool TLineScanner::StringTest()
 {
     const TBlockTables& b = *B;
     int32_t i = -1;
-    if ((i = MatchingRule(b.MultiLineStrings)) >= 0)
-        return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, false);
+    size_t end = 0;
+    if ((i = MatchingRule(b.MultiLineStrings, end)) >= 0)
+        return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, end);
     for (size_t r = 0; r < b.SingleLineStrings.size(); ++r) {
         // Its own word test: a word-like delimiter whose last character continues a
         // word must not be followed by one.
         const std::string& left = b.SingleLineStrings[r].Left;
         if (!Matches(FPos, left))
             continue;
-        const size_t end = FPos + left.size();
+        end = FPos + left.size();
         if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
             continue;
         const TRule& rule = b.SingleLineStrings[r];
@@ -378,7 +413,7 @@ bool TLineScanner::StringTest()
             return true;
         }
         return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
-                    tkSingleLineString, false);
+                    tkSingleLineString, end);
     }
     return false;
 }

@@ -53,6 +53,7 @@ struct TRule {
     std::string Left;
     std::string Right;
     uint8_t Style = 0;
+    bool BlankRuns = false;  // a comment opener with a blank inside: it matches runs of blanks
 };
 
 // A way into a child block from the block that holds the list.
@@ -61,6 +62,8 @@ struct TChildEntry {
     int32_t Block = 0;
     int32_t DelimiterIndex = 0;
 };
+
+inline bool IsSpaceOrTab(uint8_t c) { return c == ' ' || c == '\t'; }
 
 // Keywords of a block: every keyword with the number of the first switched-on set that
 // holds it, hashed. Blocks whose keywords or identifiers may hold a comma search the

@@ -186,6 +186,24 @@ TEST(SyntaxParser, DirectivesAndFullLineComments)
     });
 }
 
+TEST(SyntaxParser, BlanksInsideACommentOpenerMatchAnyRunOfBlanks)
+{
+    // As a command language writes a comment after a command or an opening brace.
+    TSyntaxBlock b = CLike();
+    b.SingleLineCommentDelimiters = {Line(";#"), Line("; #"), Line("{ \t #"), Line("REM ")};
+    b.MultiLineCommentDelimiters = {Pair("( *", "*)")};
+    ExpectKinds({b}, {
+        {{"variable TZData;\t\t\t# Array whose keys"}, {"aaaaaaaa0aaaaaa1111111111111111111111"}},
+        {{"percent {\t\t\t# Character following"}, {"aaaaaaa01111111111111111111111111"}},
+        {{"x; #y", "x;#y", "x;  \t #y"}, {"a1111", "a111", "a1111111"}},
+        {{"{ #y", "{#y"}, {"1111", "cca"}},
+        // A blank is needed where the opener has one, and only inside it is it a run.
+        {{"x;y #z"}, {"aca0ca"}},
+        {{"REM  x", "REMx"}, {"111111", "aaaa"}},
+        {{"(   * a *) x"}, {"22222222220a"}},
+    });
+}
+
 TEST(SyntaxParser, NumbersWithPrefixesAndSuffixes)
 {
     ExpectKinds({CLike()}, {
