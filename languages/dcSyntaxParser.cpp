@@ -95,7 +95,8 @@ uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t sta
         return startState;
     const void* nul = std::memchr(text, 0, size_t(length));
     const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
-    std::memset(colours + end, 0, size_t(length) - end);
+    if (nul)
+        std::memset(colours + end, 0, size_t(length) - end);
     return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, colours,
                     OnGetToken ? this : nullptr, FTokenText);
 }
