@@ -132,18 +132,23 @@ void MarkBlankRuns(std::vector<TRule>& openers)
     }
 }
 
+// Marks the character at index of a delimiter, in both cases where the block is case-blind.
+void MarkCharacter(TBlockTables& t, uint16_t bit, const std::string& delimiter, size_t index)
+{
+    if (delimiter.empty())
+        return;
+    const uint8_t c = uint8_t(delimiter[index]);
+    t.Class[c] |= bit;
+    if (t.CaseBlind) {
+        t.Class[LowerTable[c]] |= bit;
+        t.Class[c >= 'a' && c <= 'z' ? c - 32 : c] |= bit;
+    }
+}
+
 void MarkStarts(TBlockTables& t, uint16_t bit, const std::vector<TRule>& rules)
 {
-    for (const TRule& rule : rules) {
-        if (rule.Left.empty())
-            continue;
-        const uint8_t c = uint8_t(rule.Left[0]);
-        t.Class[c] |= bit;
-        if (t.CaseBlind) {
-            t.Class[LowerTable[c]] |= bit;
-            t.Class[c >= 'a' && c <= 'z' ? c - 32 : c] |= bit;
-        }
-    }
+    for (const TRule& rule : rules)
+        MarkCharacter(t, bit, rule.Left, 0);
 }
 
 bool StartsAny(const std::vector<TRule>& rules, uint8_t c, bool caseBlind)
@@ -331,6 +336,11 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
         MarkStarts(t, sDirective, {TRule{t.DirectivePrefix, {}, 0}});
     MarkStarts(t, sIdent, t.IdentPrefixes);
     MarkStarts(t, sIdent, t.IdentPairs);
+
+    for (const TChildEntry& entry : t.InnerEntries)
+        MarkCharacter(t, sInnerEntry, entry.Delimiter, 0);
+    for (const TChildEntry& entry : t.OuterEntries)
+        MarkCharacter(t, eOuterEntry, entry.Delimiter, entry.Delimiter.size() - 1);
 
     t.Fold = b.CaseSensitive ? IdentityTable.data() : LowerTable.data();
     const bool plainIdentifiers = !b.UseSuffixedIdentifiers;

@@ -84,8 +84,13 @@ private:
         const uint8_t* q = reinterpret_cast<const uint8_t*>(d.data());
         if (p[0] != q[0] && (!caseBlind || LowerTable[p[0]] != LowerTable[q[0]]))
             return false;
-        if (!caseBlind)
-            return std::memcmp(p + 1, q + 1, len - 1) == 0;
+        // Delimiters are short: compared here rather than by a call.
+        if (!caseBlind) {
+            for (size_t i = 1; i < len; ++i)
+                if (p[i] != q[i])
+                    return false;
+            return true;
+        }
         for (size_t i = 1; i < len; ++i)
             if (LowerTable[p[i]] != LowerTable[q[i]])
                 return false;
@@ -213,7 +218,9 @@ void TLineScanner::Transitions()
         mayEnd = false;
         const TBlockTables& b0 = *B;
         bool enteredOuter = false;
-        if (!left)
+        // A delimiter that ends here ends with the character before, and one that starts
+        // here starts with the character here.
+        if (!left && FPos > 0 && (b0.Class[s[FPos - 1]] & eOuterEntry))
             for (const TChildEntry& entry : b0.OuterEntries) {
                 const std::string& d = entry.Delimiter;
                 if (d.empty() || d.size() > FPos)
@@ -233,6 +240,8 @@ void TLineScanner::Transitions()
                 return;  // left at once
             continue;
         }
+        if (FPos == n || !(b0.Class[s[FPos]] & sInnerEntry))
+            return;
         for (const TChildEntry& entry : b0.InnerEntries) {
             const std::string& d = entry.Delimiter;
             if (!Matches(FPos, d, !FCaseSensitive))

@@ -28,6 +28,8 @@ enum : uint16_t {
     sNumber = 1 << 9,
     sDirective = 1 << 10,
     sIdent = 1 << 11,
+    sInnerEntry = 1 << 12,   // a delimiter drawn by a child block may start here
+    eOuterEntry = 1 << 13,   // a delimiter drawn by this block may end with this character
 };
 
 constexpr std::array<uint8_t, 256> MakeLowerTable()
