@@ -70,8 +70,18 @@ private:
     bool IdentifierTest();
     inline bool PlainToken(size_t& end, uint8_t& kind, uint8_t& style);
     void ReadPlainTokens();
-    // The set holding the word from start to end, -1: none.
-    int32_t KeywordSet(size_t start, size_t end) const;
+    // The set holding the word from start to end, -1: none. Words of lengths that no
+    // keyword has are passed over here.
+    int32_t KeywordSet(size_t start, size_t end) const
+    {
+        const TKeywords& k = B->Keywords;
+        if (k.BySearch)
+            return KeywordSetBySearch(start, end);
+        if (end - start < k.MinLength || end - start > k.MaxLength)
+            return -1;
+        return HashedKeywordSet(start, end);
+    }
+    int32_t HashedKeywordSet(size_t start, size_t end) const;
     [[gnu::noinline]] int32_t KeywordSetBySearch(size_t start, size_t end) const;
 
     // Comparisons
@@ -570,14 +580,10 @@ bool TLineScanner::DirectiveTest()
     return true;
 }
 
-int32_t TLineScanner::KeywordSet(size_t start, size_t end) const
+int32_t TLineScanner::HashedKeywordSet(size_t start, size_t end) const
 {
     const TKeywords& k = B->Keywords;
-    if (k.BySearch)
-        return KeywordSetBySearch(start, end);
     const size_t length = end - start;
-    if (length < k.MinLength || length > k.MaxLength)
-        return -1;
     const uint8_t* const text = s + start;
     const uint64_t key = KeywordKey(text, length, B->CaseBlind, n - start >= 8);
     const size_t mask = k.Slots.size() - 1;
