@@ -645,27 +645,20 @@ void TLineScanner::ReadPlainTokens()
 {
     // Outside any token in a block without children, the tokens that take no rule are
     // read and written here in one loop, until a byte that may start a rule.
-    const TBlockTables& b = *B;
     size_t pos = FPos;
-    uint8_t types = 0;
+    bool onlyText = true;
     while (pos < n) {
-        const uint8_t type = b.Dispatch[s[pos]];
-        if (type == dGeneral)
+        size_t end = pos;
+        uint8_t kind = tkText, style = 0;
+        if (!PlainToken(end, kind, style))
             break;
-        const size_t end = Span(pos + 1, RunClasses[type]);
         assert(end > pos && "every token advances the position");
-        uint8_t style = b.PlainStyles[type];
-        if (type == dIdentifier) {
-            const int32_t set = KeywordSet(pos, end);
-            if (set >= 0)
-                style = b.Keywords.SetStyles[size_t(set)];
-        }
         FillColours(FColours, n, pos, end, style);
-        types |= type;
+        onlyText = onlyText && kind == tkText;
         pos = end;
     }
     FPos = pos;
-    if (types & ~uint8_t(dBlank))
+    if (!onlyText)
         FDirectiveAllowed = FFullLineAllowed = false;
 }
 
