@@ -15,10 +15,10 @@ using namespace compiled;
 
 namespace {
 
-// Writes a token's colour byte over its bytes in a line of lineLength colour bytes.
-inline void FillColours(uint8_t* colours, size_t lineLength, size_t start, size_t end, uint8_t style)
+// Writes a token's colour byte over its bytes in a buffer of capacity colour bytes.
+inline void FillColours(uint8_t* colours, size_t capacity, size_t start, size_t end, uint8_t style)
 {
-    if (start + 16 <= lineLength) {
+    if (start + 16 <= capacity) {
         // A wide store first; the bytes beyond a short token belong to the tokens that
         // follow, which write them again.
         const uint64_t wide = 0x0101010101010101ull * style;
@@ -34,9 +34,10 @@ inline void FillColours(uint8_t* colours, size_t lineLength, size_t start, size_
 
 class TLineScanner {
 public:
+    // Colours go to a buffer of capacity bytes, at least the line's length.
     TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
-                 const uint8_t* text, size_t length, uint8_t* colours)
-        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours)
+                 const uint8_t* text, size_t length, uint8_t* colours, size_t capacity)
+        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours), FCapacity(capacity)
     {
     }
 
@@ -127,13 +128,14 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
-    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, n, start, end, style); }
+    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, FCapacity, start, end, style); }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
     const uint8_t* const s;
     const size_t n;
     uint8_t* const FColours;
+    const size_t FCapacity;
 
     const TBlockTables* B = nullptr;
     uint32_t FBlockIndex = 0;
@@ -653,7 +655,7 @@ void TLineScanner::ReadPlainTokens()
         if (!PlainToken(end, kind, style))
             break;
         assert(end > pos && "every token advances the position");
-        FillColours(FColours, n, pos, end, style);
+        FillColours(FColours, FCapacity, pos, end, style);
         onlyText = onlyText && kind == tkText;
         pos = end;
     }
@@ -842,8 +844,19 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
                   size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
                   std::string& tokenText)
 {
-    TLineScanner scanner(scheme, stack, text, length, colours);
-    return scanner.Run(startState, tokenSink, tokenText);
+    // A line of common length is coloured in a buffer of its own, with room for wide stores
+    // beyond its end and apart from where the text lies: colour stores at the text's own
+    // offsets within a page would hold up the reading of the text that follows them.
+    constexpr size_t BufferSize = 1024;
+    if (length + 16 > BufferSize) {
+        TLineScanner scanner(scheme, stack, text, length, colours, length);
+        return scanner.Run(startState, tokenSink, tokenText);
+    }
+    uint8_t buffer[BufferSize];
+    TLineScanner scanner(scheme, stack, text, length, buffer, BufferSize);
+    const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
+    std::memcpy(colours, buffer, length);
+    return end;
 }
 
 } // namespace dcsyntax
