@@ -213,7 +213,7 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
     if (count == 0)
         return;
     uint32_t bits = 6;
-    while ((size_t(1) << bits) < count * 4)
+    while ((size_t(1) << bits) < count * 8)
         ++bits;
     const size_t mask = (size_t(1) << bits) - 1;
     k.Slots.assign(mask + 1, {});

@@ -79,7 +79,7 @@ struct TKeywords {
         uint32_t Set = 0;
         uint32_t Rest = 0;
     };
-    std::vector<TSlot> Slots;  // a power of two in size, at most a quarter used; empty when no keyword
+    std::vector<TSlot> Slots;  // a power of two in size, at most an eighth used, so that most words meet an empty slot first; empty when no keyword
     uint32_t Shift = 0;        // 64 minus the bits of a slot index
     size_t MinLength = SIZE_MAX, MaxLength = 0;
     std::string Pool;
