@@ -256,6 +256,27 @@ TEST(SyntaxParser, IdentifiersAndKeywords)
     });
 }
 
+TEST(SyntaxParser, KeywordsAreFoundWhateverTheirLengthAndPlace)
+{
+    // Words of up to eight bytes and longer, near the end of a line (fewer than eight bytes
+    // left) and in a case-blind block, where only A-Z fold.
+    TSyntaxBlock blind = CLike();
+    blind.CaseSensitive = false;
+    blind.FirstIdentChars.set(0xC1).set(0xE1);
+    blind.OtherIdentChars.set(0xC1).set(0xE1);
+    blind.KeywordSets = {Keywords("implementation,abcdefgh,abcdefghi,end,\xE1" "b")};
+    ExpectKinds({blind}, {
+        {{"IMPLEMENTATION implementatioN implementations"},
+         {"bbbbbbbbbbbbbb0bbbbbbbbbbbbbb0aaaaaaaaaaaaaaa"}},
+        {{"abcdefgh abcdefghi abcdefg abcdefghij"}, {"bbbbbbbb0bbbbbbbbb0aaaaaaa0aaaaaaaaaa"}},
+        {{"x END", "eNd"}, {"a0bbb", "bbb"}},
+        {{"\xE1" "b \xC1" "b \xE1" "B"}, {"bb0aa0bb"}},
+    });
+    TSyntaxBlock exact = CLike();
+    exact.KeywordSets = {Keywords("implementation,end")};
+    ExpectKinds({exact}, {{{"implementation Implementation end End"}, {"bbbbbbbbbbbbbb0aaaaaaaaaaaaaa0bbb0aaa"}}});
+}
+
 TEST(SyntaxParser, KeywordsTakeTheStyleOfTheirFirstSet)
 {
     TSyntaxBlock b = CLike();
@@ -318,6 +339,26 @@ TEST(SyntaxParser, ChildBlocksAreEnteredAndLeft)
         {{"x<<select", "select>>y", "select"}, {"accbbbbbb", "bbbbbbcca", "aaaaaa"}},
         {{"x<?select?>select"}, {"accbbbbbbccaaaaaa"}},
         {{"<<>>select"}, {"ccccaaaaaa"}},
+    });
+}
+
+TEST(SyntaxParser, ChildDelimitersCompareAsTheirBlockDoes)
+{
+    // Delimiters that begin or end with a letter, in a case-blind root and in an exact one.
+    std::vector<TSyntaxBlock> blocks = Nested();
+    blocks[1].BlockDelimiters[0].LeftDelimiter = "<a";
+    blocks[1].BlockDelimiters[0].RightDelimiter = "a>";
+    blocks[2].BlockDelimiters[0].LeftDelimiter = "b?";
+    blocks[2].BlockDelimiters[0].RightDelimiter = "?b";
+    std::vector<TSyntaxBlock> blind = blocks;
+    blind[0].CaseSensitive = false;
+    ExpectKinds(blind, {
+        {{"<A select A> select"}, {"ca0bbbbbb0ac0aaaaaa"}},
+        {{"B? select ?B select"}, {"ac0bbbbbb0ca0aaaaaa"}},
+    });
+    ExpectKinds(blocks, {
+        {{"<A select A> select"}, {"ca0aaaaaa0ac0aaaaaa"}},
+        {{"B? select ?B select"}, {"ac0aaaaaa0ca0aaaaaa"}},
     });
 }
 
