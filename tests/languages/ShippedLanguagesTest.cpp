@@ -83,13 +83,14 @@ TEST(ShippedLanguages, AssociationsNameShippedLanguages)
     std::set<std::string> languages;
     for (const auto& [extension, language] : associations) {
         EXPECT_TRUE(QFile::exists(ShippedFolder() + "/" + QString::fromStdString(language) + ".syn")) << language;
-        EXPECT_EQ(extension, QString::fromStdString(extension).toLower().toStdString());
         languages.insert(language);
     }
     EXPECT_EQ(languages.size(), shipped::ShippedLanguages().size() );
+    // Extensions and file names ("Makefile", "CMakeLists.txt"), each once whatever its case.
     std::set<std::string> extensions;
     for (const auto& association : associations)
-        EXPECT_TRUE(extensions.insert(association.first).second) << association.first;
+        EXPECT_TRUE(extensions.insert(QString::fromStdString(association.first).toLower().toStdString()).second)
+            << association.first;
     const std::string ini = ReadBytes(ShippedFolder() + "/Languages.ini");
     EXPECT_EQ(QString::fromStdString(ini).count('\n'), QString::fromStdString(ini).count("\r\n"));
 }
