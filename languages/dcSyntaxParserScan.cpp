@@ -1,8 +1,12 @@
 // Scanning one line: the line scanner selects the block of the start state's nesting
 // chain, then reads token after token (after the block transitions possible at each
 // position), writes each token's colour byte over its bytes and packs the end state.
-// Laid out as block nesting, the tokens read inside comments, strings and directives, the
-// number, directive and identifier tests, and the loop over a line.
+// Outside comments and strings of a scheme without child blocks, the tokens that take no
+// rule (blanks, unclaimed punctuation, plain identifiers and keywords) are read in a loop
+// of their own. Laid out as block nesting, the tokens read inside comments, strings and
+// directives, comment openers, the string, number and directive tests, keywords, the
+// tokens that take no rule, identifiers, and the loop over a line (Run, which sees every
+// token and packs the end state: the place for any other result of a line).
 #include "languages/dcSyntaxParserTables.h"
 
 #include <algorithm>
