@@ -516,7 +516,10 @@ void TMainWindow::UpdateTitles()
         IServerDocument* document = page->Document();
         const QString path = FileNameOf(document);
         const QString mark = document->GetModified() ? " \u25CF" : "";
-        FTabs->setTabText(i, QFileInfo(path).fileName() + mark);
+        // A tab's text set again lays out and repaints the whole window, even when the
+        // same: it is set only when it changes.
+        if (const QString text = QFileInfo(path).fileName() + mark; FTabs->tabText(i) != text)
+            FTabs->setTabText(i, text);
         FTabs->setTabToolTip(i, path);
     }
     IServerDocument* current = CurrentDocument();
