@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace memo {
 
@@ -109,10 +110,18 @@ protected:
         QsciScintillaBase::inputMethodEvent(&rest);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
+    // Scintilla tells of a caret that a click or a drag moved only as it paints.
     void mousePressEvent(QMouseEvent* event) override
     {
         FView->FPressHeight = event->position().y();  // where a click in the gutter was
         QsciScintillaBase::mousePressEvent(event);
+        FView->RequestStateReport();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QsciScintillaBase::mouseMoveEvent(event);
+        if (event->buttons() != Qt::NoButton)
+            FView->RequestStateReport();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -186,7 +195,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
-        ReportState();
+        RequestStateReport();
     });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
         // Scintilla names the last line for a click below it too
@@ -267,7 +276,11 @@ void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level);
 }
 
-void TDCMemo::SourceTextChanged(const TTextChange& change) { TellTextChange(*FEditor, change); }
+void TDCMemo::SourceTextChanged(const TTextChange& change)
+{
+    TellTextChange(*FEditor, change);
+    RequestStateReport();
+}
 
 void TDCMemo::SourceOptionsChanged()
 {
@@ -713,6 +726,19 @@ void TDCMemo::ReportState(TMemoStates also)
     EmitState(states);
 }
 
+void TDCMemo::RequestStateReport()
+{
+    if (std::exchange(FStateReportPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FStateReportPending = false;
+            ReportState();
+        },
+        Qt::QueuedConnection);
+}
+
 void TDCMemo::StyleShownLines()
 {
     const long last = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
@@ -730,6 +756,7 @@ bool TDCMemo::RunKey(QKeyEvent* event)
     if (PreviewKey(event))
         return true;
     FSource->AttachView(this, this);  // the source follows the caret of the view in use
+    RequestStateReport();  // a key that Scintilla runs moves the caret without a word
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
