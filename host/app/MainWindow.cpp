@@ -115,11 +115,16 @@ TMainWindow::TMainWindow(THost& Host)
     }
     // Every state report of an editor may change its modified mark.
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
+        // A label given its text again repaints: only a new text is set.
         QLabel* panel = FStatusPanels[std::size_t(Index)];
-        panel->setText(QString::fromStdString(Text));
-        // Only panels with a text show, each as wide as its text.
-        panel->setMinimumWidth(panel->sizeHint().width());
-        panel->setVisible(!Text.empty());
+        if (const QString text = QString::fromStdString(Text); panel->text() != text) {
+            panel->setText(text);
+            // Only panels with a text show, each as large as its text. Of a fixed size, a
+            // label asks the status bar for no new layout, which repaints the whole bar, while
+            // its texts keep their size (as a caret position's do from key to key).
+            panel->setFixedSize(panel->sizeHint());
+            panel->setVisible(!Text.empty());
+        }
         UpdateTitles();
     });
 

@@ -94,11 +94,13 @@ public:
 
 protected:
     // Keys run only through the view's tables: what they do not take does nothing here
-    // and goes on to the parent widgets.
+    // and goes on to the parent widgets. The lines a key changed are styled at once: styled
+    // as the paint begins, they would ask for a second paint.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!FView->RunKey(event))
             event->ignore();
+        FView->StyleShownLines();
     }
     // Text that an input method composed is typed as keys type.
     void inputMethodEvent(QInputMethodEvent* event) override
