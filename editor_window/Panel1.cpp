@@ -4,7 +4,6 @@
 
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/RuntimeUtils.h"
-#include "host_runtime/TextUtils.h"
 #include "platform/text/TextHelpers.h"
 #include "ui_Panel1.h"
 
@@ -17,70 +16,88 @@
 
 #include <cstdio>
 
-std::string FoundInstanceEntry(int32_t lineNumber)
-{
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%04d:Doc1", int(lineNumber));
-    return entry;
-}
+namespace {
 
-bool FoundInstanceLineNumber(std::string_view entry, int32_t& lineNumber)
+// An entry, like every text of the panel that the protocol may carry, is a short text.
+constexpr std::size_t MaxEntryLength = 255;
+
+} // namespace
+
+std::string FoundInstanceEntry(int32_t lineNumber, std::string_view label, std::string_view lineText)
 {
-    const std::size_t colon = entry.find(':');
-    if (colon == std::string_view::npos)
-        return false;
-    const std::string_view number = text::TrimControlOrSpace(entry.substr(0, colon));
-    int32_t value = 0;
-    if (!rt::TextToInteger(number, value))
-        return false;
-    lineNumber = value;
-    return true;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d:", int(lineNumber));
+    std::string entry = number;
+    entry.append(label).append(":").append(lineText.substr(0, MaxEntryLength));
+    if (entry.size() > MaxEntryLength)
+        entry.resize(MaxEntryLength);
+    return entry;
 }
 
 int TFoundInstanceList::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(FLines.size());
+    return parent.isValid() ? 0 : Count();
 }
 
 QVariant TFoundInstanceList::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= Count())
         return {};
-    return QString::fromLatin1(FoundInstanceEntry(FLines[std::size_t(index.row())]));
+    return QString::fromStdString(Entry(index.row()));
 }
 
 std::string TFoundInstanceList::Entry(int32_t row) const
 {
-    return row >= 0 && row < Count() ? FoundInstanceEntry(FLines[std::size_t(row)]) : std::string();
+    if (row < 0 || row >= Count())
+        return {};
+    const TInstance& instance = FInstances[std::size_t(row)];
+    return FoundInstanceEntry(instance.LineNumber, FDocuments[std::size_t(instance.Document)].Label, instance.Text);
 }
 
-int32_t TFoundInstanceList::Find(std::string_view entry) const
+std::optional<TFoundTarget> TFoundInstanceList::Target(int32_t row) const
 {
-    for (int32_t row = 0; row < Count(); ++row)
-        if (rt::SameTextIgnoringCase(Entry(row), entry))
+    if (row < 0 || row >= Count())
+        return std::nullopt;
+    const TInstance& instance = FInstances[std::size_t(row)];
+    return TFoundTarget{FDocuments[std::size_t(instance.Document)].FileName, instance.LineNumber};
+}
+
+int32_t TFoundInstanceList::Find(const TFoundTarget& target) const
+{
+    for (int32_t row = 0; row < Count(); ++row) {
+        const TInstance& instance = FInstances[std::size_t(row)];
+        if (instance.LineNumber == target.LineNumber
+            && FDocuments[std::size_t(instance.Document)].FileName == target.FileName)
             return row;
+    }
     return -1;
 }
 
 void TFoundInstanceList::Clear()
 {
     beginResetModel();
-    FLines.clear();
+    FInstances.clear();
+    FDocuments.clear();
     endResetModel();
 }
 
-void TFoundInstanceList::Append(const std::vector<int32_t>& lineNumbers)
+int32_t TFoundInstanceList::AddDocument(std::string label, std::string fileName)
 {
-    if (lineNumbers.empty())
+    FDocuments.push_back({std::move(label), std::move(fileName)});
+    return int32_t(FDocuments.size()) - 1;
+}
+
+void TFoundInstanceList::Append(std::vector<TInstance> instances)
+{
+    if (instances.empty())
         return;
-    beginInsertRows({}, Count(), Count() + int(lineNumbers.size()) - 1);
-    FLines.insert(FLines.end(), lineNumbers.begin(), lineNumbers.end());
+    beginInsertRows({}, Count(), Count() + int(instances.size()) - 1);
+    FInstances.insert(FInstances.end(), std::make_move_iterator(instances.begin()),
+                      std::make_move_iterator(instances.end()));
     endInsertRows();
 }
 
 namespace {
-
-constexpr int MaxSearchTextLength = 255;
 
 // The panel's picture: a magnifying glass.
 QPixmap PanelPicture()
@@ -142,12 +159,13 @@ void TTextPanel::SetEditorView(IServerDocumentView* View)
 
 std::string TTextPanel::SearchText() const
 {
-    return ui->ebSearchText->text().left(MaxSearchTextLength).toStdString();
+    return ui->ebSearchText->text().left(qsizetype(text::ShortTextLength)).toStdString();
 }
 
 bool TTextPanel::CaseSensitive() const { return ui->chkCaseSensitive->isChecked(); }
 bool TTextPanel::WholeWord() const { return ui->chkWholeWord->isChecked(); }
 bool TTextPanel::RegularExpression() const { return ui->chkRegularExpression->isChecked(); }
+bool TTextPanel::AllTextDocuments() const { return ui->chkDoAllTextDocument->isChecked(); }
 
 QListView* TTextPanel::FoundInstanceList() const { return ui->lbFoundInstanceList; }
 
@@ -155,6 +173,12 @@ std::string TTextPanel::SelectedFoundInstance() const
 {
     const QModelIndexList selected = ui->lbFoundInstanceList->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? std::string() : FFoundInstances->Entry(selected.first().row());
+}
+
+std::optional<TFoundTarget> TTextPanel::SelectedFoundTarget() const
+{
+    const QModelIndexList selected = ui->lbFoundInstanceList->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? std::nullopt : FFoundInstances->Target(selected.first().row());
 }
 
 void TTextPanel::SelectFoundInstance(int32_t row)
@@ -179,50 +203,67 @@ void TTextPanel::SetSearchFeedbackTimes(int delay, int interval)
     FProgressInterval = interval;
 }
 
-void TTextPanel::FillFoundInstances(TFoundLineSearch& search)
+void TTextPanel::FillFoundInstances(const std::vector<TFoundDocument>& documents)
 {
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
-    std::vector<int32_t> pending;
+    std::vector<TFoundInstanceList::TInstance> pending;
     qint64 lastUpdate = 0;
-    int32_t line = search.FindFirstLine(SearchText(), CaseSensitive(), WholeWord(), RegularExpression());
-    while (line != -1) {
-        pending.push_back(line);
-        const qint64 now = clock.elapsed();
-        if (now >= FProgressDelay && now - lastUpdate >= FProgressInterval) {
-            lastUpdate = now;
-            if (!progress) {
-                // Modal: nothing else of the host runs while the list is being filled.
-                progress = std::make_unique<QProgressDialog>(QStringLiteral("Searching..."), QStringLiteral("Cancel"), 0,
-                                                             std::max(search.LineCount(), 1), window());
-                progress->setWindowModality(Qt::ApplicationModal);
-                progress->setMinimumDuration(0);
-                progress->setAutoReset(false);
+    int32_t linesBefore = 0;  // the lines of the documents searched before, for the progress
+    int32_t linesInAll = 0;
+    for (const TFoundDocument& document : documents)
+        linesInAll += document.Search->LineCount();
+    for (const TFoundDocument& document : documents) {
+        const int32_t index = FFoundInstances->AddDocument(document.Label, document.FileName);
+        TFoundLineSearch& search = *document.Search;
+        int32_t line = search.FindFirstLine(SearchText(), CaseSensitive(), WholeWord(), RegularExpression());
+        while (line != -1) {
+            std::string text = search.LineText(line);
+            if (text.size() > MaxEntryLength)
+                text.resize(MaxEntryLength);
+            pending.push_back({index, line, std::move(text)});
+            const qint64 now = clock.elapsed();
+            if (now >= FProgressDelay && now - lastUpdate >= FProgressInterval) {
+                lastUpdate = now;
+                if (!progress) {
+                    // Modal: nothing else of the host runs while the list is being filled.
+                    progress = std::make_unique<QProgressDialog>(QStringLiteral("Searching..."), QStringLiteral("Cancel"),
+                                                                 0, std::max(linesInAll, 1), window());
+                    progress->setWindowModality(Qt::ApplicationModal);
+                    progress->setMinimumDuration(0);
+                    progress->setAutoReset(false);
+                }
+                FFoundInstances->Append(std::move(pending));
+                pending.clear();
+                progress->setValue(std::min(linesBefore + line, progress->maximum()));  // also lets the list draw
+                if (progress->wasCanceled())
+                    return;
             }
-            FFoundInstances->Append(pending);
-            pending.clear();
-            progress->setValue(std::min(line, progress->maximum()));  // also lets the list draw
-            if (progress->wasCanceled())
-                break;
+            line = search.FindNextLine();
         }
-        line = search.FindNextLine();
+        linesBefore += search.LineCount();
     }
-    FFoundInstances->Append(pending);
+    FFoundInstances->Append(std::move(pending));
+}
+
+void TTextPanel::RefreshFoundInstances(const std::vector<TFoundDocument>& documents)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<TFoundTarget> selected = SelectedFoundTarget();
+    QListView* list = ui->lbFoundInstanceList;
+    list->setEnabled(false);
+    FFoundInstances->Clear();
+    FillFoundInstances(documents);
+    list->setEnabled(true);
+    if (selected)
+        SelectFoundInstance(FFoundInstances->Find(*selected));
+    QApplication::restoreOverrideCursor();
 }
 
 void TTextPanel::RefreshFoundInstances(TFoundLineSearch& search)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string selected = SelectedFoundInstance();
-    QListView* list = ui->lbFoundInstanceList;
-    list->setEnabled(false);
-    FFoundInstances->Clear();
-    FillFoundInstances(search);
-    list->setEnabled(true);
-    if (!selected.empty())
-        SelectFoundInstance(FFoundInstances->Find(selected));
-    QApplication::restoreOverrideCursor();
+    RefreshFoundInstances({{"Doc1", "", &search}});
 }
 
 void TTextPanel::butSearchClick()

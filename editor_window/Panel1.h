@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,9 @@ class TextPanel;
 // view, whose window fills the list (RefreshFoundInstances) and moves the editor.
 
 // A found instance as the list shows it: the 1-based line number, padded with "0" to four
-// digits, ":" and the fixed label "Doc1" (line 7: "0007:Doc1").
-std::string FoundInstanceEntry(int32_t lineNumber);
-// The line number of an entry: the text before its first ":", trimmed, as an integer;
-// false when there is no ":" or the number does not read.
-bool FoundInstanceLineNumber(std::string_view entry, int32_t& lineNumber);
+// digits, ":", the document's label, ":" and the line's text, the whole cut to a short text
+// (line 7 of the panel's own document: "0007:Doc1:text"; of another: "0007:WordCount.c:text").
+std::string FoundInstanceEntry(int32_t lineNumber, std::string_view label = "Doc1", std::string_view lineText = {});
 
 // Where the found instances come from: a line search that answers 1-based line numbers,
 // each line once, and -1 when there is none further.
@@ -38,28 +37,61 @@ public:
     virtual int32_t FindNextLine() = 0;
     // The lines searched, for the progress of a long search.
     virtual int32_t LineCount() const = 0;
+    // The text of a line found (1-based), without its line break.
+    virtual std::string LineText(int32_t lineNumber) const = 0;
 
 protected:
     ~TFoundLineSearch() = default;
 };
 
-// The found instances: line numbers, shown through FoundInstanceEntry as they are drawn.
+// A document searched for the found list: the label its entries show, the file name that
+// finds it again for a jump (empty for the panel's own document), and its line search.
+struct TFoundDocument {
+    std::string Label;
+    std::string FileName;
+    TFoundLineSearch* Search;
+};
+
+// Where a found entry leads: a document's file name (empty for the panel's own) and a
+// 1-based line number.
+struct TFoundTarget {
+    std::string FileName;
+    int32_t LineNumber;
+};
+
+// The found instances: per row a document, a line number and the line's text (cut to a
+// short text), shown through FoundInstanceEntry as they are drawn.
 class TFoundInstanceList : public QAbstractListModel {
 public:
+    struct TInstance {
+        int32_t Document;  // index into the documents added
+        int32_t LineNumber;
+        std::string Text;
+    };
+
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    int32_t Count() const { return int32_t(FLines.size()); }
+    int32_t Count() const { return int32_t(FInstances.size()); }
     std::string Entry(int32_t row) const;  // empty outside the list
-    // The first row whose entry equals the text, letter case ignored; -1 when none.
-    int32_t Find(std::string_view entry) const;
+    std::optional<TFoundTarget> Target(int32_t row) const;  // none outside the list
+    // The first row that leads to the target; -1 when none.
+    int32_t Find(const TFoundTarget& target) const;
+    // Empties the list and its documents.
     void Clear();
-    void Append(const std::vector<int32_t>& lineNumbers);
+    // A document for the rows appended after it; answers its index.
+    int32_t AddDocument(std::string label, std::string fileName);
+    void Append(std::vector<TInstance> instances);
 
 private:
-    std::vector<int32_t> FLines;
+    struct TDocument {
+        std::string Label;
+        std::string FileName;
+    };
+    std::vector<TDocument> FDocuments;
+    std::vector<TInstance> FInstances;
 };
 
 class TTextPanel : public QWidget {
@@ -82,20 +114,24 @@ public:
     bool CaseSensitive() const;
     bool WholeWord() const;
     bool RegularExpression() const;
+    bool AllTextDocuments() const;
 
     TFoundInstanceList& FoundInstances() { return *FFoundInstances; }
     QListView* FoundInstanceList() const;
-    // The selected found entry, empty when none.
+    // The selected found entry, empty when none, and where it leads.
     std::string SelectedFoundInstance() const;
+    std::optional<TFoundTarget> SelectedFoundTarget() const;
     // Selects a row of the found list; none for -1.
     void SelectFoundInstance(int32_t row);
     void EnableSearchHistoryList();
 
-    // The window's operations on the found list. Fill appends every line that the search
-    // finds; a search that runs longer than the progress delay shows its progress in a
-    // dialog whose Cancel ends it, and the list shows the lines found so far. Refresh keeps
-    // the selected entry selected when it is found again; the list is disabled meanwhile.
-    void FillFoundInstances(TFoundLineSearch& search);
+    // The window's operations on the found list. Fill appends every line that the searches
+    // find, document after document; a search that runs longer than the progress delay
+    // shows its progress in a dialog whose Cancel ends it, and the list shows the lines
+    // found so far. Refresh keeps the selected entry selected when its line is found again;
+    // the list is disabled meanwhile. With one search, the panel's own document is searched.
+    void FillFoundInstances(const std::vector<TFoundDocument>& documents);
+    void RefreshFoundInstances(const std::vector<TFoundDocument>& documents);
     void RefreshFoundInstances(TFoundLineSearch& search);
 
     // How long a search runs before it shows its progress, and how often the list and the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor_window/CommentToggle.h"
 #include "languages/Syntax.h"
 #include "platform/memo/DCMemo.h"
 #include "platform/memo/MemoSource.h"
@@ -29,10 +30,6 @@ inline constexpr char BreakPointMark[] = "BreakPoint";
 inline constexpr char ExecutionPointMark[] = "ExecutionPoint";
 inline constexpr char ErrorLineMark[] = "Error line";
 inline constexpr char DisabledBreakpointMark[] = "Disabled breakpoint";
-
-// Names, keys and values passed on are short texts: cut to 255 characters.
-constexpr std::size_t ShortTextLength = 255;
-std::string ShortText(std::string text);
 
 // The folder of the mark pictures, below the host's program folder.
 std::string MarkPictureFolder();
@@ -110,6 +107,14 @@ public:
     // The document's extension without the dot (a short text).
     const std::string& Extension() const { return FExtension; }
     void SetExtension(const std::string& extension);
+    // The file's name without its folder, and what the text says of its language: the
+    // interpreter of a "#!" first line, and, for a "h" header, whether it holds C++. Read
+    // when the window prepares for a file and when it saves one.
+    void ReadLanguageHints(const std::string& fileName);
+    // The language after a refresh of the table: of an association of the whole file name
+    // ("Makefile", "CMakeLists.txt"), else of the extension, else of the "#!" interpreter
+    // when the table holds it; C for a header whose text is C++ gives C++. Empty when none.
+    std::string Language();
 
     // The language dialogs; the colours are the view's, for the previews.
     void RunLanguageSetup(graphics::TColor fontColor, graphics::TColor backColor);
@@ -133,6 +138,10 @@ public:
                           bool regularExpression);
     int32_t FindNextLine();
 
+    // The comments of the selected lines (the caret's line without a selection) toggled
+    // with the marks, as one undo step; a selection is widened to the whole lines.
+    void ToggleComments(const TCommentMarks& marks);
+
     std::unique_ptr<QDialog> CreateSearchDialog() override;
     std::unique_ptr<QDialog> CreateReplaceDialog() override;
     void CursorLeft() override;
@@ -144,12 +153,13 @@ public:
     using TMemoSource::LineBreak;
 
 private:
-    // The language of the extension after a refresh of the table; empty when none.
-    std::string Language();
     int32_t FindLineFromSearchPosition();
     // Runs the operation with the strings option switched to `on`, restoring it after.
     void WithOption(memo::TStringsOption option, bool on, const std::function<void()>& operation);
 
     std::unique_ptr<languages::TLanguageManager> FLanguageManager;
     std::string FExtension;
+    std::string FFileName;
+    std::string FInterpreterLanguage;
+    bool FCppHeader = false;
 };

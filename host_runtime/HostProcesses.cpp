@@ -4,7 +4,9 @@
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/ServerFramework.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -46,12 +48,27 @@ std::optional<std::string> RunHostDialog(const char* processName, std::string_vi
     std::string result, answer;
     const bool answered = RunHostProcess(processName, buffer.data(), int32_t(size), context)
         && GetParameterValue(buffer.data(), ResultName, result);
-    if (answered && !SameTextIgnoringCase(result, "True"))
+    if (answered && !text::SameIgnoringAsciiCase(result, "True"))
         return std::nullopt;
     if (answered && GetWholeParameterValue(buffer.data(), answerName, answer))
         return answer;
     TellAnswerWasLost();
     return std::nullopt;
+}
+
+bool RunColorDialog(graphics::TColor& colour)
+{
+    // The capital L is kept on purpose: the host matches the server name without case.
+    const std::optional<std::string> chosen = rt::RunHostDialog(
+        "CLient:RunCommonDialog", "Dialog = Color | Color = " + std::to_string(colour), "Color", nullptr);
+    if (!chosen)
+        return false;
+    int64_t number = 0;
+    const auto [end, error] = std::from_chars(chosen->data(), chosen->data() + chosen->size(), number);
+    if (error != std::errc() || end != chosen->data() + chosen->size())
+        return false;
+    colour = graphics::TColor(uint64_t(number));
+    return true;
 }
 
 TRef<IUnknown> GetProcessContext()

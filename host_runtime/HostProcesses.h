@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_runtime/HostInterfaces.h"
+#include "platform/graphics/Graphics.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,10 @@ constexpr std::size_t MaxDialogAnswerLength = 4095;
 //                 "Path", GetProcessContext().get())
 std::optional<std::string> RunHostDialog(const char* processName, std::string_view request,
                                          std::string_view answerName, IUnknown* context);
+
+// The host's colour dialog, started with the colour; true, and the colour changed, when
+// the user chose one.
+bool RunColorDialog(graphics::TColor& colour);
 
 // The current client's process context, or null without a current client.
 TRef<IUnknown> GetProcessContext();

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QScreen;
 
 // The form base classes of the module's windows: owned by the host's dialog parent, drawn by
 // the skin engine, centred on the monitor the user works on, with F1 and what's-this help from
@@ -134,6 +135,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// The monitor nearest to the active window; null when there is no active window.
+QScreen* ActiveMonitor();
 // Places a window in the middle of the monitor nearest to the active window (its full
 // rectangle, divisions truncating); nothing happens when there is no active window.
 void CenterOnActiveMonitor(QWidget* form);

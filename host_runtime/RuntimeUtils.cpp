@@ -36,8 +36,6 @@ bool WaitCursorShown = false;
 
 } // namespace
 
-bool IsWindowsXPOrLater() { return true; }
-
 uintptr_t GetMainProgramHandle()
 {
     // The program headers are part of the main program's image.

@@ -20,9 +20,6 @@ constexpr int32_t ShellFolderPersonal = 5;
 constexpr int32_t ShellFolderAppData = 26;      // the XDG config home
 constexpr int32_t ShellFolderLocalAppData = 28; // the XDG data home
 
-// Qt draws every widget through a style, so the visual-style interface is always there.
-bool IsWindowsXPOrLater();
-
 // The handle of the process's main program (the host): its load address.
 uintptr_t GetMainProgramHandle();
 

@@ -1,8 +1,12 @@
+// The language manager: where the language folders are (a user's own copy where the
+// shipped folder cannot be written), the language table read from and saved to its
+// settings file, and the languages, their files and the extension associations.
 #include "languages/Syntax.h"
 
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "languages/LanguageSettingsFile.h"
+#include "platform/os/FileExistence.h"
 #include "platform/os/FileStamp.h"
 #include "platform/os/FolderCopy.h"
 #include "platform/text/TextHelpers.h"
@@ -17,7 +21,7 @@
 namespace languages {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return rt::SameTextIgnoringCase(a, b); }
+bool SameName(std::string_view a, std::string_view b) { return text::SameIgnoringAsciiCase(a, b); }
 
 // The host's program folder with a trailing separator; empty when the host does not say,
 // and then no path is formed at all (a relative one would name other files).
@@ -52,8 +56,6 @@ std::string DirectoryPath(const std::string& relative)
     const std::string own = settings + '/' + relative;
     return !settings.empty() && os::CopyFolderOnce(PathName(shipped), PathName(own)) ? own : shipped;
 }
-
-bool FileExists(const std::string& path) { return !path.empty() && QFile::exists(PathName(path)); }
 
 // The names of the folder's files with the extension, ordered by name without letter case.
 QStringList FilesWithExtension(const std::string& directory, const std::string& extension)
@@ -115,16 +117,23 @@ void TLanguageManager::RefreshLanguages()
         SetAssociation(extension, language);
 }
 
-bool TLanguageManager::SaveLanguages()
+bool TLanguageManager::SaveLanguages(std::string* error)
 {
+    const std::string settingsFile = SettingsFilePath();
+    // Files are named from the table's folder, so that the table holds no path of the program
+    // folder or of the user's copy and stays right wherever that folder goes.
+    const QDir folder = QFileInfo(PathName(settingsFile)).absoluteDir();
+    const auto stored = [&](const std::string& path) {
+        return path.empty() ? path : QFile::encodeName(folder.relativeFilePath(PathName(path))).toStdString();
+    };
     TIniEntries schemes, templates, associations;
     for (const TLanguage& language : FLanguages) {
-        schemes.emplace_back(language.Name, language.SchemeFile);
-        templates.emplace_back(language.Name, language.TemplateFile);
+        schemes.emplace_back(language.Name, stored(language.SchemeFile));
+        templates.emplace_back(language.Name, stored(language.TemplateFile));
     }
     for (const TLanguageAssociation& association : FAssociations)
         associations.emplace_back(association.Extension, association.Language);
-    return WriteLanguageSettings(SettingsFilePath(), schemes, templates, associations);
+    return WriteLanguageSettings(settingsFile, schemes, templates, associations, error);
 }
 
 void TLanguageManager::ClearLanguages()
@@ -165,7 +174,7 @@ void TLanguageManager::DeleteLanguage(std::string_view name)
         if (!SameName(language.Name, deleted))
             return false;
         for (const std::string& file : {language.SchemeFile, language.TemplateFile})
-            if (FileExists(file))
+            if (os::FileOrFolderExists(file))
                 QFile::remove(PathName(file));
         return true;
     });
@@ -185,9 +194,9 @@ bool TLanguageManager::RenameLanguage(std::string_view oldName, std::string_view
         std::string Target;
     };
     std::vector<TMove> moves;
-    if (FileExists(language->SchemeFile))
+    if (os::FileOrFolderExists(language->SchemeFile))
         moves.push_back({&language->SchemeFile, SchemeFileNameFor(newName)});
-    if (FileExists(language->TemplateFile))
+    if (os::FileOrFolderExists(language->TemplateFile))
         moves.push_back({&language->TemplateFile, TemplateFileNameFor(newName)});
     for (std::size_t done = 0; done < moves.size(); ++done) {
         if (!QFile::rename(PathName(*moves[done].Stored), PathName(moves[done].Target))) {

@@ -1,7 +1,7 @@
 #include "languages/SyntaxStyleDialog.h"
 
+#include "host_runtime/HostProcesses.h"
 #include "platform/graphics/QtGraphics.h"
-#include "preferences/PreferencesStorage.h"
 #include "ui_SyntaxStyleDialog.h"
 
 namespace languages {
@@ -55,7 +55,7 @@ std::array<QCheckBox*, 4> TSyntaxStyleForm::StyleChecks() const
 
 void TSyntaxStyleForm::PickColor(graphics::TColor& colour)
 {
-    if (preferences::RunColorDialog(colour))
+    if (rt::RunColorDialog(colour))
         PaintSwatches();
 }
 

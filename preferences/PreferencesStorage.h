@@ -8,15 +8,12 @@
 
 // The shared editor preferences in the per-user settings file "TextEditVeyra.INI" in the
 // maker's folder, a private-profile file with the section "Text Preferences" (an older
-// section "TextEditorPreferences" is only read), and the module's colour chooser.
+// section "TextEditorPreferences" is only read).
 namespace preferences {
 
 inline constexpr char SettingsFileLeafName[] = "TextEditVeyra.INI";
 inline constexpr char PreferencesSection[] = "Text Preferences";
 inline constexpr char LegacyPreferencesSection[] = "TextEditorPreferences";
-
-// Paths and the texts read are short texts.
-constexpr std::size_t ShortTextLength = 255;
 
 // Module start: points the settings file at the maker's folder and reads the preferences.
 // False when that path cannot be used (no folder, or longer than a short text); the
@@ -33,10 +30,6 @@ void ReadPreferences();
 // Writes the shared preferences to the file in one atomic replacement; true only when
 // the file on disk holds them.
 bool WritePreferences();
-
-// The host's colour dialog, started with the colour; true, and the colour changed, when
-// the user chose one.
-bool RunColorDialog(graphics::TColor& colour);
 
 // The profile primitives on the settings file. A read treats a missing or empty value as
 // absent and answers the default; a write answers whether the value reached the disk.

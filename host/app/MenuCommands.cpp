@@ -31,6 +31,7 @@ std::vector<TMenuCommand> BuildCommands()
         {"EditMenu", "&Indent", "TextEdit:IndentBlock", "", Ctrl(Qt::Key_I), S::CanCopy},
         {"EditMenu", "U&nindent", "TextEdit:UnindentBlock", "", CtrlShift(Qt::Key_I), S::CanCopy},
         {"EditMenu", "&Quote", "TextEdit:QuoteSelection", "", CtrlShift(Qt::Key_Q), S::CanCopy},
+        {"EditMenu", "Toggle Co&mment", "TextEdit:ToggleComment", "", Ctrl(Qt::Key_Slash)},
         {"SearchMenu", "&Find...", "TextEdit:Find", "", Ctrl(Qt::Key_F)},
         {"SearchMenu", "&Replace...", "TextEdit:Replace", "", Ctrl(Qt::Key_H)},
         {"SearchMenu", "Find &Again", "TextEdit:SearchAgain", "", Plain(Qt::Key_F3)},

@@ -1,8 +1,11 @@
 #include "host/core/TextEditProcesses.h"
 
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
+#include <array>
 #include <iterator>
+#include <string_view>
 
 namespace host {
 
@@ -18,6 +21,18 @@ void Run(ITextEditorCommands* Commands, char* Parameters, int32_t Size)
 
 void NothingToMark(ITextEditorCommands*, char*, int32_t) {}
 
+// A process of the host's own that runs a request of the document's "Command=" protocol,
+// whatever parameters it was given.
+template <const char* Request>
+void RunRequest(ITextEditorCommands* Commands, char*, int32_t)
+{
+    std::array<char, 256> request{};
+    std::string_view(Request).copy(request.data(), request.size() - 1);
+    Commands->ProcessCommand(request.data(), int32_t(request.size()));
+}
+
+constexpr char ToggleCommentRequest[] = "Command=ToggleComment";
+
 struct TTextEditProcess {
     const char* Name;
     TRunner Runner;
@@ -30,6 +45,7 @@ constexpr TTextEditProcess Processes[] = {
     {"SetupPreferences", &Run<&ITextEditorCommands::EditPreferences>},
     {"ShowCodeTemplates", &Run<&ITextEditorCommands::ExpandCodeTemplate>},
     {"UpdateLocationMarks", &NothingToMark},
+    {"ToggleComment", &RunRequest<ToggleCommentRequest>},
     {"DeleteSelection", &Run<&ITextEditorCommands::DeleteSelection>},
     {"ClearBookmark1", &Run<&ITextEditorCommands::ClearBookmark1>},
     {"ClearBookmark10", &Run<&ITextEditorCommands::ClearBookmark10>},
@@ -163,7 +179,7 @@ constexpr TTextEditProcess Processes[] = {
 const TTextEditProcess* Find(std::string_view Process)
 {
     for (const TTextEditProcess& entry : Processes)
-        if (rt::SameTextIgnoringCase(entry.Name, Process))
+        if (text::SameIgnoringAsciiCase(entry.Name, Process))
             return &entry;
     return nullptr;
 }

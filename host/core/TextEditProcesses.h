@@ -7,8 +7,9 @@
 // The host's "TextEdit:" processes: each runs one command of a text document. A process is
 // named after its command ("TextEdit:ToggleBookmark1"); the search panel's processes
 // (UpdateFoundInstanceList, JumpToLineFromPanel, SetupPreferences, ShowCodeTemplates) name
-// theirs differently, and UpdateLocationMarks is the host's own, with nothing to mark while
-// no debugger is attached.
+// theirs differently, UpdateLocationMarks is the host's own, with nothing to mark while
+// no debugger is attached, and ToggleComment runs the request "Command=ToggleComment" of the
+// document's ProcessCommand.
 namespace host {
 
 // Runs the process on the document's commands; false for a process of no such name.

@@ -524,19 +524,35 @@ void TMemoSource::QuoteBlock()
     TransformSelectedLines([](const std::string& line) { return ">" + line; });
 }
 
+// A column of a line whose indentation went from one width to another: the start of the
+// line stays, a column in the text moves with it, one in the indentation stays inside it.
+static int32_t ShiftedColumn(int32_t column, int32_t oldWidth, int32_t newWidth)
+{
+    if (column == 0)
+        return 0;
+    return column >= oldWidth ? column + newWidth - oldWidth : std::min(column, newWidth);
+}
+
 void TMemoSource::IndentLinesToTabStop(bool forward)
 {
     int32_t firstLine = 0, lastLine = 0;
     SelectedLines(firstLine, lastLine);
     TUndoGroup group(Editor());
+    const bool column = IsColumnSelection();
+    TPoint anchor = Anchor(), caret = CaretPos();  // the block stays selected
     for (int32_t line = firstLine; line <= lastLine; ++line) {
         if (LineIsBlank(line))
             continue;
         const int32_t width = IndentWidth(line);
+        const int32_t newWidth = forward ? NextTabStop(width) : PrevTabStop(width);
         const std::string text = GetLineText(line);
         const size_t blanks = text.find_first_not_of(" \t");
-        SetLineText(line, IndentText(forward ? NextTabStop(width) : PrevTabStop(width)) + text.substr(blanks));
+        SetLineText(line, IndentText(newWidth) + text.substr(blanks));
+        for (TPoint* end : {&anchor, &caret})
+            if (end->Y == line)
+                end->X = ShiftedColumn(end->X, width, newWidth);
     }
+    SetSelection(anchor, caret, column);
 }
 
 void TMemoSource::TabKey()

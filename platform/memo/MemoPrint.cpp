@@ -1,6 +1,10 @@
+// Printing of the memo: the pieces of lines to print (the selection or the whole text),
+// the styles of their byteSlots on the printer, and the painting of the rows that PrintLayout
+// lays out, with the header, line numbers and a progress dialog that can cancel.
 #include "platform/memo/DCMemo.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/Printers.h"
+#include "platform/memo/PrintLayout.h"
 
 #include "platform/graphics/QtGraphics.h"
 
@@ -12,7 +16,11 @@
 #include <QPrinter>
 #include <QProgressDialog>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <string_view>
 
 namespace memo {
 
@@ -27,11 +35,64 @@ struct TPrintSegment {
     int32_t End;
 };
 
-// A run of bytes of one style.
-struct TPrintRun {
-    QString Text;
-    int Slot;
+// How a style slot prints: its font, colours and widths.
+struct TPrintStyle {
+    QFont Font;
+    QColor Fore = Qt::black;
+    QColor Back;
+    bool HasBack = false;
+    QFontMetricsF Metrics{Font};
 };
+
+// The styles of the byteSlots, each made once when first asked for.
+class TPrintStyles : public TPrintMeasure {
+public:
+    explicit TPrintStyles(std::function<TPrintStyle(int)> make) : FMake(std::move(make)) {}
+
+    const TPrintStyle& Of(int slot) const
+    {
+        auto found = FStyles.find(slot);
+        if (found == FStyles.end())
+            found = FStyles.emplace(slot, FMake(slot)).first;
+        return found->second;
+    }
+    qreal CharWidth(int slot, QChar c) const override { return Of(slot).Metrics.horizontalAdvance(c); }
+    qreal TextWidth(int slot, const QString& text) const override { return Of(slot).Metrics.horizontalAdvance(text); }
+
+private:
+    std::function<TPrintStyle(int)> FMake;
+    mutable std::map<int, TPrintStyle> FStyles;
+};
+
+// The selected pieces of lines (or every line), in document order.
+std::vector<TPrintSegment> PrintSegments(QsciScintillaBase& editor, TMemoSource& source, bool selectionOnly)
+{
+    std::vector<TPrintSegment> segments;
+    if (selectionOnly && source.HasSelection()) {
+        const long count = editor.SendScintilla(Sci::SCI_GETSELECTIONS);
+        std::vector<std::pair<long, long>> ranges;
+        for (long n = 0; n < count; ++n)
+            ranges.emplace_back(editor.SendScintilla(Sci::SCI_GETSELECTIONNSTART, n),
+                                editor.SendScintilla(Sci::SCI_GETSELECTIONNEND, n));
+        std::sort(ranges.begin(), ranges.end());
+        for (const auto& [from, to] : ranges) {
+            const int32_t first = int32_t(editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, from));
+            const int32_t last = int32_t(editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, to));
+            for (int32_t line = first; line <= last; ++line) {
+                const long lineStart = editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+                const int32_t start = line == first ? int32_t(from - lineStart) : 0;
+                const int32_t end = line == last ? int32_t(to - lineStart) : source.LineLength(line);
+                if (line == last && line > first && end == 0)
+                    break;
+                segments.push_back({line, start, std::min(end, source.LineLength(line))});
+            }
+        }
+    } else {
+        for (int32_t line = 0; line < source.LineCount(); ++line)
+            segments.push_back({line, 0, source.LineLength(line)});
+    }
+    return segments;
+}
 
 } // namespace
 
@@ -47,30 +108,7 @@ bool TDCMemo::Print()
 void TDCMemo::PrintTo(QPrinter& printer)
 {
     TMemoSource& source = *FSource;
-    std::vector<TPrintSegment> segments;
-    if ((FPrintOptions & poPrintSel) && source.HasSelection()) {
-        const long count = Editor()->SendScintilla(Sci::SCI_GETSELECTIONS);
-        std::vector<std::pair<long, long>> ranges;
-        for (long n = 0; n < count; ++n)
-            ranges.emplace_back(Editor()->SendScintilla(Sci::SCI_GETSELECTIONNSTART, n),
-                                Editor()->SendScintilla(Sci::SCI_GETSELECTIONNEND, n));
-        std::sort(ranges.begin(), ranges.end());
-        for (const auto& [from, to] : ranges) {
-            const int32_t first = int32_t(Editor()->SendScintilla(Sci::SCI_LINEFROMPOSITION, from));
-            const int32_t last = int32_t(Editor()->SendScintilla(Sci::SCI_LINEFROMPOSITION, to));
-            for (int32_t line = first; line <= last; ++line) {
-                const long lineStart = Editor()->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
-                const int32_t start = line == first ? int32_t(from - lineStart) : 0;
-                const int32_t end = line == last ? int32_t(to - lineStart) : source.LineLength(line);
-                if (line == last && line > first && end == 0)
-                    break;
-                segments.push_back({line, start, std::min(end, source.LineLength(line))});
-            }
-        }
-    } else {
-        for (int32_t line = 0; line < source.LineCount(); ++line)
-            segments.push_back({line, 0, source.LineLength(line)});
-    }
+    const std::vector<TPrintSegment> segments = PrintSegments(*Editor(), source, FPrintOptions & poPrintSel);
     if (!segments.empty())
         source.LineState(segments.back().Line);
 
@@ -85,14 +123,52 @@ void TDCMemo::PrintTo(QPrinter& printer)
     const QRectF page(0, 0, printer.width(), printer.height());
     const qreal left = FPrintIndent * printer.logicalDpiX() / qreal(graphics::ScreenPixelsPerInch);
     const bool header = FPrintOptions & poPrintHeader, numbers = FPrintOptions & poLineNumbers,
-               syntax = FPrintOptions & poPrintSyntax, colour = FPrintOptions & poInColor,
-               wrap = FPrintOptions & poWrapLines;
-    const qreal top = header ? lineHeight * 2 : 0;
+               syntax = FPrintOptions & poPrintSyntax, colour = FPrintOptions & poInColor;
     const int digits = int(std::to_string(source.LineCount()).size());
     const qreal numberWidth = numbers ? metrics.horizontalAdvance(QString(digits + 2, u'9')) : 0;
-    const qreal textLeft = left + numberWidth;
+    TPrintGeometry geometry;
+    geometry.TextLeft = left + numberWidth;
+    geometry.Right = page.right();
+    geometry.Top = header ? lineHeight * 2 : 0;
+    geometry.Bottom = page.bottom();
+    geometry.LineHeight = lineHeight;
+    geometry.Wrap = FPrintOptions & poWrapLines;
     const QString title = QString::fromStdString(source.DocumentName());
     TMemoParser* parser = source.SyntaxParser();
+
+    const TPrintStyles styles([&](int slot) {
+        TPrintStyle style;
+        style.Font = font;
+        const int32_t textStyle = slot - TMemoSource::FirstTextStyleSlot;
+        graphics::TFont look;
+        graphics::TColor background = FColor;
+        bool ownBack = true;
+        if (textStyle >= 0 && textStyle < TextStyleCount()) {
+            look = TextStyleFont(textStyle, background);
+        } else {
+            const int32_t id = source.StyleOfSlot()[size_t(slot)];
+            if (!parser || id < 0 || !HasOption(moColorSyntax)) {
+                style.Metrics = QFontMetricsF(style.Font, &printer);
+                return style;
+            }
+            look = parser->GetStyleFont(id);
+            ownBack = parser->GetStyleBackground(id, background);
+        }
+        if (syntax) {
+            style.Font.setBold(look.Style & graphics::fsBold);
+            style.Font.setItalic(look.Style & graphics::fsItalic);
+            style.Font.setUnderline(look.Style & graphics::fsUnderline);
+            style.Font.setStrikeOut(look.Style & graphics::fsStrikeOut);
+        }
+        if (colour) {
+            style.Fore = graphics::ToQColor(look.Color);
+            style.HasBack = ownBack;
+            style.Back = graphics::ToQColor(background);
+        }
+        style.Metrics = QFontMetricsF(style.Font, &printer);
+        return style;
+    });
+    TPrintLayout layout(geometry, styles);
 
     int pageNumber = 1;
     auto drawHeader = [&] {
@@ -105,35 +181,29 @@ void TDCMemo::PrintTo(QPrinter& printer)
         painter.drawText(QPointF(page.right() - metrics.horizontalAdvance(pageText), metrics.ascent()), pageText);
         painter.drawLine(QPointF(left, lineHeight * 1.3), QPointF(page.right(), lineHeight * 1.3));
     };
-    auto styleFont = [&](int slot, QColor& fore, QColor& back, bool& hasBack) {
-        QFont styled = font;
-        fore = Qt::black;
-        hasBack = false;
-        const int32_t textStyle = slot - TMemoSource::FirstTextStyleSlot;
-        graphics::TFont look;
-        graphics::TColor background = FColor;
-        bool ownBack = true;
-        if (textStyle >= 0 && textStyle < TextStyleCount()) {
-            look = TextStyleFont(textStyle, background);
-        } else {
-            const int32_t id = source.StyleOfSlot()[size_t(slot)];
-            if (!parser || id < 0 || !HasOption(moColorSyntax))
-                return styled;
-            look = parser->GetStyleFont(id);
-            ownBack = parser->GetStyleBackground(id, background);
+    auto drawRow = [&](const TPrintRow& row) {
+        if (row.Page != pageNumber) {
+            printer.newPage();
+            pageNumber = row.Page;
+            drawHeader();
         }
-        if (syntax) {
-            styled.setBold(look.Style & graphics::fsBold);
-            styled.setItalic(look.Style & graphics::fsItalic);
-            styled.setUnderline(look.Style & graphics::fsUnderline);
-            styled.setStrikeOut(look.Style & graphics::fsStrikeOut);
+        if (numbers && row.FirstOfLine) {
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QString number = QString::number(row.Line + 1);
+            painter.drawText(QPointF(geometry.TextLeft - metrics.horizontalAdvance(number + u' '), row.Y + metrics.ascent()),
+                             number);
         }
-        if (colour) {
-            fore = graphics::ToQColor(look.Color);
-            hasBack = ownBack;
-            back = graphics::ToQColor(background);
+        painter.setClipRect(QRectF(geometry.TextLeft, 0, page.right() - geometry.TextLeft, page.bottom()));
+        for (const TPrintPiece& piece : row.Pieces) {
+            const TPrintStyle& style = styles.Of(piece.Slot);
+            painter.setFont(style.Font);
+            painter.setPen(style.Fore);
+            if (style.HasBack)
+                painter.fillRect(QRectF(piece.X, row.Y, piece.Width, lineHeight), style.Back);
+            painter.drawText(QPointF(piece.X, row.Y + metrics.ascent()), piece.Text);
         }
-        return styled;
+        painter.setClipping(false);
     };
 
     std::unique_ptr<QProgressDialog> progress;
@@ -144,16 +214,7 @@ void TDCMemo::PrintTo(QPrinter& printer)
         progress->setMinimumDuration(500);
     }
     drawHeader();
-    qreal y = top;
-    auto newRow = [&] {
-        y += lineHeight;
-        if (y + lineHeight > page.bottom()) {
-            printer.newPage();
-            ++pageNumber;
-            drawHeader();
-            y = top;
-        }
-    };
+    const auto nextTabStop = [&](int32_t column) { return source.NextTabStop(column); };
     for (size_t index = 0; index < segments.size(); ++index) {
         if (progress && index % 64 == 0) {
             progress->setValue(int(index));
@@ -165,74 +226,13 @@ void TDCMemo::PrintTo(QPrinter& printer)
         const TPrintSegment& segment = segments[index];
         const long lineStart = Editor()->SendScintilla(Sci::SCI_POSITIONFROMLINE, segment.Line);
         const std::string text = source.GetLineText(segment.Line);
-        std::vector<TPrintRun> runs;
-        int32_t column = source.ColumnOf(segment.Line, segment.Start);
-        for (int32_t i = segment.Start; i < segment.End;) {
-            const uint8_t slot = uint8_t(Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i));  // a signed char
-            std::string bytes;
-            QString expanded;
-            while (i < segment.End && uint8_t(Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i)) == slot) {
-                const char c = text[size_t(i++)];
-                if (c == '\t') {
-                    expanded += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-                    bytes.clear();
-                    const int32_t next = source.NextTabStop(column);
-                    expanded += QString(next - column, u' ');
-                    column = next;
-                } else {
-                    bytes.push_back(c);
-                    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-                        ++column;
-                }
-            }
-            expanded += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            runs.push_back({expanded, slot});
-        }
-        if (numbers) {
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const QString number = QString::number(segment.Line + 1);
-            painter.drawText(QPointF(textLeft - metrics.horizontalAdvance(number + u' '), y + metrics.ascent()), number);
-        }
-        qreal x = textLeft;
-        painter.setClipRect(QRectF(textLeft, 0, page.right() - textLeft, page.bottom()));
-        for (const TPrintRun& run : runs) {
-            QColor fore, back;
-            bool hasBack = false;
-            const QFont runFont = styleFont(run.Slot, fore, back, hasBack);
-            const QFontMetricsF runMetrics(runFont, &printer);
-            painter.setFont(runFont);
-            painter.setPen(fore);
-            QString rest = run.Text;
-            while (!rest.isEmpty()) {
-                qsizetype fits = rest.size();
-                if (wrap) {
-                    fits = 0;
-                    qreal width = 0;
-                    while (fits < rest.size() && x + width + runMetrics.horizontalAdvance(rest[fits]) <= page.right())
-                        width += runMetrics.horizontalAdvance(rest[fits++]);
-                    if (fits == 0 && x == textLeft)
-                        fits = 1;
-                }
-                const QString piece = rest.left(fits);
-                const qreal width = runMetrics.horizontalAdvance(piece);
-                if (hasBack)
-                    painter.fillRect(QRectF(x, y, width, lineHeight), back);
-                painter.drawText(QPointF(x, y + metrics.ascent()), piece);
-                x += width;
-                rest = rest.mid(fits);
-                if (!rest.isEmpty()) {
-                    painter.setClipping(false);
-                    newRow();
-                    painter.setClipRect(QRectF(textLeft, 0, page.right() - textLeft, page.bottom()));
-                    painter.setFont(runFont);
-                    painter.setPen(fore);
-                    x = textLeft;
-                }
-            }
-        }
-        painter.setClipping(false);
-        newRow();
+        std::vector<uint8_t> byteSlots;  // the styles are signed chars
+        for (int32_t i = segment.Start; i < segment.End; ++i)
+            byteSlots.push_back(uint8_t(Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, lineStart + i)));
+        const std::string_view bytes = std::string_view(text).substr(size_t(segment.Start), size_t(segment.End - segment.Start));
+        const auto runs = ExpandPrintRuns(bytes, byteSlots, source.ColumnOf(segment.Line, segment.Start), nextTabStop);
+        for (const TPrintRow& row : layout.AddLine(segment.Line, runs))
+            drawRow(row);
     }
     if (progress)
         progress->setValue(int(segments.size()));

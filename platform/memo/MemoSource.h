@@ -28,6 +28,10 @@ class TStream;
 
 namespace memo {
 
+// The word delimiters a source starts with (the control adds every character up to the
+// space by itself).
+inline constexpr char DefaultDelimiters[] = "{}+-/*():=,;><$.#[]^@&~|%'\"";
+
 class TDCMemo;
 
 // The text of an editor: its lines, undo, modified flag, line records (gutter pictures and
@@ -88,6 +92,7 @@ public:
     void SetSpacesInTab(int32_t spaces) { FSpacesInTab = std::max(1, spaces); }
     int32_t BlockIndent() const { return FBlockIndent; }
     void SetBlockIndent(int32_t indent) { FBlockIndent = std::max(0, indent); }
+    // "Delimeters" keeps its published spelling on purpose.
     const std::string& Delimeters() const { return FDelimeters; }
     void SetDelimeters(const std::string& delimiters);
     bool IsWordChar(unsigned char c) const { return FWordChars[c]; }
@@ -155,6 +160,9 @@ public:
     TPoint SelEnd() const;
     void SetSelection(TPoint anchor, TPoint caret, bool column = false);
     void ClearSelection();
+    // The lines the selection covers (the caret's without one); a line selection that ends
+    // at column 0 leaves that line out.
+    void SelectedLines(int32_t& first, int32_t& last) const;
     std::string SelectedText() const;
     TPoint PositionToPoint(int64_t position) const;
     int64_t PointToPosition(TPoint point, int32_t* virtualSpace = nullptr) const;
@@ -297,7 +305,6 @@ private:
     bool TypeInRun(std::string_view utf8);
     void EditKeepingSelection(int64_t from, int64_t to, const std::function<void()>& edit);
     void DeleteKeepingSelection(int64_t from, int64_t to);
-    void SelectedLines(int32_t& first, int32_t& last) const;
     void TransformSelectedLines(const std::function<std::string(const std::string&)>& transform);
     void IndentLinesToTabStop(bool forward);
     void ChangeSelectionCase(bool upper);

@@ -1,3 +1,5 @@
+// Tests of the search panel: the found-instance entries, the panel's form, history and
+// found list, its search and progress on its own, and then on a real window.
 #include "RecordingProcessHost.h"
 #include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"
@@ -20,41 +22,23 @@
 
 namespace {
 
-TEST(FoundInstanceEntries, LineNumbersArePaddedToFourDigitsAndReadBack)
+TEST(FoundInstanceEntries, LineNumberLabelAndTextMakeAShortText)
 {
+    const std::string longLine(300, 'x');
     const struct {
         int32_t Line;
-        const char* Entry;
-    } rows[] = {{7, "0007:Doc1"}, {1, "0001:Doc1"}, {9999, "9999:Doc1"}, {12345, "12345:Doc1"}};
-    for (const auto& row : rows) {
-        EXPECT_EQ(FoundInstanceEntry(row.Line), row.Entry);
-        int32_t line = 0;
-        EXPECT_TRUE(FoundInstanceLineNumber(row.Entry, line));
-        EXPECT_EQ(line, row.Line);
-    }
-}
-
-TEST(FoundInstanceEntries, OnlyTheTrimmedNumberBeforeTheFirstColonCounts)
-{
-    const struct {
-        const char* Entry;
-        bool Reads;
-        int32_t Line;
+        const char* Label;
+        std::string Text;
+        std::string Entry;
     } rows[] = {
-        {" 12 :Doc1:x", true, 12},
-        {"0010:", true, 10},
-        {"Doc1", false, 0},       // no colon
-        {"L7:Doc1", false, 0},    // not a number
-        {"$1F:Doc1", true, 31},   // the runtime's conversion reads hexadecimal too
-        {"7 8:Doc1", false, 0},
+        {7, "Doc1", "", "0007:Doc1:"},
+        {26, "WordCount.c", "    if (in_word)", "0026:WordCount.c:    if (in_word)"},
+        {9999, "Doc1", "a|b=c", "9999:Doc1:a|b=c"},  // a line's text is only text
+        {12345, "a:b.c", "x", "12345:a:b.c:x"},
+        {1, "Doc1", longLine, "0001:Doc1:" + longLine.substr(0, 255 - 10)},  // cut to 255 characters
     };
-    for (const auto& row : rows) {
-        int32_t line = -5;
-        EXPECT_EQ(FoundInstanceLineNumber(row.Entry, line), row.Reads) << row.Entry;
-        if (row.Reads) {
-            EXPECT_EQ(line, row.Line) << row.Entry;
-        }
-    }
+    for (const auto& row : rows)
+        EXPECT_EQ(FoundInstanceEntry(row.Line, row.Label, row.Text), row.Entry) << row.Line;
 }
 
 // A line search over given line numbers; Step runs before each further line is answered.
@@ -76,6 +60,7 @@ public:
         return Next();
     }
     int32_t LineCount() const override { return 1000; }
+    std::string LineText(int32_t lineNumber) const override { return "line " + std::to_string(lineNumber); }
 
     std::string Asked;
     std::function<void(std::size_t found)> Step;
@@ -311,7 +296,7 @@ TEST_F(TextPanel, FoundListJumpsWithTheEntrySelectedWhenTheProcessRuns)
     Key(found, Qt::Key_Up);  // arrives before the selection moves to the middle entry
     Key(found, Qt::Key_Return);
     EXPECT_EQ(Host->Names(), std::vector<std::string>(4, "TextEdit:JumpToLineFromPanel"));
-    EXPECT_EQ(SelectedWhenRun, std::vector<std::string>({"0010:Doc1", "0031:Doc1", "0031:Doc1", "0010:Doc1"}));
+    EXPECT_EQ(SelectedWhenRun, std::vector<std::string>({"0010:Doc1:line 10", "0031:Doc1:line 31", "0031:Doc1:line 31", "0010:Doc1:line 10"}));
 }
 
 TEST_F(TextPanel, RefreshReadsTheOptionsAndKeepsTheSelectedEntryWhenItIsFoundAgain)
@@ -322,11 +307,11 @@ TEST_F(TextPanel, RefreshReadsTheOptionsAndKeepsTheSelectedEntryWhenItIsFoundAga
     TListedLines search({2, 10});
     Panel.RefreshFoundInstances(search);
     EXPECT_EQ(search.Asked, " pParse case regex") << "the text is not trimmed";
-    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1", "0010:Doc1"}));
+    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1:line 2", "0010:Doc1:line 10"}));
 
     Panel.SelectFoundInstance(1);
     FillWith({4, 10, 12});
-    EXPECT_EQ(Panel.SelectedFoundInstance(), "0010:Doc1");
+    EXPECT_EQ(Panel.SelectedFoundInstance(), "0010:Doc1:line 10");
     EXPECT_TRUE(Control<QListView>("lbFoundInstanceList")->isEnabled());
     FillWith({4, 12});
     EXPECT_EQ(Panel.SelectedFoundInstance(), "") << "gone: nothing selected";
@@ -352,7 +337,7 @@ TEST_F(TextPanel, ALongSearchShowsTheFirstLinesAndItsProgressAndCanBeCancelled)
     Panel.RefreshFoundInstances(search);
     EXPECT_EQ(shownWhileSearching, std::vector<int32_t>({1, 2, 3}));
     EXPECT_TRUE(listDisabled);
-    EXPECT_EQ(Found(), std::vector<std::string>({"0005:Doc1", "0008:Doc1", "0013:Doc1", "0021:Doc1"}))
+    EXPECT_EQ(Found(), std::vector<std::string>({"0005:Doc1:line 5", "0008:Doc1:line 8", "0013:Doc1:line 13", "0021:Doc1:line 21"}))
         << "the line found as Cancel was pressed is kept";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -424,11 +409,11 @@ TEST_F(PanelOnWindow, TheFormsUseTheDesktopsFamily)
 TEST_F(PanelOnWindow, SearchListsEachLineOnceAndAnEmptyTextNone)
 {
     Search("Foo");
-    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1", "0010:Doc1"}));
+    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1:Foo foo FOO", "0010:Doc1:ten Foo"}));
     Control<QCheckBox>("chkCaseSensitive")->setChecked(true);
     Control<QCheckBox>("chkWholeWord")->setChecked(true);
     Search("FOO");
-    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1"}));
+    EXPECT_EQ(Found(), std::vector<std::string>({"0002:Doc1:Foo foo FOO"}));
     Search("");
     EXPECT_TRUE(Found().empty());
 }
@@ -443,8 +428,8 @@ TEST_F(PanelOnWindow, AFoundEntrySelectsItsLineAndARefreshAfterAnEditKeepsIt)
 
     Window->Source().SetLineText(0, "foo first");
     Window->RefreshFoundInstancesWithHistory();
-    EXPECT_EQ(Found(), std::vector<std::string>({"0001:Doc1", "0002:Doc1", "0010:Doc1"}));
-    EXPECT_EQ(Panel.SelectedFoundInstance(), "0010:Doc1");
+    EXPECT_EQ(Found(), std::vector<std::string>({"0001:Doc1:foo first", "0002:Doc1:Foo foo FOO", "0010:Doc1:ten Foo"}));
+    EXPECT_EQ(Panel.SelectedFoundInstance(), "0010:Doc1:ten Foo");
 }
 
 } // namespace

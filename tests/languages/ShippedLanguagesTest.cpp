@@ -1,5 +1,5 @@
-#include "tests/languages/ShippedSchemes.h"
 #include "tests/support/TestSupport.h"
+#include "tools/shipped-languages/ShippedSchemes.h"
 
 #include "languages/dcSyntaxFile.h"
 
@@ -40,17 +40,13 @@ std::vector<std::pair<std::string, std::string>> Associations()
 
 } // namespace
 
-// The .syn files are written from the definitions in ShippedSchemes.cpp. After changing a
-// definition, write the files again with NORVIK_WRITE_LANGUAGES=1 set for this test.
+// The .syn files are written from the definitions in tools/shipped-languages/: after
+// changing a definition, run tools/shipped-languages/regenerate.sh.
 TEST(ShippedLanguages, FilesAreWhatTheDefinitionsWrite)
 {
-    const bool write = qEnvironmentVariableIsSet("NORVIK_WRITE_LANGUAGES");
     for (const shipped::TShippedLanguage& language : shipped::ShippedLanguages()) {
-        const std::unique_ptr<TSyntaxScheme> scheme = language.Build();
         const QString path = ShippedFolder() + "/" + QString::fromStdString(language.Name) + ".syn";
-        if (write)
-            SaveSchemeFile(*scheme, path.toStdString());
-        EXPECT_EQ(ReadBytes(path), SchemeToText(*scheme)) << language.Name;
+        EXPECT_EQ(ReadBytes(path), SchemeToText(*language.Build())) << language.Name;
     }
     QStringList files = QDir(ShippedFolder()).entryList({"*.syn"}, QDir::Files);
     EXPECT_EQ(size_t(files.size()), shipped::ShippedLanguages().size()) << files.join(' ').toStdString();
@@ -87,13 +83,14 @@ TEST(ShippedLanguages, AssociationsNameShippedLanguages)
     std::set<std::string> languages;
     for (const auto& [extension, language] : associations) {
         EXPECT_TRUE(QFile::exists(ShippedFolder() + "/" + QString::fromStdString(language) + ".syn")) << language;
-        EXPECT_EQ(extension, QString::fromStdString(extension).toLower().toStdString());
         languages.insert(language);
     }
     EXPECT_EQ(languages.size(), shipped::ShippedLanguages().size() );
+    // Extensions and file names ("Makefile", "CMakeLists.txt"), each once whatever its case.
     std::set<std::string> extensions;
     for (const auto& association : associations)
-        EXPECT_TRUE(extensions.insert(association.first).second) << association.first;
+        EXPECT_TRUE(extensions.insert(QString::fromStdString(association.first).toLower().toStdString()).second)
+            << association.first;
     const std::string ini = ReadBytes(ShippedFolder() + "/Languages.ini");
     EXPECT_EQ(QString::fromStdString(ini).count('\n'), QString::fromStdString(ini).count("\r\n"));
 }

@@ -414,6 +414,31 @@ const std::vector<TSample>& Samples()
              {"$^ # link", "# link", tkSingleLineComment, "Makefile"},
              {"\"built ${CC}\"", "\"built ${CC}\"", tkSingleLineString, "Makefile"},
          }},
+        {"CMake", "sample.cmake",
+         {
+             {"# Builds the word counter", "# Builds the word counter", tkSingleLineComment},
+             {"cmake_minimum_required(VERSION", "cmake_minimum_required", tkKeyword, "CMake"},
+             {"#[[ A block comment", "#[[ A block comment", tkMultiLineComment},
+             {"over two lines ]]", "over two lines ]]", tkMultiLineComment},
+             {"\"Build the tests\"", "\"Build the tests\"", tkMultiLineString},
+             {"wordcount PRIVATE", "PRIVATE", tkKeyword},
+             {"${SOURCES})", "SOURCES", tkIdentifier, "Reference"},
+             {"${NAME_${SUFFIX}}", "SUFFIX", tkIdentifier, "Inner reference"},
+             {"endif()", "endif", tkKeyword},
+         }},
+        {"Shell", "sample.sh",
+         {
+             {"#!/bin/sh", "#!/bin/sh", tkSingleLineComment},
+             {"for file in", "for", tkKeyword, "Shell"},
+             {"for file in", "in", tkKeyword, "Shell"},
+             {"\"cannot read $file\"", "\"cannot read $file\"", tkMultiLineString},
+             {">&2   # and go on", "# and go on", tkSingleLineComment},
+             {"continue", "continue", tkKeyword},
+             {"\"${file##*/}\"", "\"${file##*/}\"", tkMultiLineString},
+             {"\nesac", "esac", tkKeyword},
+             {"message=\"a quoted text\nover two lines\"", "\"a quoted text\nover two lines\"", tkMultiLineString},
+             {"; # a comment after a command", "# a comment after a command", tkSingleLineComment},
+         }},
     };
     return samples;
 }

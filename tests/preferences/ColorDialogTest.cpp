@@ -1,4 +1,4 @@
-#include "preferences/PreferencesStorage.h"
+#include "host_runtime/HostProcesses.h"
 
 #include "host_runtime/ServerFramework.h"
 #include "tests/host_runtime/ProtocolFixtures.h"
@@ -44,7 +44,7 @@ bool RunColorDialogShowsMessage(graphics::TColor& colour, bool& chosen)
         shown = true;
         box->close();
     });
-    chosen = preferences::RunColorDialog(colour);
+    chosen = rt::RunColorDialog(colour);
     QCoreApplication::processEvents();
     return shown;
 }
@@ -63,7 +63,7 @@ TEST_F(ColourDialog, RequestCarriesTheColourAsUnsignedDecimal)
 {
     graphics::TColor colour = graphics::RGB(255, 255, 232);
     FHost->Reply = "Result=TRUE|Color=255";
-    EXPECT_TRUE(preferences::RunColorDialog(colour));
+    EXPECT_TRUE(rt::RunColorDialog(colour));
     EXPECT_EQ(FHost->Name, "CLient:RunCommonDialog");
     EXPECT_EQ(FHost->Request, "Dialog = Color | Color = 15269887");
     EXPECT_GE(FHost->Size, 4048);
@@ -71,7 +71,7 @@ TEST_F(ColourDialog, RequestCarriesTheColourAsUnsignedDecimal)
     EXPECT_EQ(colour, graphics::clRed);
 
     colour = graphics::clWindowText;
-    preferences::RunColorDialog(colour);
+    rt::RunColorDialog(colour);
     EXPECT_EQ(FHost->Request, "Dialog = Color | Color = 2147483656");
 }
 

@@ -1,3 +1,6 @@
+// Tests of editing in the memo: tab stops, caret moves and selections, column blocks,
+// deletions, overwrite modes and undo groups, indenting, block operations, words and case,
+// inserting and the clipboard, block options, and window lines and pages.
 #include "MemoTestSupport.h"
 
 #include <QApplication>
@@ -382,6 +385,34 @@ TEST_F(MemoEditing, TabAndBackTabUseTheTabStops)
     Source.SetCaretPos({9, 2});
     Source.BackTab();
     EXPECT_EQ(Source.CaretPos(), (TPoint{7, 2}));
+}
+
+// Tab and Shift+Tab on whole lines keep the block selected, with its text, so that the
+// next Tab or Shift+Tab takes the same lines again.
+TEST_F(MemoEditing, TabAndBackTabKeepTheSelectedLinesSelected)
+{
+    const struct {
+        const char* Pins;
+        TPoint Anchor, Caret;
+        const char* SelectedAfterTab;
+        TPoint CaretAfterTab;
+    } rows[] = {
+        {"to the end of the last line", {0, 0}, {1, 1}, "    x\r\n    y", {5, 1}},
+        {"caret at the start", {1, 1}, {0, 0}, "    x\r\n    y", {0, 0}},
+        {"to the start of the next line", {0, 0}, {0, 2}, "    x\r\n    y\r\n", {0, 2}},
+        {"from inside the first line", {1, 0}, {1, 1}, "\r\n    y", {5, 1}},
+    };
+    for (const auto& row : rows) {
+        Load("x\r\ny\r\nz");
+        Source.SetSelection(row.Anchor, row.Caret);
+        Source.TabKey();
+        EXPECT_EQ(Text(), "    x\r\n    y\r\nz") << row.Pins;
+        EXPECT_EQ(Source.SelectedText(), row.SelectedAfterTab) << row.Pins;
+        EXPECT_EQ(Source.CaretPos(), row.CaretAfterTab) << row.Pins;
+        Source.BackTab();
+        EXPECT_EQ(Text(), "x\r\ny\r\nz") << row.Pins << ": Shift+Tab takes every line back";
+        EXPECT_EQ(Source.CaretPos(), row.Caret) << row.Pins;
+    }
 }
 
 TEST_F(MemoEditing, BlockOperationsOnSelectedLines)

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The schemes of the languages shipped in the host program folder's System/Languages/,
-// built in code. Their .syn files are written from here; a test checks that the
-// committed files are what these definitions write.
+// built in code. norvik-shipped-languages writes their .syn files (regenerate.sh); a test
+// checks that the committed files are what these definitions write.
 namespace shipped {
 
 struct TShippedLanguage {

@@ -1,4 +1,7 @@
-#include "tests/languages/ShippedSchemes.h"
+// The shipped languages built in code: the looks of their styles, blocks described as
+// data and built into schemes, then one function per language (the C family, the others,
+// markup), and last the table of languages that norvik-shipped-languages writes.
+#include "tools/shipped-languages/ShippedSchemes.h"
 
 #include "languages/dcSyntaxFile.h"
 
@@ -651,6 +654,82 @@ std::unique_ptr<TSyntaxScheme> Makefile()
     return builder.Take();
 }
 
+// A variable reference "${…}" of the shell and of CMake; one reference may hold another.
+void AddVariableReferences(TSchemeBuilder& builder, int32_t root, bool caseSensitive)
+{
+    TBlockSpec reference;
+    reference.Name = "Reference";
+    reference.CaseSensitive = caseSensitive;
+    reference.TextLook = VariableLook;
+    reference.Numbers = false;
+    reference.Symbols = false;
+    reference.Identifiers = false;
+    const TDelimitersList delimiters = {Delimiters("${", "}", true)};
+    const int32_t outer = builder.AddBlock(reference, root, delimiters);
+    reference.Name = "Inner reference";
+    builder.AddBlock(reference, outer, delimiters);
+}
+
+std::unique_ptr<TSyntaxScheme> Shell()
+{
+    TBlockSpec shell;
+    shell.Name = "Shell";
+    shell.CaseSensitive = true;
+    shell.MetaSymbol = '\\';
+    shell.LineComments = {"#"};  // "${#name}" and "${name#x}" are references, not comments
+    shell.MultiLineStrings = {{"\"", "\""}, {"'", "'"}};  // quoted texts may hold line breaks
+    shell.IdentPrefixes = {"$"};
+    shell.OtherIdentChars = "\\-0-9A-Z_a-z";
+    shell.Keywords = {
+        {"Keywords", KeywordLook,
+         "case do done elif else esac fi for function if in select then time until while"},
+        {"Builtins", LibraryLook,
+         "alias bg break builtin cd command continue declare echo eval exec exit export false fg "
+         "getopts hash jobs kill let local printf pwd read readonly return set shift source test "
+         "trap true type typeset ulimit umask unalias unset wait"},
+    };
+    TSchemeBuilder builder("Shell");
+    AddVariableReferences(builder, builder.AddBlock(shell), true);
+    return builder.Take();
+}
+
+std::unique_ptr<TSyntaxScheme> CMake()
+{
+    TBlockSpec cmake;
+    cmake.Name = "CMake";
+    cmake.MetaSymbol = '\\';
+    cmake.BlockComments = {{"#[[", "]]"}};
+    cmake.LineComments = {"#"};
+    cmake.MultiLineStrings = {{"\"", "\""}, {"[[", "]]"}};
+    cmake.Numbers = false;
+    cmake.Keywords = {
+        {"Commands", KeywordLook,
+         "add_compile_definitions add_compile_options add_custom_command add_custom_target "
+         "add_definitions add_dependencies add_executable add_library add_link_options "
+         "add_subdirectory add_test block break cmake_minimum_required cmake_parse_arguments "
+         "cmake_path cmake_policy configure_file continue else elseif enable_language "
+         "enable_testing endblock endforeach endfunction endif endmacro endwhile "
+         "execute_process file find_file find_library find_package find_path find_program "
+         "foreach function get_filename_component get_property get_target_property if include "
+         "include_directories install link_directories link_libraries list macro mark_as_advanced "
+         "math message option project return set set_directory_properties set_property "
+         "set_source_files_properties set_target_properties set_tests_properties string "
+         "target_compile_definitions target_compile_features target_compile_options "
+         "target_include_directories target_link_directories target_link_libraries "
+         "target_link_options target_sources try_compile unset while"},
+        {"Arguments", LibraryLook,
+         "ALIAS AND APPEND BOOL CACHE COMMAND COMPONENTS CONFIG CONFIGURE_DEPENDS DEFINED DEPENDS "
+         "DESTINATION DIRECTORY EQUAL EXISTS FATAL_ERROR FILEPATH FILES FORCE GLOB GLOB_RECURSE "
+         "GREATER IMPORTED IN_LIST INTERFACE INTERNAL LESS MATCHES MODULE NAME NOT OBJECT OFF ON "
+         "OPTIONAL OR OUTPUT PARENT_SCOPE PATH PRIVATE PROPERTIES PUBLIC QUIET REQUIRED SHARED "
+         "STATIC STATUS STREQUAL STRING TARGET TARGETS VERSION VERSION_GREATER VERSION_LESS "
+         "WARNING WORKING_DIRECTORY"},
+    };
+    TSchemeBuilder builder("CMake");
+    AddVariableReferences(builder, builder.AddBlock(cmake), false);
+    return builder.Take();
+}
+
 // ---- Markup ---------------------------------------------------------------------------
 
 const char* const XmlEntities = "&amp; &apos; &gt; &lt; &quot;";
@@ -805,7 +884,7 @@ const std::vector<TShippedLanguage>& ShippedLanguages()
         {"JavaScript", JavaScript}, {"Python", Python}, {"Pascal", Pascal}, {"Basic", Basic},
         {"Tcl", Tcl},       {"VHDL", Vhdl},       {"Verilog", Verilog}, {"SQL", Sql},
         {"XML", Xml},       {"HTML", Html},       {"CSS", Css},     {"INI", Ini},
-        {"Makefile", Makefile},
+        {"Makefile", Makefile}, {"CMake", CMake}, {"Shell", Shell},
     };
     return languages;
 }

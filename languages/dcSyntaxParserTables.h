@@ -1,0 +1,139 @@
+#pragma once
+
+#include "languages/dcSyntaxParser.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The tables a scheme compiles into (dcSyntaxParserCompile.cpp) and the line scanner reads
+// (dcSyntaxParserScan.cpp): per block, a class for every byte, the switched-on rules, the
+// hashed keywords and the ways into and out of child blocks.
+namespace dcsyntax {
+namespace compiled {
+
+// Character classes of a compiled block, and the tests that may start at a character.
+enum : uint16_t {
+    cFirst = 1 << 0,      // FirstIdentChars
+    cOther = 1 << 1,      // OtherIdentChars
+    cDigit = 1 << 2,
+    cHex = 1 << 3,
+    cPunct = 1 << 4,
+    cBlank = 1 << 5,      // codes 1..32
+    cUnclaimed = 1 << 6,  // a punctuation character that no rule of the scheme uses
+    sComment = 1 << 7,    // a switched-on comment delimiter may start here
+    sString = 1 << 8,
+    sNumber = 1 << 9,
+    sDirective = 1 << 10,
+    sIdent = 1 << 11,
+};
+
+constexpr std::array<uint8_t, 256> MakeLowerTable()
+{
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return t;
+}
+inline constexpr std::array<uint8_t, 256> LowerTable = MakeLowerTable();
+
+constexpr std::array<uint8_t, 256> MakeIdentityTable()
+{
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = uint8_t(c);
+    return t;
+}
+inline constexpr std::array<uint8_t, 256> IdentityTable = MakeIdentityTable();
+
+// A compiled rule: its delimiters and the colour byte of its tokens.
+struct TRule {
+    std::string Left;
+    std::string Right;
+    uint8_t Style = 0;
+};
+
+// A way into a child block from the block that holds the list.
+struct TChildEntry {
+    std::string Delimiter;
+    int32_t Block = 0;
+    int32_t DelimiterIndex = 0;
+};
+
+// Keywords of a block: every keyword with the number of the first switched-on set that
+// holds it, hashed. Blocks whose keywords or identifiers may hold a comma search the
+// comma-framed strings per first character instead, which is what decides there.
+struct TKeywords {
+    struct TSlot {
+        uint32_t Hash = 0;
+        uint32_t Word = Empty;  // index into Words
+    };
+    struct TWord {
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+        uint32_t Set = 0;
+    };
+    static constexpr uint32_t Empty = UINT32_MAX;
+    std::vector<TSlot> Slots;  // a power of two in size, at most a quarter used; empty when no keyword
+    std::vector<TWord> Words;
+    std::string Pool;
+    bool BySearch = false;
+    std::vector<std::array<std::string, 256>> Strings;  // per set, when BySearch
+    std::vector<uint8_t> SetStyles;
+};
+
+// How a character is read in token state 0: which test comes first.
+enum TDispatch : uint8_t { dGeneral, dBlank, dUnclaimed, dIdentifier };
+
+struct TBlockTables {
+    std::array<uint16_t, 256> Class{};
+    std::array<uint8_t, 256> Dispatch{};
+    const uint8_t* Fold = nullptr;  // keyword comparison: lower case or exact
+    // The switches that rule lists cannot carry; a list holds no rule while its feature is
+    // switched off, and the directive prefix is empty then.
+    bool CaseBlind = true;
+    int16_t MetaSymbol = -1;       // -1: none
+    bool MetaWrapsLines = false;   // a meta symbol at the line end continues a string or directive
+    bool UseNumbers = false;       // numbers beyond runs of digits
+    bool ComposedNumbers = false;  // prefixed numbers take the suffixes
+    bool SuffixedNumbers = false;
+    bool MultipleNumSuffixes = false;
+    std::string DirectivePrefix;
+    std::vector<TRule> SingleLineComments, MultiLineComments, FullLineComments,
+        SingleLineStrings, MultiLineStrings, NumPrefixes, NumSuffixes, NumPairs,
+        IdentPrefixes, IdentSuffixes, IdentPairs;
+    TKeywords Keywords;
+    std::vector<TChildEntry> OuterEntries;  // delimiters drawn by this block
+    std::vector<TChildEntry> InnerEntries;  // delimiters drawn by the child
+    std::vector<TDelimiters> Delimiters;    // this block's own BlockDelimiters
+    std::array<uint8_t, 13> KindStyle{};
+};
+
+inline uint32_t HashByte(uint32_t hash, uint8_t c) { return (hash ^ c) * 0x01000193u; }
+inline constexpr uint32_t HashSeed = 0x811C9DC5u;
+inline size_t SlotOf(uint32_t hash, size_t mask)
+{
+    return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace compiled
+
+struct TCompiledScheme {
+    std::vector<compiled::TBlockTables> Blocks;
+    bool MayNest = false;  // some block can be entered
+    TCharSet Unclaimed;
+    bool RootCaseBlind = true;
+};
+
+// Compiles a scheme with at least one block; colour bytes are token kinds when byKind.
+std::unique_ptr<TCompiledScheme> CompileScheme(const TSyntaxScheme& scheme, bool byKind);
+
+// Cuts one line (no NUL in it) into tokens, writing a colour byte per byte and entering
+// new nesting chains into stack; passes every completed token to tokenSink's OnGetToken
+// when tokenSink is not null. Answers the end state.
+uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
+                  size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
+                  std::string& tokenText);
+
+} // namespace dcsyntax

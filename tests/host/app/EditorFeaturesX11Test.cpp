@@ -1,0 +1,212 @@
+// The host with the real module on a real X display, for what users of other editors expect:
+// the search panel's found list over every open document, with Goto bringing the named
+// document to the front at its line, and files highlighted in the language their name or
+// first line gives. With NORVIK_SCREENSHOTS set to a folder, the cases save their pictures.
+#include "host/app/MainWindow.h"
+#include "host/core/DocumentPage.h"
+#include "host_runtime/ParameterStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace {
+
+void SavePicture(QWidget& Window, const QString& Name)
+{
+    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
+    if (!folder.isEmpty())
+        Window.grab().toImage().save(QDir(folder).filePath(Name));
+}
+
+class EditorFeaturesOnX : public ::testing::Test {
+protected:
+    EditorFeaturesOnX()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
+        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
+        host::AddTextEditShortCuts(Host.UIServices());
+        Window.resize(1100, 720);
+    }
+    ~EditorFeaturesOnX() override
+    {
+        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
+            Host.CloseDocument(document.get());
+    }
+    QString Write(const QString& Name, const std::string& Content)
+    {
+        const QString path = Folder.filePath(Name);
+        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
+        return path;
+    }
+    void Show()
+    {
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        QApplication::processEvents();
+    }
+    // The panel beside the current document. Found by name: the module's classes are its
+    // own library's, not this program's.
+    QWidget* VisiblePanel()
+    {
+        for (QWidget* candidate : Window.findChildren<QWidget*>("TextPanel"))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+    IServerDocument* CurrentDocument()
+    {
+        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
+        return page ? page->Document() : nullptr;
+    }
+    static int32_t CaretLine(IServerDocument* Document)
+    {
+        std::array<char, 512> buffer{};
+        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
+        QueryRef<ITextEditorCommands>(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
+        std::string line;
+        rt::GetParameterValue(buffer.data(), "LineNumber", line);
+        return line.empty() ? -1 : std::stoi(line);
+    }
+
+    QTemporaryDir Config, Folder;
+    host::THost Host;
+    host::TMainWindow Window{Host};
+};
+
+TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)
+{
+    Window.OpenPath(Write("notes.txt", "first\nthe in_word flag | kept\n"));
+    Window.OpenPath(Write("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
+    IServerDocument* wordCount = CurrentDocument();
+    Show();
+
+    QWidget* panel = VisiblePanel();
+    ASSERT_NE(panel, nullptr);
+    panel->findChild<QCheckBox*>("chkDoAllTextDocument")->setChecked(true);
+    panel->findChild<QLineEdit*>("ebSearchText")->setText("in_word");
+    panel->findChild<QPushButton*>("butSearch")->click();
+    QApplication::processEvents();
+
+    QListView* found = panel->findChild<QListView*>("lbFoundInstanceList");
+    QStringList entries;
+    for (int row = 0; row < found->model()->rowCount(); ++row)
+        entries << found->model()->index(row, 0).data().toString();
+    EXPECT_EQ(entries, QStringList({"0001:WordCount.c:int in_word;", "0004:WordCount.c:    if (in_word)",
+                                    "0002:notes.txt:the in_word flag | kept"}))
+        << "the panel's own document first, then the others";
+    SavePicture(Window, "found-across-documents.png");
+
+    // Without the box, only the panel's own document, labelled as before.
+    panel->findChild<QCheckBox*>("chkDoAllTextDocument")->setChecked(false);
+    panel->findChild<QPushButton*>("butSearch")->click();
+    EXPECT_EQ(found->model()->rowCount(), 2);
+    EXPECT_EQ(found->model()->index(1, 0).data().toString(), "0004:Doc1:    if (in_word)");
+
+    panel->findChild<QCheckBox*>("chkDoAllTextDocument")->setChecked(true);
+    panel->findChild<QPushButton*>("butSearch")->click();
+    found->selectionModel()->setCurrentIndex(found->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    panel->findChild<QPushButton*>("butGoto")->click();
+    QApplication::processEvents();
+    IServerDocument* notes = CurrentDocument();
+    ASSERT_NE(notes, wordCount) << "the named document is in front";
+    EXPECT_TRUE(QString(notes->GetFileName()).endsWith("notes.txt"));
+    EXPECT_EQ(CaretLine(notes), 1);
+
+    // Back in the first document, an entry of its own moves its own editor.
+    Host.ShowDocument(wordCount);
+    QApplication::processEvents();
+    found->selectionModel()->setCurrentIndex(found->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    panel->findChild<QPushButton*>("butGoto")->click();
+    EXPECT_EQ(CurrentDocument(), wordCount);
+    EXPECT_EQ(CaretLine(wordCount), 3);
+
+    // A document closed since the search: its entry leads nowhere and changes nothing.
+    Host.CloseDocument(notes);
+    found->selectionModel()->setCurrentIndex(found->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    panel->findChild<QPushButton*>("butGoto")->click();
+    EXPECT_EQ(CaretLine(wordCount), 3);
+}
+
+// The pixels of a part of a picture drawn in a strong colour (navy, green, teal, maroon),
+// not in black, grey or the window's cream: highlighted text shows many.
+int ColouredPixels(const QImage& Picture, const QRect& Part)
+{
+    int coloured = 0;
+    for (int y = Part.top(); y <= Part.bottom(); ++y)
+        for (int x = Part.left(); x <= Part.right(); ++x) {
+            const QColor c = Picture.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+        }
+    return coloured;
+}
+
+TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByNameAndFirstLine)
+{
+    const struct {
+        const char* Name;
+        const char* Picture;
+        std::string Text;
+    } rows[] = {
+        {"Makefile", "makefile.png",
+         "# Builds the tool.\nCC := gcc\nOBJECTS := $(patsubst %.c,%.o,$(wildcard src/*.c))\n\n"
+         "ifeq ($(OS),Windows_NT)\n  EXE := .exe\nendif\n\ntool$(EXE): $(OBJECTS)\n\t$(CC) -o $@ $^ # link\n"},
+        {"CMakeLists.txt", "cmakelists.png",
+         "# Builds the word counter.\ncmake_minimum_required(VERSION 3.20)\nproject(WordCount C)\n\n"
+         "#[[ A block comment\n    over two lines ]]\nset(SOURCES src/count.c src/main.c)\n"
+         "add_executable(wordcount ${SOURCES})\ntarget_link_libraries(wordcount PRIVATE m)\n"
+         "message(STATUS \"sources: ${SOURCES}\")\n"},
+        {"build", "shell-script.png",
+         "#!/bin/bash\n# Counts the words of each file named.\ntotal=0\nfor file in \"$@\"; do\n"
+         "    words=$(wc -w < \"$file\")\n    total=$((total + words))\n    echo \"${file##*/}: $words\"\n"
+         "done\nexit 0\n"},
+    };
+    for (const auto& row : rows) {
+        Window.OpenPath(Write(row.Name, row.Text));
+        Show();
+        QApplication::processEvents();
+        QWidget* editor = nullptr;
+        for (QWidget* slot : Window.findChildren<QWidget*>("CEditor"))
+            if (slot->isVisible())
+                editor = slot;
+        ASSERT_NE(editor, nullptr) << row.Name;
+        const QImage picture = Window.grab().toImage();
+        SavePicture(Window, QString("language-") + row.Picture);
+        const QRect text(editor->mapTo(&Window, QPoint(40, 0)), QSize(300, 200));
+        EXPECT_GT(ColouredPixels(picture, text), 200) << row.Name << ": keywords, comments and texts in their colours";
+    }
+}
+
+TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
+{
+    const QString path = Write("Makefile", "all: x\n");
+    IServerDocument* document = Window.OpenPath(path);
+    Show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Slash, Qt::ControlModifier);
+    std::array<char, 64> line{};
+    QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
+    EXPECT_STREQ(line.data(), "# all: x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::ControlModifier);
+    QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
+    EXPECT_STREQ(line.data(), "all: x");
+}
+
+} // namespace
