@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -114,9 +115,11 @@ protected:
     // as the paint begins, they would ask for a second paint.
     void keyPressEvent(QKeyEvent* event) override
     {
+        const QPointer<TDCMemo> view(FView);  // a short-cut of the host may close the document
         if (!FView->RunKey(event))
             event->ignore();
-        FView->StyleShownLines();
+        if (view)
+            view->StyleShownLines();
     }
     // Text that an input method composed is typed as keys type.
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -132,14 +135,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         FView->FPressHeight = event->position().y();  // where a click in the gutter was
-        QsciScintillaBase::mousePressEvent(event);
         FView->RequestStateReport();
+        QsciScintillaBase::mousePressEvent(event);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        QsciScintillaBase::mouseMoveEvent(event);
         if (event->buttons() != Qt::NoButton)
             FView->RequestStateReport();
+        QsciScintillaBase::mouseMoveEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
