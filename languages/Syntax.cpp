@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace languages {
 namespace {
@@ -40,7 +41,8 @@ QString PathName(const std::string& path) { return QFile::decodeName(path.c_str(
 // trailing separator; empty when the host does not say where its folder is. The languages of
 // an installed program are not its users' to change: where the shipped directory cannot be
 // written, each user works on an own copy at the same place below the host maker's settings
-// folder, made from the shipped one when first needed.
+// folder, made from the shipped one when first needed and brought up to date with it whenever
+// the shipped directory changed (an update of the program), what the user changed staying.
 std::string DirectoryPath(const std::string& relative)
 {
     const std::string program = ProgramDirectory();
@@ -53,8 +55,16 @@ std::string DirectoryPath(const std::string& relative)
     if (!folder.isDir() || folder.isWritable() || outside)
         return shipped;
     const std::string settings = rt::GetMakerSettingsFolder();
+    if (settings.empty())
+        return shipped;
     const std::string own = settings + '/' + relative;
-    return !settings.empty() && os::CopyFolderOnce(PathName(shipped), PathName(own)) ? own : shipped;
+    static std::map<std::string, std::optional<os::TFileStamp>> broughtFrom;
+    const std::optional<os::TFileStamp> stamp = os::FileStampOf(shipped);
+    if (const auto found = broughtFrom.find(own); found == broughtFrom.end() || found->second != stamp) {
+        os::UpdateFolderCopy(PathName(shipped), PathName(own));
+        broughtFrom[own] = stamp;
+    }
+    return QFileInfo(PathName(own)).isDir() ? own : shipped;
 }
 
 // The names of the folder's files with the extension, ordered by name without letter case.

@@ -1,3 +1,7 @@
+// Replacing a file without ever leaving it half written: helpers over file descriptors first
+// (the written file of a path, unique new files, whole writes and copies, the folder of old
+// copies), then TFileReplacement (opening beside or in place, writing, commit and cancel with
+// the old bytes put back), then the message of a failed save and WriteFileAtomically.
 #include "platform/os/AtomicFile.h"
 
 #include <QDir>

@@ -1,13 +1,16 @@
 #include "tests/languages/LanguageFolder.h"
 
 #include "host_runtime/HostClient.h"
+#include "platform/os/AtomicFile.h"
+#include "tests/support/ConfigHome.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "languages/Syntax.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,16 +43,14 @@ protected:
     void Ship(const QString& name, const QByteArray& bytes) const { Put(FShipped.filePath(name), bytes); }
     QString Installed(const QString& name) const { return FProgram.filePath(name); }
 
-    // The build's data step; its output when it failed.
-    void Build() const
+    // The build's data step; what it says.
+    std::string Build() const
     {
-        const QString cmake = QStandardPaths::findExecutable("cmake");
-        ASSERT_FALSE(cmake.isEmpty());
         QProcess step;
-        step.start(cmake, {"-DFROM=" + FShipped.path(), "-DTO=" + FProgram.path(), "-P",
-                           QStringLiteral(NORVIK_SOURCE_DIR "/cmake/ShippedData.cmake")});
-        ASSERT_TRUE(step.waitForFinished(60000));
-        ASSERT_EQ(step.exitCode(), 0) << step.readAllStandardError().toStdString();
+        step.start(NORVIK_BIN_DIR "/norvik-shipped-data", {FShipped.path(), FProgram.path()});
+        EXPECT_TRUE(step.waitForFinished(60000));
+        EXPECT_EQ(step.exitCode(), 0) << step.readAllStandardError().toStdString();
+        return step.readAllStandardOutput().toStdString();
     }
 
     QTemporaryDir FShipped;
@@ -85,7 +86,10 @@ TEST_F(ShippedData, TheUsersEditsSurviveARebuildAndUntouchedFilesAreUpdated)
     Ship("System/Languages/Pascal.syn", "shipped Pascal scheme, version 2");
     Ship("System/Languages/Languages.ini", "[FileAssociations]\r\nc=C\r\npas=Pascal\r\npp=Pascal\r\n");
     Ship("System/Languages/Basic.syn", "a new language");
-    Build();
+    EXPECT_EQ(Build(), "Kept as its user left it: " + Installed("System/Languages/C.syn").toStdString() + "\n"
+                           + "Kept as its user left it: " + Installed("System/Languages/Languages.ini").toStdString()
+                           + "\nTo take shipped files back, delete them and " + FProgram.path().toStdString()
+                           + "/.shipped-data, then build again.\n");
     Build();  // a build without changes changes nothing
     EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "the user's colours");
     EXPECT_EQ(Content(Installed("System/Languages/Languages.ini")), usersTable);
@@ -126,4 +130,53 @@ TEST_F(ShippedData, AFolderWithoutAManifestKeepsWhatDiffers)
     Ship("System/Languages/Pascal.syn", "shipped Pascal scheme, version 2");
     Build();
     EXPECT_EQ(Content(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
+}
+
+// An installed program's languages, which its users may not change: each user works on a copy
+// of them, which an update of the program brings up to date where the user did not change it.
+TEST(UsersCopyOfTheLanguages, FollowsAnUpdateOfTheProgramAndKeepsTheUsersEdits)
+{
+    QTemporaryDir program(QCoreApplication::applicationDirPath() + "/installed-XXXXXX");
+    const TConfigHome config;
+    const QString shipped = program.filePath("System/Languages");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    const auto ship = [&](const char* name, std::string_view bytes) {
+        ASSERT_TRUE(os::WriteFileAtomically(shipped + '/' + name, bytes));
+    };
+    ship("C.syn", "shipped C scheme");
+    ship("Pascal.syn", "shipped Pascal scheme");
+    ship("Languages.ini", "[FileAssociations]\r\nc=C\r\npas=Pascal\r\n");
+    const QString own = config.Path(QFileInfo(program.path()).fileName() + "/System/Languages");
+    const auto content = [&](const char* name) {
+        QFile file(own + '/' + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    languages::TLanguageManager table;
+    UseLanguageFolder(table, shipped);
+    {
+        const ReadOnlyFolder readOnly(shipped);
+        if (!readOnly.Active() || QFileInfo(shipped).isWritable())
+            GTEST_SKIP() << "no way to make a folder read-only here";
+        rt::StartUpHostClient();
+        table.RefreshLanguages();
+        ASSERT_EQ(QString::fromStdString(table.SchemeFileOf("C")), own + "/C.syn");
+        QFile scheme(own + "/C.syn");
+        ASSERT_TRUE(scheme.open(QIODevice::WriteOnly));
+        scheme.write("the user's colours");
+        scheme.close();
+        table.SetAssociation("h", "C");
+        ASSERT_TRUE(table.SaveLanguages());
+    }
+    const QByteArray usersTable = content("Languages.ini");
+    ship("C.syn", "shipped C scheme, version 2");
+    ship("Pascal.syn", "shipped Pascal scheme, version 2");
+    ship("Languages.ini", "[FileAssociations]\r\nc=C\r\npas=Pascal\r\npp=Pascal\r\n");
+    {
+        const ReadOnlyFolder readOnly(shipped);
+        table.RefreshLanguages();
+    }
+    EXPECT_EQ(content("C.syn"), "the user's colours");
+    EXPECT_EQ(content("Languages.ini"), usersTable);
+    EXPECT_EQ(content("Pascal.syn"), "shipped Pascal scheme, version 2");
+    rt::ShutDownHostClient();
 }

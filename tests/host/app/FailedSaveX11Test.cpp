@@ -2,6 +2,7 @@
 // and the system's reason, and the text stays modified. With NORVIK_SCREENSHOTS set to a
 // folder, the picture of the box over the window is saved there.
 #include "host/app/MainWindow.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 TEST(FailedSaveOnX, TheBoxNamesTheFileAndTheReasonAndTheTextStaysModified)
 {
-    QTemporaryDir config, folder;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const TConfigHome config;
+    QTemporaryDir folder;
     host::THost host;
     ASSERT_TRUE(host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
     host::TMainWindow window{host};

@@ -1,3 +1,7 @@
+// The host's virtual file system over ordinary files: path answers, file existence, streams
+// that read, write, move and size (a written stream replacing its target only when closed
+// after writes that all succeeded, in place where its folder refuses new files), the reason
+// of a failure through VFS_IOResult, and the module's binding to these exports.
 #include "host/core/VfsApi.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "tests/support/FileSizeLimit.h"
