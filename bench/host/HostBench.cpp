@@ -164,6 +164,12 @@ double TypingMilliseconds(const std::string& program, const std::string& file)
         for (std::string id; windows >> id;)
             window = id;  // the last: the top-level window
     }
+    if (window.empty()) {
+        kill(editor, SIGKILL);
+        waitpid(editor, nullptr, 0);
+        std::cerr << "no window of " << program << " found (host_bench types through xdotool)\n";
+        std::exit(1);
+    }
     WaitUntilQuiet(editor);
     Output({"xdotool", "windowfocus", "--sync", window});
     WaitUntilQuiet(editor);
