@@ -9,16 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -207,6 +213,42 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::ControlModifier);
     QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
     EXPECT_STREQ(line.data(), "all: x");
+}
+
+// The language setup opened from the host's menu, over the window, with every shipped
+// language: its list scrolled to VHDL and to XML shows each whole.
+TEST_F(EditorFeaturesOnX, LanguageSetupFromTheMenuShowsTheListsLastRows)
+{
+    Window.OpenPath(Write("notes.txt", "text\n"));
+    Show();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* list = dialog->findChild<QListWidget*>("LanguagesListBox");
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(dialog->rect().contains(QRect(list->mapTo(dialog, QPoint(0, 0)), list->size())));
+        // Scrolled to its end as a person scrolls it, with the scroll bar.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        for (const char* name : {"VHDL", "XML"}) {
+            const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << name;
+            const QRect row = list->visualItemRect(items.first());
+            EXPECT_TRUE(list->viewport()->rect().contains(row))
+                << name << " at " << row.y() << "+" << row.height() << " in " << list->viewport()->height()
+                << ", scroll " << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
+        }
+        const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
+        if (!folder.isEmpty())
+            dialog->screen()->grabWindow(0).save(QDir(folder).filePath("language-setup.png"));
+        seen = true;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Window.findChild<QAction*>("SetupLanguage")->trigger();
+    EXPECT_TRUE(seen);
 }
 
 } // namespace
