@@ -257,6 +257,38 @@ TEST(PreferencesDialog, FontChooserOpensOnTheDrawnFamilyAndKeepsItForANewSize)
     }
 }
 
+// The chooser opens on the face of the font's own weight and slant, so that confirming it
+// as it opens keeps the font as it was: no italic that was not chosen.
+TEST(PreferencesDialog, FontChooserOpensOnTheFontsOwnFace)
+{
+    const struct {
+        graphics::TFontStyles Style;
+        bool Italic, Bold;
+    } rows[] = {
+        {0, false, false},
+        {graphics::fsItalic, true, false},
+        {graphics::fsBold, false, true},
+        {graphics::fsBold | graphics::fsItalic, true, true},
+    };
+    for (const auto& row : rows) {
+        TTextEditorPreferences edited;  // the shipped face, drawn in the machine's monospace family
+        edited.Font.Style = row.Style;
+        TPreferencesDialog dialog(nullptr, edited);
+        dialog.LoadControls();
+        QFont opened;
+        WhenModal([&](QWidget* fontDialog) {
+            auto* chooser = qobject_cast<QFontDialog*>(fontDialog);
+            ASSERT_NE(chooser, nullptr);
+            opened = chooser->currentFont();
+            chooser->accept();
+        });
+        Control<QPushButton>(&dialog, "ChangeFont")->click();
+        EXPECT_EQ(opened.italic(), row.Italic) << int(row.Style) << " " << opened.styleName().toStdString();
+        EXPECT_EQ(opened.bold(), row.Bold) << int(row.Style) << " " << opened.styleName().toStdString();
+        EXPECT_EQ(dialog.WorkingFont().Style & (graphics::fsBold | graphics::fsItalic), row.Style) << int(row.Style);
+    }
+}
+
 TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)
 {
     TTextEditorPreferences edited;
