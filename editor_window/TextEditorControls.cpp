@@ -575,9 +575,8 @@ bool TTextSource::GoToLine(int32_t line)
 void TTextSource::GoToLineDialog()
 {
     int32_t line = CaretPos().Y;
-    while (RunGoToLineDialog(View(), line))
-        if (GoToLine(line))
-            return;
+    if (RunGoToLineDialog(View(), line))
+        GoToLine(std::min(line, LineCount() - 1));  // beyond the end: the last line
 }
 
 // The line search.
