@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
 #include "host/core/VfsApi.h"
 #include "host_runtime/VirtualFileSystemApi.h"
@@ -382,9 +383,7 @@ bool TMainWindow::CloseDocument(IServerDocument* Document)
         return true;
     if (Document->GetModified()) {
         FTabs->setCurrentWidget(page);
-        const auto answer = QMessageBox::question(
-            this, "Close", "Save the changes to " + FileNameOf(Document) + "?",
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        const auto answer = AskToSaveChanges(this, FileNameOf(Document));
         if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton
             || (answer == QMessageBox::Save && !SaveDocument(Document)))
             return false;

@@ -3,11 +3,13 @@
 // document to the front at its line, and files highlighted in the language their name or
 // first line gives. With NORVIK_SCREENSHOTS set to a folder, the cases save their pictures.
 #include "host/app/MainWindow.h"
+#include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDialog>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -249,6 +253,40 @@ TEST_F(EditorFeaturesOnX, LanguageSetupFromTheMenuShowsTheListsLastRows)
     });
     Window.findChild<QAction*>("SetupLanguage")->trigger();
     EXPECT_TRUE(seen);
+}
+
+// Each answer of the close question has its key, pressed through the X server as a person
+// presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
+TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
+{
+    Show();
+    const struct {
+        const char* Keys;
+        QMessageBox::StandardButton Answer;
+    } rows[] = {
+        {"alt+s", QMessageBox::Save},
+        {"alt+d", QMessageBox::Discard},
+        {"Escape", QMessageBox::Cancel},
+        {"Return", QMessageBox::Save},
+    };
+    for (const auto& row : rows) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                texts << button->text();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            EXPECT_EQ(QProcess::execute("xdotool", {"key", row.Keys}), 0);
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 3000)) {
+                ADD_FAILURE() << row.Keys << " left the question open";
+                static_cast<QDialog*>(box)->reject();
+            }
+        });
+        EXPECT_EQ(host::AskToSaveChanges(&Window, "notes.txt"), row.Answer) << row.Keys;
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"}));
+    }
 }
 
 } // namespace
