@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "host/app/HelpMenu.h"
 #include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
 #include "host/core/VfsApi.h"
@@ -191,6 +192,8 @@ void TMainWindow::CreateMenus()
     panel->setObjectName("SearchPanelAction");
     panel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     FDocumentActions.append(panel);
+    FDocumentActions.append(
+        AddHelpMenu(*menuBar(), [this] { return CurrentDocument(); }, [this] { return FModulesLabel->text(); }));
 }
 
 void TMainWindow::CreateFileMenu()

@@ -2,6 +2,7 @@
 // the search panel's found list over every open document, with Goto bringing the named
 // document to the front at its line, and files highlighted in the language their name or
 // first line gives. With NORVIK_SCREENSHOTS set to a folder, the cases save their pictures.
+#include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
 #include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -287,6 +290,67 @@ TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
         texts.sort();
         EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"}));
     }
+}
+
+// The help window shown, titled after its help file; null when none is.
+QTextBrowser* HelpWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Norvik Help")
+            return qobject_cast<QTextBrowser*>(window);
+    return nullptr;
+}
+
+QTextBrowser* ShownHelpWindow()
+{
+    QTest::qWaitFor([] { return HelpWindow() != nullptr; }, 3000);
+    return HelpWindow();
+}
+
+// F1 typed in the text, and Help > Editor Help, show the module's help on its editor.
+TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
+{
+    Window.OpenPath(Write("notes.txt", "text\n"));
+    Show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    QMenu* help = Window.findChild<QMenu*>("HelpMenu");
+    ASSERT_NE(help, nullptr);
+    QStringList items;
+    for (QAction* action : help->actions())
+        items << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(items, QStringList({"&Editor Help", "-", "&About Orvanta Host"}));
+
+    Host.ShowDocument(CurrentDocument());  // the text takes the focus
+    QApplication::processEvents();
+    EXPECT_EQ(QProcess::execute("xdotool", {"key", "F1"}), 0);
+    QTextBrowser* shown = ShownHelpWindow();
+    ASSERT_NE(shown, nullptr) << "F1 in the text";
+    EXPECT_TRUE(shown->toPlainText().contains("Text Editor")) << shown->toPlainText().toStdString();
+    shown->close();
+    EXPECT_EQ(HelpWindow(), nullptr);
+
+    Window.findChild<QAction*>("EditorHelpAction")->trigger();
+    shown = ShownHelpWindow();
+    ASSERT_NE(shown, nullptr) << "the menu item";
+    EXPECT_TRUE(shown->toPlainText().contains("Text Editor"));
+    shown->close();
+}
+
+TEST(HostHelp, TheContextOfANameInAHelpIdFile)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Module.id");
+    std::ofstream(QFile::encodeName(file).toStdString()) << "Dlg_Other=7\r\ntextedit_editor=150\r\nBad=x\n";
+    const struct {
+        QString File, Name;
+        int Context;
+    } rows[] = {
+        {file, "TextEdit_Editor", 150}, {file, "Dlg_Other", 7}, {file, "Bad", 0},
+        {file, "Missing", 0},           {folder.filePath("none.id"), "TextEdit_Editor", 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(host::HelpContextOf(row.File, row.Name), row.Context) << row.Name.toStdString();
 }
 
 } // namespace
