@@ -1,6 +1,7 @@
 #include "editor_server/TextModule.h"
 
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 #include "preferences/PreferencesStorage.h"
 
 namespace {
@@ -43,7 +44,7 @@ void TAbstractTextModule::HandleNotification(INotification* Notification)
     const TRef<IDocumentNotification> notification = QueryRef<IDocumentNotification>(Notification);
     if (!notification || notification->GetCode() != PreferencesChangedCode)
         return;
-    if (!rt::SameTextIgnoringCase(SenderModuleName(notification.get()), GetModuleName()))
+    if (!text::SameIgnoringAsciiCase(SenderModuleName(notification.get()), GetModuleName()))
         preferences::ReadPreferences();
     // A copy: applying preferences may reach code that opens or closes documents.
     const std::vector<TRef<IServerDocument>> documents(Documents().begin(), Documents().end());

@@ -17,7 +17,10 @@ bool EndsWith(std::string_view text, std::string_view end)
 
 // The mark that opens a comment, and the one that closes it (none for a line comment).
 std::string_view Opening(const TCommentMarks& marks) { return marks.Line.empty() ? marks.Left : marks.Line; }
-std::string_view Closing(const TCommentMarks& marks) { return marks.Line.empty() ? marks.Right : ""; }
+std::string_view Closing(const TCommentMarks& marks)
+{
+    return marks.Line.empty() ? std::string_view(marks.Right) : std::string_view();
+}
 
 bool IsCommented(const std::string& line, const TCommentMarks& marks)
 {

@@ -10,6 +10,7 @@
 #include "host_runtime/TextUtils.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "languages/dcSyntaxParser.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/streaming/Stream.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
@@ -20,8 +21,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// Where the old bytes of a file are when the host could not put them back after a failed save.
+constexpr char OldBytesKeptByTheHost[] = "a copy kept by the host";
 
 std::string UpperCase(std::string text)
 {
@@ -120,7 +125,7 @@ void TTextWindow::SetupEditor()
     languages.SetSyntaxFileExtension("syn");
     languages.SetTemplateFileExtension("tpl");
     languages.SetIniFileName("Languages.ini");
-    FSource->SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
+    FSource->SetDelimeters(memo::DefaultDelimiters);
 }
 
 // The file.
@@ -139,10 +144,10 @@ bool TTextWindow::PrepareForFile(const std::string& fileName)
 
 void TTextWindow::ReadLanguageKeys(const std::string& fileName)
 {
-    std::string extension = ShortText(rt::VFSExtractFileExt(fileName));
+    std::string extension = text::ShortText(rt::VFSExtractFileExt(fileName));
     if (!extension.empty())
         extension.erase(0, 1);
-    FSource->SetExtension(ShortText(LanguageKeyForExtension(extension)));
+    FSource->SetExtension(text::ShortText(LanguageKeyForExtension(extension)));
     FSource->ReadLanguageHints(fileName);
 }
 
@@ -185,15 +190,28 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
     FSource->SetDocumentName(fileName);
     rt::ShowArrowCursor();
+    rt::VFSIOResult();  // a failure of before is not this save's
+    bool written = false;
+    int error = 0;
     {
         rt::TVFS_Stream stream(fileName, rt::VfsCreate);
-        if (!stream.Handle())
-            throw streaming::EStreamError("Cannot create file \"" + fileName + "\".");
-        try {
-            WriteStream(stream);
-        } catch (const streaming::EStreamError&) {
-            throw streaming::EStreamError("Cannot write file \"" + fileName + "\"; the file on disk is unchanged.");
+        if (stream.Handle()) {
+            try {
+                WriteStream(stream);
+                written = true;
+            } catch (const streaming::EStreamError&) {
+                // told below, with the host's reason
+            }
         }
+        error = rt::VFSIOResult();
+    }
+    // Closing the stream puts the new bytes in place, or the old ones back.
+    if (const int closing = rt::VFSIOResult())
+        error = closing;
+    if (!written || error) {
+        // A negative error: the old bytes could not be put back either.
+        throw streaming::EStreamError(
+            os::SaveFailureMessage(fileName, std::abs(error), error < 0 ? OldBytesKeptByTheHost : ""));
     }
     FSource->SetModified(false);
     // Saved under another name or with another first line: the language may be another one.
@@ -327,29 +345,33 @@ void TTextWindow::SelectCaretLine() { FSource->SelectLine(); }
 void TTextWindow::TransferText(char* params, int32_t size)
 {
     const std::size_t capacity = params && size > 0 ? std::size_t(size) : 0;
+    const std::string request = RequestIn(params, size);
     std::string value;
-    if (rt::GetParameterValue(params, "GetSize", value)) {
+    if (rt::GetParameterValue(request.c_str(), "GetSize", value)) {
         int64_t characters = 0;
         for (int32_t line = 0; line < LineCount(); ++line)
             characters += FSource->LineLength(line) + 2;
         rt::SetParameterValues(params, capacity, {{"Size", std::to_string(characters)}});
         return;
     }
-    if (rt::GetParameterValue(params, "GetAll", value)) {
-        const std::string fileName = ShortText(rt::MakeTempFileName());
+    if (rt::GetParameterValue(request.c_str(), "GetAll", value)) {
+        const std::string fileName = text::ShortText(rt::MakeTempFileName());
         if (fileName.empty())
             return;
+        // the answer that names the file must fit before the text goes into it
         QFile file(QFile::decodeName(fileName.c_str()));
+        rt::TParameterList answer;
+        rt::AddParameter(answer, "FileName", fileName);
         const std::string_view bytes = FSource->Bytes();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-            || !file.flush()) {
+        if (rt::BuildParameters(answer).size() >= capacity || !file.open(QIODevice::WriteOnly)
+            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
             file.remove();
             return;
         }
-        rt::SetParameterValues(params, capacity, {{"FileName", fileName}}, rt::TParameterWrite::Replace);
+        rt::BuildParameters(answer, params, capacity);
         return;
     }
-    if (!rt::GetParameterValue(params, "LineNumber", value))
+    if (!rt::GetParameterValue(request.c_str(), "LineNumber", value))
         return;
     int32_t line = 0;
     if (!rt::TextToInteger(value, line))
@@ -417,11 +439,12 @@ void TTextWindow::ReceiveCrossProbe(const char* params)
 void TTextWindow::GetCrossProbeTarget(char* params, int32_t size)
 {
     const std::size_t capacity = params && size > 0 ? std::size_t(size) : 0;
+    const std::string request = RequestIn(params, size);
     std::string kind;
-    if (!rt::GetParameterValue(params, "TargetKind", kind))
-        rt::GetParameterValue(params, "TargetKind1", kind);
+    if (!rt::GetParameterValue(request.c_str(), "TargetKind", kind))
+        rt::GetParameterValue(request.c_str(), "TargetKind1", kind);
     kind = UpperCase(kind);
-    const std::string selection = ShortText(FSource->HasSelection() ? FSource->SelectedText() : std::string());
+    const std::string selection = text::ShortText(FSource->HasSelection() ? FSource->SelectedText() : std::string());
     if (selection.empty()) {
         rt::SetParameterValues(params, capacity, {{"Result", "False"}});
         return;
@@ -446,7 +469,7 @@ void TTextWindow::ShowHelpOnWord()
 {
     constexpr int32_t BufferSize = 255;
     static const std::string prefix = "Topic = ";
-    std::string word = ShortText(FSource->WordAtCursor());
+    std::string word = text::ShortText(FSource->WordAtCursor());
     word.resize(std::min(word.size(), std::size_t(BufferSize) - 1 - prefix.size()));  // the text fits the buffer
     if (word.empty() || word.find_first_of(std::string_view("|\0", 2)) != std::string::npos)
         return;

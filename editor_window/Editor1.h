@@ -99,6 +99,8 @@ public:
     // The caret to the start of the line, and the whole line selected.
     void SelectLineAt(int32_t line);
 
+    // TransferText, GetCrossProbeTarget and ProcessCommand answer into their buffer; each
+    // reads its request from a copy of at most size bytes of it (RequestIn).
     void TransferText(char* params, int32_t size);
     void SetLineFromParams(const char* params);
     void InsertText(const std::string& text);
@@ -126,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The text in the buffer up to its terminator or its size; empty for no buffer.
+    static std::string RequestIn(const char* params, int32_t size);
     // The objects from the class hooks, SetupEditor, and the view as the focus.
     void CreateEditor();
     // The language's keys from the file name and the text: the extension and the hints.

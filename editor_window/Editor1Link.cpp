@@ -10,6 +10,7 @@
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <cstring>
 #include <string>
@@ -36,11 +37,16 @@ void Answer(char* params, int32_t size, std::initializer_list<rt::TParameterPair
 
 } // namespace
 
+std::string TTextWindow::RequestIn(const char* params, int32_t size)
+{
+    return params && size > 0 ? std::string(params, strnlen(params, std::size_t(size))) : std::string();
+}
+
 void TTextWindow::ProcessCommand(char* params, int32_t size)
 {
-    if (!params || size <= 0)
+    const std::string request = RequestIn(params, size);
+    if (request.empty())
         return;
-    const std::string request(params, strnlen(params, std::size_t(size)));
     const std::string command = Value(request, "Command");
     const std::string action = Value(request, "Action");
     if (Is(command, "LinkWithDebugger")) {
@@ -67,7 +73,7 @@ void TTextWindow::ProcessCommand(char* params, int32_t size)
     } else if (Is(command, "QueryDirtyFlag")) {
         Answer(params, size, {{"DirtyFlag", FSource->Modified() ? "True" : "False"}});
     } else if (Is(command, "GetWordAtCursor")) {
-        Answer(params, size, {{"WordAtCursor", ShortText(FSource->WordAtCursor())}});
+        Answer(params, size, {{"WordAtCursor", text::ShortText(FSource->WordAtCursor())}});
     } else if (Is(command, "ToggleComment")) {
         FSource->ToggleComments(CommentMarksOf(FParser->SyntaxScheme()));
     }
@@ -140,7 +146,7 @@ void TTextWindow::SendToDebugger(std::string text)
     if (!FLinkReference || FLinkedServer.empty() || FCallbackProcess.empty())
         return;
     char buffer[CallBackBufferSize] = {};
-    text = ShortText(std::move(text));
+    text = text::ShortText(std::move(text));
     std::memcpy(buffer, text.data(), text.size());
     // Held while the debugger runs, also when it unlinks meanwhile.
     const TRef<IUnknown> link = FLinkReference;

@@ -99,8 +99,6 @@ void TFoundInstanceList::Append(std::vector<TInstance> instances)
 
 namespace {
 
-constexpr int MaxSearchTextLength = 255;
-
 // The panel's picture: a magnifying glass.
 QPixmap PanelPicture()
 {
@@ -161,7 +159,7 @@ void TTextPanel::SetEditorView(IServerDocumentView* View)
 
 std::string TTextPanel::SearchText() const
 {
-    return ui->ebSearchText->text().left(MaxSearchTextLength).toStdString();
+    return ui->ebSearchText->text().left(qsizetype(text::ShortTextLength)).toStdString();
 }
 
 bool TTextPanel::CaseSensitive() const { return ui->chkCaseSensitive->isChecked(); }

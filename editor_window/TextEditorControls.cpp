@@ -19,6 +19,7 @@
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/MemoUndoGroup.h"
 #include "platform/memo/Printers.h"
+#include "platform/os/FileExistence.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferencesDialog.h"
 
@@ -32,11 +33,6 @@
 using preferences::TTextEditorPreferences;
 
 namespace {
-
-bool FileExists(const std::string& fileName)
-{
-    return !fileName.empty() && QFileInfo(QFile::decodeName(fileName.c_str())).isFile();
-}
 
 // A location mark: its picture file and its line look. None takes the control's font or
 // colours.
@@ -123,18 +119,12 @@ constexpr char NoPrinterMessage[] = "There are no printers setup on your compute
 // Saves the language table; a table that did not reach the disk is told, never lost unsaid.
 void SaveLanguagesOrSay(languages::TLanguageManager& manager)
 {
-    if (!manager.SaveLanguages())
-        rt::ShowErrorMessage("The language settings could not be saved.");
+    std::string error;
+    if (!manager.SaveLanguages(&error))
+        rt::ShowErrorMessage(QString::fromStdString(error.empty() ? "The language settings could not be saved." : error));
 }
 
 } // namespace
-
-std::string ShortText(std::string text)
-{
-    if (text.size() > ShortTextLength)
-        text.resize(ShortTextLength);
-    return text;
-}
 
 std::string MarkPictureFolder()
 {
@@ -414,7 +404,7 @@ void TTextView::keyPressEvent(QKeyEvent* event)
 TTextSource::TTextSource(QObject* owner)
     : TMemoSource(owner), FLanguageManager(std::make_unique<languages::TLanguageManager>())
 {
-    SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
+    SetDelimeters(memo::DefaultDelimiters);
     SetBlockOption(memo::TBlockOption::bkBoth);
     SetUndoLimit(1000);
     SetTabStops("4,7");
@@ -431,15 +421,15 @@ TTextSource::TTextSource(QObject* owner)
 
 TTextSource::~TTextSource() = default;
 
-void TTextSource::SetExtension(const std::string& extension) { FExtension = ShortText(extension); }
+void TTextSource::SetExtension(const std::string& extension) { FExtension = text::ShortText(extension); }
 
 void TTextSource::ReadLanguageHints(const std::string& fileName)
 {
-    FFileName = ShortText(QFileInfo(QString::fromStdString(fileName)).fileName().toStdString());
+    FFileName = text::ShortText(QFileInfo(QString::fromStdString(fileName)).fileName().toStdString());
     const std::string_view text = Bytes();
-    const std::string_view firstLine = text.substr(0, std::min(text.find('\n'), std::size_t(ShortTextLength)));
+    const std::string_view firstLine = text.substr(0, std::min(text.find('\n'), std::size_t(text::ShortTextLength)));
     FInterpreterLanguage = languages::LanguageOfInterpreter(languages::InterpreterOfFirstLine(firstLine));
-    FCppHeader = rt::SameTextIgnoringCase(FExtension, "h") && languages::IsCppText(text);
+    FCppHeader = text::SameIgnoringAsciiCase(FExtension, "h") && languages::IsCppText(text);
 }
 
 std::string TTextSource::Language()
@@ -450,7 +440,7 @@ std::string TTextSource::Language()
         language = FLanguageManager->LanguageOfExtension(FExtension);
     if (language.empty() && FLanguageManager->LanguageExists(FInterpreterLanguage))
         language = FInterpreterLanguage;
-    if (FCppHeader && rt::SameTextIgnoringCase(language, "C") && FLanguageManager->LanguageExists("C++"))
+    if (FCppHeader && text::SameIgnoringAsciiCase(language, "C") && FLanguageManager->LanguageExists("C++"))
         language = "C++";
     return language;
 }
@@ -468,7 +458,7 @@ void TTextSource::EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor 
     if (language.empty())
         rt::ShowErrorMessage(QString::fromStdString("No language is associated with " + FExtension + " files."));
     const std::string schemeFile = language.empty() ? std::string() : FLanguageManager->SchemeFileOf(language);
-    if (!FileExists(schemeFile))
+    if (!os::FileExists(schemeFile))
         return;
     std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
     try {
@@ -491,7 +481,7 @@ void TTextSource::ApplySyntaxScheme(dcsyntax::TSyntaxParser& parser)
     const std::string language = Language();
     const std::string schemeFile = language.empty() ? std::string() : FLanguageManager->SchemeFileOf(language);
     std::unique_ptr<dcsyntax::TSyntaxScheme> scheme = dcsyntax::CreateEmptyScheme();
-    if (FileExists(schemeFile)) {
+    if (os::FileExists(schemeFile)) {
         try {
             dcsyntax::LoadSchemeFile(*scheme, schemeFile);
         } catch (const std::exception&) {
@@ -507,7 +497,7 @@ void TTextSource::LoadCodeTemplates()
     const std::string language = Language();
     const std::string templateFile = language.empty() ? std::string() : FLanguageManager->TemplateFileOf(language);
     CodeTemplates().Clear();
-    if (!FileExists(templateFile))
+    if (!os::FileExists(templateFile))
         return;
     try {
         CodeTemplates().LoadFromFile(templateFile);
@@ -559,7 +549,7 @@ std::string TTextSource::NameAtCursor()
         name = WordAtCursor();
     }
     SetDelimeters(delimiters);
-    return ShortText(std::move(name));
+    return text::ShortText(std::move(name));
 }
 
 // Lines.

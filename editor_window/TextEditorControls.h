@@ -31,10 +31,6 @@ inline constexpr char ExecutionPointMark[] = "ExecutionPoint";
 inline constexpr char ErrorLineMark[] = "Error line";
 inline constexpr char DisabledBreakpointMark[] = "Disabled breakpoint";
 
-// Names, keys and values passed on are short texts: cut to 255 characters.
-constexpr std::size_t ShortTextLength = 255;
-std::string ShortText(std::string text);
-
 // The folder of the mark pictures, below the host's program folder.
 std::string MarkPictureFolder();
 

@@ -2,6 +2,8 @@
 // only within the size, and whatever it writes back is a whole parameter text, terminated
 // within the size. Input: one byte of buffer size (1 to 256), then the request's bytes,
 // copied into the buffer as far as they fit (without a terminator when they fill it).
+#include "PostedEvents.h"
+
 #include "editor_window/Editor1.h"
 #include "preferences/EditorPreferences.h"
 
@@ -53,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     window.ProcessCommand(buffer.data(), int32_t(bufferSize));
     if (buffer != before)
         Require(std::memchr(buffer.data(), '\0', bufferSize) != nullptr);
+    FlushPostedEvents();
     return 0;
 }

@@ -1,6 +1,11 @@
 // Runs random sequences of the text document's commands, with random parameter texts, on a
 // random text, and checks after every command that the caret lies inside the text, that
 // the selection is ordered and that a command that changed the text left it modified.
+// Input: two bytes of text length and the text, then commands, each a byte that picks it
+// from Commands, a byte of parameter length and the parameter text. text_commands.dict
+// holds the commands as such pairs, so that mutations put whole commands in and out.
+#include "PostedEvents.h"
+
 #include "editor_server/DataModule.h"
 #include "editor_server/NorvikModule.h"
 #include "editor_server/TextDocument.h"
@@ -80,11 +85,26 @@ void TransferText(ITextEditorCommands& Commands, char* Params, int32_t Size)
         QFile::remove(QFile::decodeName(file.c_str()));
 }
 
+// A line set to the parameter text after its first byte, which numbers it.
+void SetLine(ITextEditorCommands& Commands, char* Params, int32_t)
+{
+    ITextDocumentAccess& access = dynamic_cast<TTextDocument&>(Commands);
+    access.SetLine(int32_t(uint8_t(Params[0])), Params + 1);
+}
+
+// The preferences told to every document, as after the preferences dialog.
+void BroadcastPreferences(ITextEditorCommands& Commands, char*, int32_t)
+{
+    ITextDocumentAccess& access = dynamic_cast<TTextDocument&>(Commands);
+    access.BroadcastPreferencesChanged();
+}
+
 using C = ITextEditorCommands;
 
 // Every command that runs without a person: those that show a dialog, ask a question or
 // print are left out (Find, Replace, Reload, the preferences, language and scheme dialogs,
-// printing, and opening the file at the cursor, which reports a missing file).
+// printing, and opening the file at the cursor, which reports a missing file). New ones go
+// at the end, so that the corpus and the dictionary keep their meaning.
 constexpr TCommand Commands[] = {
     Run<&C::DeleteSelection>, Run<&C::ClearBookmark1>, Run<&C::ClearBookmark10>, Run<&C::ClearBookmark2>,
     Run<&C::ClearBookmark3>, Run<&C::ClearBookmark4>, Run<&C::ClearBookmark5>, Run<&C::ClearBookmark6>,
@@ -118,7 +138,7 @@ constexpr TCommand Commands[] = {
     Run<&C::UnindentBlock>, Run<&C::RefreshFoundInstances>, Run<&C::RefreshBookmarkIndicators>,
     Run<&C::RefreshFoundInstancesWithHistory>, Run<&C::SetWordWrapMode>, Run<&C::GetWindow2>,
     Ask<&C::CanCopy>, Ask<&C::CanPaste>, Ask<&C::CanCut>, Ask<&C::CanUndo>, Ask<&C::CanRedo>,
-    Ask<&C::IsWordWrapMode>,
+    Ask<&C::IsWordWrapMode>, SetLine, BroadcastPreferences,
 };
 
 // Commands that may change the text without the change being an edit of it.
@@ -203,5 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail("an answer ran past its buffer");
         CheckInvariants(source, before, !IsUndoStep(command) && !wasModified);
     }
+    FlushPostedEvents();
     return 0;
 }

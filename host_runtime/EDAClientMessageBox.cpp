@@ -89,15 +89,9 @@ void TEDAClientMessageForm::reject()
     done(FCancelResult >= 0 ? FCancelResult : mrCancel);
 }
 
-TEDAClientMessageForm* BuildMessageForm(const QString& text, TMsgDlgType type,
-                                        TMsgDlgButtons buttons)
+TMessageFormGeometry MessageFormGeometry(int charWidth, int charHeight, QSize text, bool hasIcon,
+                                         int buttonCount, QSize screen)
 {
-    auto* form = new TEDAClientMessageForm(HostDialogParentWidget());
-    const QFontMetrics metrics(form->font());
-
-    const QSize extent = metrics.size(0, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const int charWidth = extent.width() / 52;
-    const int charHeight = extent.height();
     const int horzMargin = MulDiv(8, charWidth, 4);
     const int vertMargin = MulDiv(8, charHeight, 8);
     const int horzSpacing = MulDiv(10, charWidth, 4);
@@ -106,50 +100,67 @@ TEDAClientMessageForm* BuildMessageForm(const QString& text, TMsgDlgType type,
     const int buttonHeight = MulDiv(14, charHeight, 8);
     const int buttonSpacing = MulDiv(4, charWidth, 4);
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect textRect = metrics.boundingRect(QRect(0, 0, screen.width() / 2, 0), TextFlags, text);
-    const int textWidth = textRect.width();
-    const int textHeight = textRect.height();
-
-    const bool hasIcon = type != TMsgDlgType::mtCustom;
-    const int blockWidth = hasIcon ? textWidth + horzSpacing + 32 : textWidth;
-    const int blockHeight = hasIcon ? std::max(textHeight, 32) : textHeight;
-
-    int buttonCount = 0;
-    for (size_t b = 0; b < ButtonKinds.size(); ++b)
-        buttonCount += Has(buttons, TMsgDlgBtn(b));
+    const int blockWidth = hasIcon ? text.width() + horzSpacing + 32 : text.width();
+    const int blockHeight = hasIcon ? std::max(text.height(), 32) : text.height();
     const int groupWidth = buttonCount > 0
         ? buttonCount * buttonWidth + (buttonCount - 1) * buttonSpacing : 0;
 
-    const int clientWidth = std::max(blockWidth, groupWidth) + 2 * horzMargin;
-    const int clientHeight = blockHeight + buttonHeight + vertSpacing + 2 * vertMargin;
-    form->setFixedSize(clientWidth, clientHeight);
-    form->move(screen.width() / 2 - clientWidth / 2, screen.height() / 2 - clientHeight / 2);
+    TMessageFormGeometry geometry;
+    geometry.Client = QSize(std::max(blockWidth, groupWidth) + 2 * horzMargin,
+                            blockHeight + buttonHeight + vertSpacing + 2 * vertMargin);
+    geometry.Position = QPoint(screen.width() / 2 - geometry.Client.width() / 2,
+                               screen.height() / 2 - geometry.Client.height() / 2);
+    if (hasIcon)
+        geometry.Icon = QRect(horzMargin, vertMargin, 32, 32);
+    geometry.Message = QRect(QPoint(blockWidth - text.width() + horzMargin, vertMargin), text);
+    geometry.FirstButton = QRect((geometry.Client.width() - groupWidth) / 2,
+                                 blockHeight + vertMargin + vertSpacing, buttonWidth, buttonHeight);
+    geometry.ButtonStep = buttonWidth + buttonSpacing;
+    return geometry;
+}
+
+TEDAClientMessageForm* BuildMessageForm(const QString& text, TMsgDlgType type,
+                                        TMsgDlgButtons buttons)
+{
+    auto* form = new TEDAClientMessageForm(HostDialogParentWidget());
+    const QFontMetrics metrics(form->font());
+    const QSize extent = metrics.size(0, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect textRect = metrics.boundingRect(QRect(0, 0, screen.width() / 2, 0), TextFlags, text);
+    const bool hasIcon = type != TMsgDlgType::mtCustom;
+    int buttonCount = 0;
+    for (size_t b = 0; b < ButtonKinds.size(); ++b)
+        buttonCount += Has(buttons, TMsgDlgBtn(b));
+    const TMessageFormGeometry geometry = MessageFormGeometry(
+        extent.width() / 52, extent.height(), textRect.size(), hasIcon, buttonCount, screen.size());
+
+    form->setFixedSize(geometry.Client);
+    form->move(geometry.Position);
     form->setWindowTitle(QGuiApplication::applicationDisplayName());
 
     if (hasIcon) {
         auto* image = new QLabel(form);
         image->setObjectName("Image");
-        image->setGeometry(horzMargin, vertMargin, 32, 32);
+        image->setGeometry(geometry.Icon);
         image->setPixmap(form->style()->standardIcon(IconOf(type), nullptr, form).pixmap(32, 32));
     }
 
     auto* message = new TMessageLabel(text, form);
     message->setObjectName("Message");
     message->setWordWrap(true);
-    message->setGeometry(blockWidth - textWidth + horzMargin, vertMargin, textWidth, textHeight);
+    message->setGeometry(geometry.Message);
 
     const TMsgDlgBtn defaultButton = Has(buttons, mbOK) ? mbOK : Has(buttons, mbYes) ? mbYes : mbRetry;
     const TMsgDlgBtn cancelButton = Has(buttons, mbCancel) ? mbCancel : Has(buttons, mbNo) ? mbNo : mbOK;
 
-    int x = (clientWidth - groupWidth) / 2;
+    QRect place = geometry.FirstButton;
     for (size_t b = 0; b < ButtonKinds.size(); ++b) {
         if (!Has(buttons, TMsgDlgBtn(b)))
             continue;
         const TButtonKind& kind = ButtonKinds[b];
         auto* button = new QPushButton(kind.Caption, form);
         button->setObjectName(kind.Name);
-        button->setGeometry(x, blockHeight + vertMargin + vertSpacing, buttonWidth, buttonHeight);
+        button->setGeometry(place);
         button->setDefault(TMsgDlgBtn(b) == defaultButton);
         if (TMsgDlgBtn(b) == cancelButton)
             form->SetCancelResult(kind.Result);
@@ -163,7 +174,7 @@ TEDAClientMessageForm* BuildMessageForm(const QString& text, TMsgDlgType type,
             QObject::connect(button, &QPushButton::clicked, form,
                              [form, result = kind.Result] { form->done(result); });
         }
-        x += buttonWidth + buttonSpacing;
+        place.translate(geometry.ButtonStep, 0);
     }
     return form;
 }

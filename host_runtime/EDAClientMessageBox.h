@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -47,6 +48,19 @@ public:
 private:
     int FCancelResult = -1;
 };
+
+// Where the parts of a message box go, from the font's average character size, the size of
+// the wrapped text, whether the box shows an icon, how many buttons it has and the screen.
+struct TMessageFormGeometry {
+    QSize Client;      // the box's fixed size
+    QPoint Position;   // centred on the screen
+    QRect Icon;        // empty without an icon
+    QRect Message;
+    QRect FirstButton; // the next buttons follow to the right, ButtonStep apart
+    int ButtonStep = 0;
+};
+TMessageFormGeometry MessageFormGeometry(int charWidth, int charHeight, QSize text, bool hasIcon,
+                                         int buttonCount, QSize screen);
 
 // The laid-out box; the caller owns it.
 TEDAClientMessageForm* BuildMessageForm(const QString& text, TMsgDlgType type,

@@ -4,6 +4,7 @@
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/ServerFramework.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <charconv>
 #include <cstring>
@@ -47,7 +48,7 @@ std::optional<std::string> RunHostDialog(const char* processName, std::string_vi
     std::string result, answer;
     const bool answered = RunHostProcess(processName, buffer.data(), int32_t(size), context)
         && GetParameterValue(buffer.data(), ResultName, result);
-    if (answered && !SameTextIgnoringCase(result, "True"))
+    if (answered && !text::SameIgnoringAsciiCase(result, "True"))
         return std::nullopt;
     if (answered && GetWholeParameterValue(buffer.data(), answerName, answer))
         return answer;

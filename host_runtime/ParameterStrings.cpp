@@ -122,7 +122,7 @@ const TParameter* FindParameter(const TParameterList& list, std::string_view nam
 {
     const std::string_view wanted = text::TrimControlOrSpace(name);
     const auto found = std::ranges::find_if(list, [wanted](const TParameter& parameter) {
-        return SameTextIgnoringCase(text::TrimControlOrSpace(parameter.Name), wanted);
+        return text::SameIgnoringAsciiCase(text::TrimControlOrSpace(parameter.Name), wanted);
     });
     return found == list.end() ? nullptr : &*found;
 }

@@ -3,6 +3,7 @@
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/PrivateProfile.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +31,7 @@ std::string Key(std::string_view name, int32_t position)
 std::optional<int32_t> ExpressionPosition(std::string_view key)
 {
     if (key.size() <= ExpressionKey.size()
-        || !SameTextIgnoringCase(key.substr(0, ExpressionKey.size()), ExpressionKey))
+        || !text::SameIgnoringAsciiCase(key.substr(0, ExpressionKey.size()), ExpressionKey))
         return std::nullopt;
     const std::string_view digits = key.substr(ExpressionKey.size());
     if (digits.size() > 9 || digits.front() == '0'
@@ -182,7 +183,7 @@ void TRecentExpressionList::LoadFile(const std::string& path)
 void TRecentExpressionList::LoadText(std::string_view text)
 {
     const os::TPrivateProfile file = os::TPrivateProfile::Parse(text);
-    if (SameTextIgnoringCase(file.Value(SectionName(), FormatKey).value_or(""), "True"))
+    if (text::SameIgnoringAsciiCase(file.Value(SectionName(), FormatKey).value_or(""), "True"))
         LoadCurrentFormat(file);
     else
         LoadOldFormat(text);

@@ -4,6 +4,7 @@
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/TextUtils.h"
 #include "platform/os/DynamicLibrary.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QCoreApplication>
 
@@ -153,7 +154,7 @@ void TServerDocument::GetViewByName(const char* Name, IServerDocumentView** Resu
 {
     const std::string_view wanted = Name ? Name : "";
     for (const TRef<IServerDocumentView>& view : FViews)
-        if (SameTextIgnoringCase(view->GetViewName(), wanted)) {
+        if (text::SameIgnoringAsciiCase(view->GetViewName(), wanted)) {
             AssignResult(Result, view.get());
             return;
         }

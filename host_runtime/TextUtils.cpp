@@ -109,15 +109,10 @@ int NaturalOrder(std::string_view a, std::string_view b)
 
 } // namespace
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b)
-{
-    return text::SameIgnoringAsciiCase(a, b);
-}
-
 bool SameTextTrimmed(std::string_view a, std::string_view b)
 {
     return a == b
-        || SameTextIgnoringCase(text::TrimControlOrSpace(a), text::TrimControlOrSpace(b));
+        || text::SameIgnoringAsciiCase(text::TrimControlOrSpace(a), text::TrimControlOrSpace(b));
 }
 
 bool TextToInteger(std::string_view text, int32_t& value)

@@ -8,9 +8,6 @@
 // settings files. Texts are 8-bit; only the ASCII letters have a letter case.
 namespace rt {
 
-// Equal with ASCII letters compared without case.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-
 // Equal as they stand, or equal without case once both are trimmed of the characters
 // with codes up to 32 (the space and the control characters).
 bool SameTextTrimmed(std::string_view a, std::string_view b);

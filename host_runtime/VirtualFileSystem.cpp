@@ -155,6 +155,12 @@ void VFSStreamSetSize(int32_t handle, int32_t size)
         function(handle, size);
 }
 
+int32_t VFSIOResult()
+{
+    const auto function = reinterpret_cast<TVFS_IOResult*>(BoundVirtualFileSystemFunction("VFSAPI_VFS_IOResult"));
+    return function ? function() : 0;
+}
+
 namespace {
 bool FitsIn32Bits(int64_t value)
 {

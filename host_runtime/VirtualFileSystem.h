@@ -41,6 +41,9 @@ int32_t VFSStreamRead(int32_t handle, void* buffer, int32_t count);
 int32_t VFSStreamWrite(int32_t handle, const void* buffer, int32_t count);
 int32_t VFSStreamSeek(int32_t handle, int32_t offset, int32_t origin);
 void VFSStreamSetSize(int32_t handle, int32_t size);
+// The host's error number of the last stream operation that failed, cleared by asking; 0 when
+// none failed or the host does not say.
+int32_t VFSIOResult();
 
 // A stream of the host's virtual file system, open from construction to destruction.
 // Offsets and sizes are 32-bit there: a move outside that range answers -1 and such a size

@@ -25,6 +25,10 @@ using TVFS_StreamWrite = int32_t(int32_t Handle, const void* Buffer, int32_t Cou
 // Origin 0 beginning, 1 current, 2 end; the new position, -1 when the move fails.
 using TVFS_StreamSeek = int32_t(int32_t Handle, int32_t Offset, int32_t Origin);
 using TVFS_StreamSetSize = void(int32_t Handle, int32_t Size);
+// The system's error number (errno) of the last stream operation that failed since the last
+// call, 0 when none did, negated when the old bytes of the stream's file could not be put
+// back after a failed write; asking clears it.
+using TVFS_IOResult = int32_t();
 
 } // extern "C"
 

@@ -164,10 +164,7 @@ int RowAfterRemoval(int removed, int count)
 
 std::string ShortText(const QLineEdit* edit)
 {
-    std::string text = edit->text().toStdString();
-    if (text.size() > ShortTextLength)
-        text.resize(ShortTextLength);
-    return text;
+    return text::ShortText(edit->text().toStdString());
 }
 
 bool HoldTexts(std::initializer_list<QLineEdit*> edits)

@@ -3,6 +3,7 @@
 #include "languages/LanguageDialog.h"
 
 #include "host_runtime/EDAClientMessageBox.h"
+#include "platform/os/FileExistence.h"
 #include "platform/text/TextHelpers.h"
 #include "languages/AssociationsDialog.h"
 #include "languages/CodeTemplateEditorDialog.h"
@@ -27,11 +28,6 @@ namespace languages {
 namespace {
 
 constexpr char IllegalCharacters[] = ".\\/:*?\"><|";
-
-bool FileExists(const std::string& path)
-{
-    return !path.empty() && QFileInfo(QFile::decodeName(path.c_str())).isFile();
-}
 
 // Selects the item under a right click on the list.
 class TRightClickSelects : public QObject {
@@ -231,7 +227,7 @@ std::unique_ptr<dcsyntax::TSyntaxScheme> TLanguageForm::ReadScheme(const std::st
     if (language.empty())
         return nullptr;
     path = FLanguages.SchemeFileOf(language);
-    if (!FileExists(path)) {
+    if (!os::FileExists(path)) {
         rt::ShowErrorMessage(ToQ("Unable to find " + path));
         return nullptr;
     }
@@ -283,7 +279,7 @@ void TLanguageForm::DuplicatePopupClick()
         return;
     const std::string templateFile = FLanguages.TemplateFileOf(source);
     std::optional<memo::TMemoCodeTemplates> templates;
-    if (FileExists(templateFile)) {
+    if (os::FileExists(templateFile)) {
         templates.emplace();
         templates->LoadFromFile(templateFile);
     }
@@ -337,7 +333,7 @@ void TLanguageForm::TemplatePopupClick()
         return;
     std::string file = FLanguages.TemplateFileOf(language);
     memo::TMemoCodeTemplates templates;
-    if (FileExists(file))
+    if (os::FileExists(file))
         templates.LoadFromFile(file);
     else
         file = FLanguages.TemplateFileNameFor(language);

@@ -1,9 +1,11 @@
 #include "languages/LanguageSettingsFile.h"
 
+#include "platform/text/TextHelpers.h"
+
 namespace languages {
 namespace {
 
-std::string_view Cut(std::string_view text) { return text.substr(0, ShortTextLength); }
+std::string_view Cut(std::string_view text) { return text.substr(0, text::ShortTextLength); }
 
 // Values are read through a buffer of 257 bytes, then cut to a short text.
 constexpr std::size_t ReadBufferSize = 257;
@@ -27,7 +29,7 @@ std::vector<std::string> TLanguageSettingsFile::ReadIniKeys(std::string_view sec
 {
     std::vector<std::string> keys = FProfile.Keys(Cut(section));
     for (std::string& key : keys)
-        key.resize(std::min(key.size(), ShortTextLength));
+        key.resize(std::min(key.size(), text::ShortTextLength));
     return keys;
 }
 
@@ -42,7 +44,14 @@ void TLanguageSettingsFile::EraseIniSection(std::string_view section)
     FProfile.EraseSection(Cut(section));
 }
 
-bool TLanguageSettingsFile::FlushIniFile() { return FProfile.Save(FPath); }
+bool TLanguageSettingsFile::FlushIniFile(std::string* error)
+{
+    QString failure;
+    const bool flushed = FProfile.Save(FPath, &failure);
+    if (!flushed && error)
+        *error = failure.toStdString();
+    return flushed;
+}
 
 TIniEntries ReadFileAssociations(const std::string& path)
 {
@@ -56,7 +65,8 @@ TIniEntries ReadFileAssociations(const std::string& path)
 }
 
 bool WriteLanguageSettings(const std::string& path, const TIniEntries& schemes,
-                           const TIniEntries& templates, const TIniEntries& associations)
+                           const TIniEntries& templates, const TIniEntries& associations,
+                           std::string* error)
 {
     TLanguageSettingsFile file(path);
     bool written = true;
@@ -67,7 +77,7 @@ bool WriteLanguageSettings(const std::string& path, const TIniEntries& schemes,
         for (const auto& [key, value] : *entries)
             written = file.WriteIniString(section, key, value) && written;
     }
-    return file.FlushIniFile() && written;
+    return file.FlushIniFile(error) && written;
 }
 
 } // namespace languages

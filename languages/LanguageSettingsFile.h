@@ -8,14 +8,14 @@
 
 // The languages settings file "Languages.ini" beside the scheme and template files:
 //
-//   [SyntaxSchemes]     language name = full path of its scheme file      (written only)
-//   [CodeTemplates]     language name = full path of its template file    (written only)
+//   [SyntaxSchemes]     language name = its scheme file                   (written only)
+//   [CodeTemplates]     language name = its template file, or empty       (written only)
 //   [FileAssociations]  extension without the dot = language name         (read back)
+//
+// The language manager names the files from the settings file's folder ("C.syn").
 //
 // Section names, keys and the values read are short texts of at most 255 characters.
 namespace languages {
-
-constexpr std::size_t ShortTextLength = 255;
 
 inline constexpr char SchemesSection[] = "SyntaxSchemes";
 inline constexpr char TemplatesSection[] = "CodeTemplates";
@@ -39,8 +39,9 @@ public:
     // stored in the file (a line break in them).
     bool WriteIniString(std::string_view section, std::string_view key, std::string_view value);
     void EraseIniSection(std::string_view section);
-    // Makes every pending write reach the disk; true only when it did.
-    bool FlushIniFile();
+    // Makes every pending write reach the disk; true only when it did, else error, when
+    // given, is the message of the failed save.
+    bool FlushIniFile(std::string* error = nullptr);
 
 private:
     std::string FPath;
@@ -51,8 +52,10 @@ private:
 TIniEntries ReadFileAssociations(const std::string& path);
 
 // Empties and writes the three sections in their order, the other sections staying as they
-// are; true only when the whole table reached the disk.
+// are; true only when the whole table reached the disk. Error, when given, is the message of
+// a failed save.
 bool WriteLanguageSettings(const std::string& path, const TIniEntries& schemes,
-                           const TIniEntries& templates, const TIniEntries& associations);
+                           const TIniEntries& templates, const TIniEntries& associations,
+                           std::string* error = nullptr);
 
 } // namespace languages

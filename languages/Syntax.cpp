@@ -1,8 +1,12 @@
+// The language manager: where the language folders are (a user's own copy where the
+// shipped folder cannot be written), the language table read from and saved to its
+// settings file, and the languages, their files and the extension associations.
 #include "languages/Syntax.h"
 
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "languages/LanguageSettingsFile.h"
+#include "platform/os/FileExistence.h"
 #include "platform/os/FileStamp.h"
 #include "platform/os/FolderCopy.h"
 #include "platform/text/TextHelpers.h"
@@ -13,11 +17,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace languages {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return rt::SameTextIgnoringCase(a, b); }
+bool SameName(std::string_view a, std::string_view b) { return text::SameIgnoringAsciiCase(a, b); }
 
 // The host's program folder with a trailing separator; empty when the host does not say,
 // and then no path is formed at all (a relative one would name other files).
@@ -36,7 +41,8 @@ QString PathName(const std::string& path) { return QFile::decodeName(path.c_str(
 // trailing separator; empty when the host does not say where its folder is. The languages of
 // an installed program are not its users' to change: where the shipped directory cannot be
 // written, each user works on an own copy at the same place below the host maker's settings
-// folder, made from the shipped one when first needed.
+// folder, made from the shipped one when first needed and brought up to date with it whenever
+// the shipped directory changed (an update of the program), what the user changed staying.
 std::string DirectoryPath(const std::string& relative)
 {
     const std::string program = ProgramDirectory();
@@ -49,11 +55,17 @@ std::string DirectoryPath(const std::string& relative)
     if (!folder.isDir() || folder.isWritable() || outside)
         return shipped;
     const std::string settings = rt::GetMakerSettingsFolder();
+    if (settings.empty())
+        return shipped;
     const std::string own = settings + '/' + relative;
-    return !settings.empty() && os::CopyFolderOnce(PathName(shipped), PathName(own)) ? own : shipped;
+    static std::map<std::string, std::optional<os::TFileStamp>> broughtFrom;
+    const std::optional<os::TFileStamp> stamp = os::FileStampOf(shipped);
+    if (const auto found = broughtFrom.find(own); found == broughtFrom.end() || found->second != stamp) {
+        os::UpdateFolderCopy(PathName(shipped), PathName(own));
+        broughtFrom[own] = stamp;
+    }
+    return QFileInfo(PathName(own)).isDir() ? own : shipped;
 }
-
-bool FileExists(const std::string& path) { return !path.empty() && QFile::exists(PathName(path)); }
 
 // The names of the folder's files with the extension, ordered by name without letter case.
 QStringList FilesWithExtension(const std::string& directory, const std::string& extension)
@@ -115,16 +127,23 @@ void TLanguageManager::RefreshLanguages()
         SetAssociation(extension, language);
 }
 
-bool TLanguageManager::SaveLanguages()
+bool TLanguageManager::SaveLanguages(std::string* error)
 {
+    const std::string settingsFile = SettingsFilePath();
+    // Files are named from the table's folder, so that the table holds no path of the program
+    // folder or of the user's copy and stays right wherever that folder goes.
+    const QDir folder = QFileInfo(PathName(settingsFile)).absoluteDir();
+    const auto stored = [&](const std::string& path) {
+        return path.empty() ? path : QFile::encodeName(folder.relativeFilePath(PathName(path))).toStdString();
+    };
     TIniEntries schemes, templates, associations;
     for (const TLanguage& language : FLanguages) {
-        schemes.emplace_back(language.Name, language.SchemeFile);
-        templates.emplace_back(language.Name, language.TemplateFile);
+        schemes.emplace_back(language.Name, stored(language.SchemeFile));
+        templates.emplace_back(language.Name, stored(language.TemplateFile));
     }
     for (const TLanguageAssociation& association : FAssociations)
         associations.emplace_back(association.Extension, association.Language);
-    return WriteLanguageSettings(SettingsFilePath(), schemes, templates, associations);
+    return WriteLanguageSettings(settingsFile, schemes, templates, associations, error);
 }
 
 void TLanguageManager::ClearLanguages()
@@ -165,7 +184,7 @@ void TLanguageManager::DeleteLanguage(std::string_view name)
         if (!SameName(language.Name, deleted))
             return false;
         for (const std::string& file : {language.SchemeFile, language.TemplateFile})
-            if (FileExists(file))
+            if (os::FileOrFolderExists(file))
                 QFile::remove(PathName(file));
         return true;
     });
@@ -185,9 +204,9 @@ bool TLanguageManager::RenameLanguage(std::string_view oldName, std::string_view
         std::string Target;
     };
     std::vector<TMove> moves;
-    if (FileExists(language->SchemeFile))
+    if (os::FileOrFolderExists(language->SchemeFile))
         moves.push_back({&language->SchemeFile, SchemeFileNameFor(newName)});
-    if (FileExists(language->TemplateFile))
+    if (os::FileOrFolderExists(language->TemplateFile))
         moves.push_back({&language->TemplateFile, TemplateFileNameFor(newName)});
     for (std::size_t done = 0; done < moves.size(); ++done) {
         if (!QFile::rename(PathName(*moves[done].Stored), PathName(moves[done].Target))) {

@@ -51,8 +51,9 @@ public:
     // Rebuilds the table from disk when the settings file is another version than at the
     // last load (or there was none); a missing settings file leaves the table as it is.
     void RefreshLanguages();
-    // Writes the table to the settings file; true only when it reached the disk.
-    bool SaveLanguages();
+    // Writes the table to the settings file; true only when it reached the disk. Error, when
+    // given, is the message of a failed save.
+    bool SaveLanguages(std::string* error = nullptr);
 
     void ClearLanguages();
     bool LanguageExists(std::string_view name) const;

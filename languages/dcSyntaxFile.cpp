@@ -1,3 +1,6 @@
+// The scheme file (.syn): named values, fields that read and write one member of an item
+// each, the record tables of every item kind built from them, messages, identifier sets,
+// and last the reading and writing of whole schemes.
 #include "languages/dcSyntaxFile.h"
 
 #include "host_runtime/EDAClientMessageBox.h"
@@ -635,7 +638,7 @@ void SaveSchemeFile(const TSyntaxScheme& scheme, const std::string& fileName)
 {
     QString error;
     if (!os::WriteFileAtomically(QFile::decodeName(fileName.c_str()), SchemeToText(scheme), &error))
-        throw ESchemeFileError("Cannot write file \"" + fileName + "\". " + error.toStdString());
+        throw ESchemeFileError(error.toStdString());
 }
 
 void SetSchemeFileMessageHandler(TSchemeFileMessageHandler handler)

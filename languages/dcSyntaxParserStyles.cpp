@@ -5,86 +5,104 @@
 
 namespace dcsyntax {
 
-void TSyntaxParser::UpdateStyles()
-{
-    const bool global = FScheme.UseGlobalOptions && FGlobalStyles;
-    const auto globalStyle = [&](const std::string& name) -> std::optional<TGlobalTextStyle> {
-        if (!FGlobalStyles || name.empty())
-            return std::nullopt;
-        return FGlobalStyles->FindTextStyle(name);
-    };
+namespace {
 
-    TFont base = FDefaultAttr.Font;
-    TColor baseBack = FDefaultAttr.BackColor;
+// A global text style by name; none without global styles or without a name.
+std::optional<TGlobalTextStyle> GlobalStyle(const TGlobalTextStyles* global, const std::string& name)
+{
+    if (!global || name.empty())
+        return std::nullopt;
+    return global->FindTextStyle(name);
+}
+
+// The whitespace style's look, which the others fall back on: the default style, and in the
+// global options mode the editor's font face and size and the "Whitespace" colours.
+TStyleLook WhitespaceLook(const TDefAttrItem& defaults, const TGlobalTextStyles* global)
+{
+    TStyleLook look{defaults.Font, defaults.BackColor};
     if (global) {
-        const TFont editorFont = FGlobalStyles->EditorFont();
-        base.Name = editorFont.Name;
-        base.Height = editorFont.Height;
-        if (const auto whitespace = globalStyle("Whitespace")) {
-            base.Color = whitespace->Color;
-            baseBack = whitespace->BackColor;
+        const TFont editorFont = global->EditorFont();
+        look.Font.Name = editorFont.Name;
+        look.Font.Height = editorFont.Height;
+        if (const auto whitespace = GlobalStyle(global, "Whitespace")) {
+            look.Font.Color = whitespace->Color;
+            look.Background = whitespace->BackColor;
         }
     }
+    look.Font.Style = 0;
+    return look;
+}
 
-    FLooks.clear();
-    FStyleTable.fill(-1);
+const TSyntaxBlock* BlockWithId(const TSyntaxBlockList& blocks, int32_t id)
+{
+    for (const TSyntaxBlock& block : blocks)
+        if (block.ID == id)
+            return &block;
+    return nullptr;
+}
 
-    TStyleLook whitespace;
-    whitespace.Font = base;
-    whitespace.Font.Style = 0;
-    whitespace.Background = baseBack;
-    FLooks.push_back(whitespace);
+// The nearest text style, from the style's block outwards, that has its own font (or
+// background). A cycle of parents ends after as many steps as there are blocks.
+const TAttrItem* NearestTextStyle(const TSyntaxScheme& scheme, int32_t blockId, bool forFont)
+{
+    const TSyntaxBlockList& blocks = scheme.SyntaxBlocks;
+    const TSyntaxBlock* block = BlockWithId(blocks, blockId);
+    for (size_t steps = 0; block && steps < blocks.size(); ++steps) {
+        if (const TAttrItem* text = FindStyle(scheme.FontTable, block->FIText))
+            if (!(forFont ? text->UseDefFont : text->UseDefBack))
+                return text;
+        block = BlockWithId(blocks, block->ParentID);
+    }
+    return nullptr;
+}
 
+// A style's look: its own values, where it takes the default font face and size or the
+// default background those of the nearest text style (else the whitespace style's), and in
+// the global options mode the colour and font style of its global style.
+TStyleLook StyleLook(const TAttrItem& style, const TSyntaxScheme& scheme, const TStyleLook& whitespace,
+                     const TGlobalTextStyles* global)
+{
+    TStyleLook look;
+    look.Font = style.Font;
+    if (style.UseDefFont) {
+        const TAttrItem* text = NearestTextStyle(scheme, style.BlockID, true);
+        look.Font.Name = text ? text->Font.Name : whitespace.Font.Name;
+        look.Font.Height = text ? text->Font.Height : whitespace.Font.Height;
+    }
+    if (style.UseDefBack) {
+        const TAttrItem* text = NearestTextStyle(scheme, style.BlockID, false);
+        look.Background = text ? text->BackColor : whitespace.Background;
+    } else {
+        look.Background = style.BackColor;
+    }
+    if (const auto overriding = GlobalStyle(global, style.GlobalAttrID)) {
+        look.Font.Color = overriding->Color;
+        look.Font.Style = overriding->Style;
+    }
+    return look;
+}
+
+} // namespace
+
+void TSyntaxParser::UpdateStyles()
+{
+    const TGlobalTextStyles* global = FScheme.UseGlobalOptions ? FGlobalStyles : nullptr;
+    const TStyleLook whitespace = WhitespaceLook(FDefaultAttr, global);
+
+    // The URL colour comes from the global styles in either mode.
     TStyleLook url = whitespace;
-    if (const auto urlStyle = globalStyle(FScheme.UrlStyle.GlobalAttrID))
+    if (const auto urlStyle = GlobalStyle(FGlobalStyles, FScheme.UrlStyle.GlobalAttrID))
         url.Font.Color = urlStyle->Color;
     url.Font.Style = graphics::fsUnderline;
-    FLooks.push_back(url);
+
+    FLooks = {whitespace, url};
+    FStyleTable.fill(-1);
     FStyleTable[UrlStyleId] = 1;
-
-    const TSyntaxBlockList& blocks = FScheme.SyntaxBlocks;
-    const auto blockWithId = [&](int32_t id) -> const TSyntaxBlock* {
-        for (const TSyntaxBlock& block : blocks)
-            if (block.ID == id)
-                return &block;
-        return nullptr;
-    };
-    // The nearest text style, from the style's block outwards, that has its own font (or
-    // background). A cycle of parents ends after as many steps as there are blocks.
-    const auto nearestTextStyle = [&](int32_t blockId, bool forFont) -> const TAttrItem* {
-        const TSyntaxBlock* block = blockWithId(blockId);
-        for (size_t steps = 0; block && steps < blocks.size(); ++steps) {
-            if (const TAttrItem* text = FindStyle(FScheme.FontTable, block->FIText))
-                if (!(forFont ? text->UseDefFont : text->UseDefBack))
-                    return text;
-            block = blockWithId(block->ParentID);
-        }
-        return nullptr;
-    };
-
     for (const TAttrItem& style : FScheme.FontTable) {
         if (style.FontID < 0 || style.FontID > 255)
             continue;
-        TStyleLook look;
-        look.Font = style.Font;
-        if (style.UseDefFont) {
-            const TAttrItem* text = nearestTextStyle(style.BlockID, true);
-            look.Font.Name = text ? text->Font.Name : base.Name;
-            look.Font.Height = text ? text->Font.Height : base.Height;
-        }
-        if (style.UseDefBack) {
-            const TAttrItem* text = nearestTextStyle(style.BlockID, false);
-            look.Background = text ? text->BackColor : baseBack;
-        } else {
-            look.Background = style.BackColor;
-        }
-        if (global)
-            if (const auto overriding = globalStyle(style.GlobalAttrID)) {
-                look.Font.Color = overriding->Color;
-                look.Font.Style = overriding->Style;
-            }
         FStyleTable[size_t(style.FontID)] = int16_t(FLooks.size());
-        FLooks.push_back(look);
+        FLooks.push_back(StyleLook(style, FScheme, whitespace, global));
     }
     if (FScheme.FontTable.Empty())
         FStyleTable[0] = 0;

@@ -8,6 +8,7 @@
 #include "platform/graphics/QtGraphics.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
+#include "preferences/PreferenceFields.h"
 #include "preferences/PreferencesStorage.h"
 #include "ui_EditorPreferencesDialog.h"
 
@@ -20,35 +21,6 @@ namespace preferences {
 
 namespace {
 
-struct TCheckField {
-    const char* Control;
-    bool TTextEditorPreferences::*Field;
-};
-
-constexpr TCheckField CheckFields[] = {
-    {"InsertModeCheck", &TTextEditorPreferences::InsertMode},
-    {"AutoIndentCheck", &TTextEditorPreferences::AutoIndentMode},
-    {"SmartTabCheck", &TTextEditorPreferences::SmartTab},
-    {"BackspaceUnindentsCheck", &TTextEditorPreferences::BackspaceUnindents},
-    {"ShowLineNumbersCheck", &TTextEditorPreferences::ShowLineNumbers},
-    {"GroupUndoCheck", &TTextEditorPreferences::GroupUndo},
-    {"CursorBeyondEOFCheck", &TTextEditorPreferences::CursorBeyondEOF},
-    {"CursorBeyondEOLCheck", &TTextEditorPreferences::CursorBeyondEOL},
-    {"PersistentBlocksCheck", &TTextEditorPreferences::PersistentBlocks},
-    {"OverwriteBlocksCheck", &TTextEditorPreferences::OverwriteBlocks},
-    {"DoubleClickLineCheck", &TTextEditorPreferences::DoubleClickLine},
-    {"FindTextAtCursorCheck", &TTextEditorPreferences::FindTextAtCursor},
-    {"UseSyntaxHighlightCheck", &TTextEditorPreferences::UseSyntaxHighlighting},
-    {"OverwriteCursorCheck", &TTextEditorPreferences::OverwriteCursorAsBlock},
-    {"UseTabCheck", &TTextEditorPreferences::UseTabCharacter},
-    {"CursorOnTabsCheck", &TTextEditorPreferences::CursorOnTabs},
-    {"OptimalFillCheck", &TTextEditorPreferences::OptimalFill},
-    {"DisableDraggingCheck", &TTextEditorPreferences::DisableDragging},
-    {"UseSpecialSymbolsCheck", &TTextEditorPreferences::UseSpecialSymbols},
-    {"WrapCheck", &TTextEditorPreferences::WordWrap},
-    {"VisibleMarginCheck", &TTextEditorPreferences::VisibleMargin},
-};
-
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
@@ -58,13 +30,6 @@ bool ToInteger(const QString& text, int32_t& value)
 {
     const std::string bytes = Utf8(text);
     return rt::TextToInteger(bytes, value);
-}
-
-std::string ShortText(std::string text)
-{
-    if (text.size() > ShortTextLength)
-        text.resize(ShortTextLength);
-    return text;
 }
 
 } // namespace
@@ -131,8 +96,9 @@ TPreferencesDialog::~TPreferencesDialog() = default;
 
 void TPreferencesDialog::LoadControls()
 {
-    for (const TCheckField& check : CheckFields)
-        findChild<QCheckBox*>(check.Control)->setChecked(FPreferences.*check.Field);
+    for (const TPreferenceEntry& entry : PreferenceFields)
+        if (entry.Check)
+            findChild<QCheckBox*>(entry.Check)->setChecked(FPreferences.*std::get<bool TTextEditorPreferences::*>(entry.Field));
     ui->MarginWrapRadio->setChecked(FPreferences.WrapAtMargin);
     ui->WindowWrapRadio->setChecked(!FPreferences.WrapAtMargin);
     ui->MarginEdit->setText(QString::number(FPreferences.MarginWidth));
@@ -147,8 +113,9 @@ void TPreferencesDialog::LoadControls()
 
 void TPreferencesDialog::StoreControls()
 {
-    for (const TCheckField& check : CheckFields)
-        FPreferences.*check.Field = findChild<QCheckBox*>(check.Control)->isChecked();
+    for (const TPreferenceEntry& entry : PreferenceFields)
+        if (entry.Check)
+            FPreferences.*std::get<bool TTextEditorPreferences::*>(entry.Field) = findChild<QCheckBox*>(entry.Check)->isChecked();
     FPreferences.WrapAtMargin = ui->MarginWrapRadio->isChecked();
     const auto storeInteger = [](const QLineEdit* edit, int32_t& field) {
         int32_t value = 0;
@@ -159,11 +126,11 @@ void TPreferencesDialog::StoreControls()
     storeInteger(ui->BlockIndentEdit, FPreferences.BlockIndent);
     const QString tabStops = ui->TabStopEdit->text().trimmed();
     if (!tabStops.isEmpty())
-        FPreferences.TabStops = ShortText(Utf8(tabStops));
+        FPreferences.TabStops = text::ShortText(Utf8(tabStops));
     FPreferences.Font = FWorkingFont;
     FPreferences.WindowColor = FBackgroundColor;
     if (const QString mapping = ui->cbKeyMapping->currentText(); !mapping.trimmed().isEmpty())
-        FPreferences.KeyMapping = ShortText(Utf8(mapping));
+        FPreferences.KeyMapping = text::ShortText(Utf8(mapping));
 }
 
 QString TPreferencesDialog::Validate(QLineEdit*& box)

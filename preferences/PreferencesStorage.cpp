@@ -1,3 +1,6 @@
+// The shared preferences in the settings file: the stored fields (PreferenceFields.h) read
+// and written by one loop each, the font's keys after them, the older section read when
+// present; then the settings file's path, and the profile primitives on it.
 #include "preferences/PreferencesStorage.h"
 
 #include "host_runtime/RuntimeUtils.h"
@@ -5,6 +8,7 @@
 #include "platform/os/PrivateProfile.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
+#include "preferences/PreferenceFields.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -30,53 +34,8 @@ std::string_view BooleanText(bool value) { return value ? "True" : "False"; }
 std::string ColourText(graphics::TColor colour) { return rt::IntegerToText(int32_t(colour)); }
 
 using T = TTextEditorPreferences;
-using TField = std::variant<bool T::*, int32_t T::*, std::string T::*, graphics::TColor T::*,
-                            double T::*>;
-struct TStoredField {
-    const char* Key;
-    TField Field;
-};
-
-// Keys 1 to 33 of "Text Preferences", in the order in which they are written and read;
-// the font's keys follow them.
-const TStoredField PreferenceFields[] = {
-    {"InsertMode", &T::InsertMode},
-    {"AutoIndentMode", &T::AutoIndentMode},
-    {"SmartTab", &T::SmartTab},
-    {"BackspaceUnindents", &T::BackspaceUnindents},
-    {"ShowLineNumbers", &T::ShowLineNumbers},
-    {"GroupUndo", &T::GroupUndo},
-    {"CursorBeyondEOF", &T::CursorBeyondEOF},
-    {"CursorBeyondEOL", &T::CursorBeyondEOL},
-    {"PersistentBlocks", &T::PersistentBlocks},
-    {"OverwriteBlocks", &T::OverwriteBlocks},
-    {"DoubleClickLine", &T::DoubleClickLine},
-    {"FindTextAtCursor", &T::FindTextAtCursor},
-    {"UnseSyntaxHighlighting", &T::UseSyntaxHighlighting},
-    {"OverwriteCursorAsBlock", &T::OverwriteCursorAsBlock},
-    {"UseTabCharacter", &T::UseTabCharacter},
-    {"CursorOnTabs", &T::CursorOnTabs},
-    {"OptimalFill", &T::OptimalFill},
-    {"DisableDragging", &T::DisableDragging},
-    {"UseSpecialSymbols", &T::UseSpecialSymbols},
-    {"WindowColor", &T::WindowColor},
-    {"BlockIndent", &T::BlockIndent},
-    {"TabStops", &T::TabStops},
-    {"WordWrap", &T::WordWrap},
-    {"WrapAtMargin", &T::WrapAtMargin},
-    {"VisibleMargin", &T::VisibleMargin},
-    {"MarginWidth", &T::MarginWidth},
-    {"PrintHeader", &T::PrintHeader},
-    {"PrintLineNumbers", &T::PrintLineNumbers},
-    {"PrintSyntax", &T::PrintSyntax},
-    {"PrintInColour", &T::PrintInColour},
-    {"ShowPrintProgress", &T::ShowPrintProgress},
-    {"WrapLinesForPrinting", &T::WrapLinesForPrinting},
-    {"PrintIndent", &T::PrintIndent},
-};
-
 // What the older section holds besides the font.
-const TStoredField LegacyFields[] = {
+const TPreferenceEntry LegacyFields[] = {
     {"InsertMode", &T::InsertMode},
     {"AutoIndentMode", &T::AutoIndentMode},
     {"BackspaceUnindents", &T::BackspaceUnindents},
@@ -93,7 +52,7 @@ constexpr std::pair<const char*, graphics::TFontStyle> FontStyleKeys[] = {
     {"FontStrikeOut", graphics::fsStrikeOut},
 };
 
-std::string FieldText(const T& p, const TField& field)
+std::string FieldText(const T& p, const TPreferenceField& field)
 {
     return std::visit(
         [&](auto member) -> std::string {
@@ -133,7 +92,7 @@ public:
         std::string value = FProfile.String(section, key, "", ReadBufferSize);
         if (value.empty())
             return std::string(defaultValue);
-        value.resize(std::min(value.size(), ShortTextLength));
+        value.resize(std::min(value.size(), text::ShortTextLength));
         return value;
     }
     int32_t Integer(std::string_view section, std::string_view key, int32_t defaultValue) const
@@ -171,7 +130,7 @@ os::TPrivateProfile SettingsProfile()
 }
 
 // Reads the field with its current value as the default.
-void ReadField(const TProfileReader& reader, const char* section, const TStoredField& stored, T& p)
+void ReadField(const TProfileReader& reader, const char* section, const TPreferenceEntry& stored, T& p)
 {
     std::visit(
         [&](auto member) {
@@ -195,7 +154,7 @@ void ReadField(const TProfileReader& reader, const char* section, const TStoredF
 std::vector<std::pair<const char*, std::string>> StoredValues(const T& p)
 {
     std::vector<std::pair<const char*, std::string>> values;
-    for (const TStoredField& stored : PreferenceFields)
+    for (const TPreferenceEntry& stored : PreferenceFields)
         values.emplace_back(stored.Key, FieldText(p, stored.Field));
     const graphics::TFont& font = p.Font;
     values.emplace_back("FontColor", ColourText(font.Color));
@@ -232,7 +191,7 @@ void AddFontStyles(const TProfileReader& reader, const char* section, graphics::
 
 void ReadCurrentPreferences(const TProfileReader& reader, T& p)
 {
-    for (const TStoredField& stored : PreferenceFields)
+    for (const TPreferenceEntry& stored : PreferenceFields)
         ReadField(reader, PreferencesSection, stored, p);
     ReadFont(reader, PreferencesSection, p.Font);
     p.Font.Style = 0;
@@ -242,7 +201,7 @@ void ReadCurrentPreferences(const TProfileReader& reader, T& p)
 // The older section sets a few fields and adds its styles to the font's.
 void ReadLegacyPreferences(const TProfileReader& reader, T& p)
 {
-    for (const TStoredField& stored : LegacyFields)
+    for (const TPreferenceEntry& stored : LegacyFields)
         ReadField(reader, LegacyPreferencesSection, stored, p);
     ReadFont(reader, LegacyPreferencesSection, p.Font);
     AddFontStyles(reader, LegacyPreferencesSection, p.Font);
@@ -252,7 +211,7 @@ void ReadLegacyPreferences(const TProfileReader& reader, T& p)
 
 bool SetSettingsFileName(std::string_view path)
 {
-    if (path.size() > ShortTextLength) {
+    if (path.size() > text::ShortTextLength) {
         FileName().clear();
         return false;
     }

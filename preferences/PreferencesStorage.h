@@ -15,9 +15,6 @@ inline constexpr char SettingsFileLeafName[] = "TextEditVeyra.INI";
 inline constexpr char PreferencesSection[] = "Text Preferences";
 inline constexpr char LegacyPreferencesSection[] = "TextEditorPreferences";
 
-// Paths and the texts read are short texts.
-constexpr std::size_t ShortTextLength = 255;
-
 // Module start: points the settings file at the maker's folder and reads the preferences.
 // False when that path cannot be used (no folder, or longer than a short text); the
 // preferences then keep their values and no file is read or written.

@@ -1,3 +1,6 @@
+// The host's main window: its menus and their commands, documents in tab pages, opening,
+// saving and closing files (recent files, dropped files), the search panel, and the
+// titles, actions and status panels kept in step with the current document.
 #include "MainWindow.h"
 
 #include "host/app/HelpMenu.h"
@@ -348,7 +351,9 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
         if (!Document->SaveDocument(Document->GetFileName()))
             throw std::runtime_error("the module did not save it");
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, "Save", "Could not save " + FileNameOf(Document) + ":\n" + error.what()
+        const QString keptCopy = host::TakeKeptCopy();
+        QMessageBox::critical(this, "Save", "Could not save " + QFileInfo(FileNameOf(Document)).fileName() + ":\n" + error.what()
+                                                + (keptCopy.isEmpty() ? "" : "\n\nIts old bytes are in " + keptCopy + ".")
                                                 + "\n\nThe text is still open, with its changes.");
         UpdateTitles();
         return false;

@@ -1,9 +1,13 @@
+// The stand-in host: loading modules, creating, opening, showing and closing documents,
+// broadcasting notifications, and running the processes that modules ask of it (the
+// common dialogs, help topics and the text-edit processes), answered as parameter texts.
 #include "host/core/Host.h"
 
 #include "host/core/Client.h"
 #include "host/core/TextEditProcesses.h"
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,7 +113,7 @@ bool THost::LoadModule(const std::string& Path, std::string* Error)
 TLoadedModule* THost::FindModule(std::string_view Name) const
 {
     for (const auto& loaded : FModules)
-        if (rt::SameTextIgnoringCase(loaded->Module->GetModuleName(), Name))
+        if (text::SameIgnoringAsciiCase(loaded->Module->GetModuleName(), Name))
             return loaded.get();
     return nullptr;
 }
@@ -137,7 +141,7 @@ TRef<IServerDocument> THost::CreateDocument(const std::string& Kind, const std::
 TRef<IServerDocument> THost::OpenDocument(const std::string& Kind, const std::string& FileName)
 {
     for (const TRef<IServerDocument>& open : FDocuments)
-        if (FileName == open->GetFileName() && rt::SameTextIgnoringCase(Kind, open->GetKind()))
+        if (FileName == open->GetFileName() && text::SameIgnoringAsciiCase(Kind, open->GetKind()))
             return open;
     const TRef<IServerDocument> document = CreateDocument(Kind, FileName);
     if (!document)
@@ -224,14 +228,14 @@ int32_t THost::RouteProcess(std::string_view name, char* Parameters, int32_t Siz
     if (colon == std::string_view::npos)
         return 0;
     const std::string_view server = name.substr(0, colon), process = name.substr(colon + 1);
-    if (rt::SameTextIgnoringCase(server, "Client")) {
-        if (rt::SameTextIgnoringCase(process, "RunCommonDialog"))
+    if (text::SameIgnoringAsciiCase(server, "Client")) {
+        if (text::SameIgnoringAsciiCase(process, "RunCommonDialog"))
             return RunCommonDialog(Parameters, Size);
-        if (rt::SameTextIgnoringCase(process, "RunHelpTopic"))
+        if (text::SameIgnoringAsciiCase(process, "RunHelpTopic"))
             return RunHelpTopic(Parameters, Size);
         return 0;
     }
-    if (rt::SameTextIgnoringCase(server, "TextEdit"))
+    if (text::SameIgnoringAsciiCase(server, "TextEdit"))
         return RunTextEdit(process, Parameters, Size, Context);
     const TLoadedModule* loaded = FindModule(server);
     if (!loaded)
@@ -248,7 +252,7 @@ int32_t THost::RunCommonDialog(char* Parameters, int32_t Size)
 {
     TAnswer answer(Parameters, Size);
     const std::string dialog = ValueOf(answer.Text(), "Dialog");
-    if (rt::SameTextIgnoringCase(dialog, "FileOpenSave")) {
+    if (text::SameIgnoringAsciiCase(dialog, "FileOpenSave")) {
         TFileDialogRequest request;
         request.Save = ValueOf(answer.Text(), "Mode") == "1";
         request.Title = QString::fromStdString(ValueOf(answer.Text(), "Prompt"));
@@ -262,7 +266,7 @@ int32_t THost::RunCommonDialog(char* Parameters, int32_t Size)
         answer.Set("Result", TruthText(chosen.Accepted));
         if (chosen.Accepted)
             answer.Set("Path", chosen.Path);
-    } else if (rt::SameTextIgnoringCase(dialog, "Color")) {
+    } else if (text::SameIgnoringAsciiCase(dialog, "Color")) {
         int32_t initial = 0;
         if (!rt::TextToInteger(ValueOf(answer.Text(), "Color"), initial))
             initial = 0;

@@ -1,6 +1,7 @@
 #include "host/core/TextEditProcesses.h"
 
 #include "host_runtime/TextUtils.h"
+#include "platform/text/TextHelpers.h"
 
 #include <array>
 #include <iterator>
@@ -178,7 +179,7 @@ constexpr TTextEditProcess Processes[] = {
 const TTextEditProcess* Find(std::string_view Process)
 {
     for (const TTextEditProcess& entry : Processes)
-        if (rt::SameTextIgnoringCase(entry.Name, Process))
+        if (text::SameIgnoringAsciiCase(entry.Name, Process))
             return &entry;
     return nullptr;
 }

@@ -5,13 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace host {
 namespace {
@@ -39,54 +40,70 @@ std::size_t NameStart(std::string_view path)
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-// An open stream over a file.
+// The system's error number of the last stream operation that failed, until it is asked for;
+// negated when the old bytes of the stream's target could not be put back.
+int LastStreamError = 0;
+// Where those old bytes are.
+QString LastKeptCopy;
+
+// An open stream over a file: read as it is, or written through a replacement of it.
 class TFileStream {
 public:
     // Mode 0 (with any sharing flags) reads the file; VfsCreate writes it anew. Null when
     // the file cannot be opened so, or for any other mode.
     static std::unique_ptr<TFileStream> Open(const QString& path, int32_t mode)
     {
-        std::unique_ptr<QFileDevice> file;
+        auto stream = std::unique_ptr<TFileStream>(new TFileStream);
         if (mode == rt::VfsCreate) {
-            auto save = std::make_unique<QSaveFile>(path);
-            // Unbuffered, so that a failing write is told to the writer at once.
-            if (!os::OpenToReplace(*save))
-                return nullptr;
-            file = std::move(save);
+            stream->FReplacement = std::make_unique<os::TFileReplacement>(path);
+            if (!stream->FReplacement->Open())
+                return Refused(stream->FReplacement->Error());
         } else if ((mode & 3) == rt::VfsOpenRead) {
-            auto read = std::make_unique<QFile>(path);
-            if (QFileInfo(path).isDir() || !read->open(QIODevice::ReadOnly))
-                return nullptr;
-            file = std::move(read);
+            if (QFileInfo(path).isDir())
+                return Refused(EISDIR);
+            stream->FRead = std::make_unique<QFile>(path);
+            if (!stream->FRead->open(QIODevice::ReadOnly))
+                return Refused(errno);
         } else {
-            return nullptr;
+            return Refused(EINVAL);
         }
-        return std::unique_ptr<TFileStream>(new TFileStream(std::move(file)));
+        return stream;
     }
 
-    // Replaces the target of a written stream, unless nothing was written or a write failed;
-    // an uncommitted temporary file is removed with its QSaveFile.
+    // Replaces the target of a written stream, unless nothing was written; a write that
+    // failed leaves the target as it was.
     ~TFileStream()
     {
-        if (auto* save = qobject_cast<QSaveFile*>(FFile.get()); save && FWritten && !FWriteFailed)
-            save->commit();
+        if (!FReplacement)
+            return;
+        if (!FWritten)
+            FReplacement->Cancel();
+        else if (!FReplacement->Commit())
+            NoteFailure();
     }
 
     int32_t Read(void* buffer, int32_t count)
     {
-        if (count < 0 || !buffer)
+        if (count < 0 || !buffer || !FRead)
             return -1;
-        return Answer(FFile->read(static_cast<char*>(buffer), count));
+        return Answer(FRead->read(static_cast<char*>(buffer), count));
     }
 
     int32_t Write(const void* buffer, int32_t count)
     {
+        if (!FReplacement)
+            return -1;
         FWritten = true;
-        const bool valid = count == 0 || (count > 0 && buffer);
-        const qint64 written = !valid ? -1 : count == 0 ? 0 : FFile->write(static_cast<const char*>(buffer), count);
-        if (written != count)
-            FWriteFailed = true;
-        return Answer(written);
+        if (count < 0 || (count > 0 && !buffer)) {
+            FReplacement->Cancel();  // the stream's target stays as it was
+            LastStreamError = EINVAL;
+            return -1;
+        }
+        if (!FReplacement->Write(std::string_view(static_cast<const char*>(buffer), std::size_t(count)))) {
+            NoteFailure();
+            return -1;
+        }
+        return count;
     }
 
     int32_t Seek(int32_t offset, int32_t origin)
@@ -94,34 +111,56 @@ public:
         qint64 base;
         switch (origin) {
         case 0: base = 0; break;
-        case 1: base = FFile->pos(); break;
-        case 2: base = FFile->size(); break;
+        case 1: base = FRead ? FRead->pos() : FReplacement->Position(); break;
+        case 2: base = FRead ? FRead->size() : FReplacement->Size(); break;
         default: return -1;
         }
         const qint64 target = base + offset;
-        if (target < 0 || !FFile->seek(target))
-            return -1;
-        return Answer(target);
+        const bool moved = target >= 0 && (FRead ? FRead->seek(target) : FReplacement->Seek(target));
+        return moved ? Answer(target) : -1;
     }
 
     void SetSize(int32_t size)
     {
+        if (!FReplacement)
+            return;
         FWritten = true;
-        if (size < 0 || !FFile->resize(size))
-            FWriteFailed = true;
+        if (size < 0) {
+            FReplacement->Cancel();
+            LastStreamError = EINVAL;
+        } else if (!FReplacement->Resize(size)) {
+            NoteFailure();
+        }
     }
 
 private:
-    explicit TFileStream(std::unique_ptr<QFileDevice> file) : FFile(std::move(file)) {}
+    TFileStream() = default;
 
     static int32_t Answer(qint64 value)
     {
         return value < 0 || value > std::numeric_limits<int32_t>::max() ? -1 : int32_t(value);
     }
 
-    std::unique_ptr<QFileDevice> FFile;
+    static std::unique_ptr<TFileStream> Refused(int error)
+    {
+        LastStreamError = error ? error : EIO;
+        return nullptr;
+    }
+    // The failure of the replacement, unless it was refused before (and said why then).
+    void NoteFailure()
+    {
+        const int error = FReplacement->Error();
+        if (!FReplacement->KeptCopy().isEmpty()) {
+            LastKeptCopy = FReplacement->KeptCopy();
+            LastStreamError = -error;
+        } else if (error) {
+            LastStreamError = error;
+        }
+    }
+
+    std::unique_ptr<QFile> FRead;
+    std::unique_ptr<os::TFileReplacement> FReplacement;
     bool FWritten = false; // a write of any size, an empty one included, or a size set
-    bool FWriteFailed = false;
 };
 
 // The open streams by handle; 0 is no stream.
@@ -154,6 +193,9 @@ TStreamTable& Streams()
 }
 
 } // namespace
+
+QString TakeKeptCopy() { return std::exchange(LastKeptCopy, QString()); }
+
 } // namespace host
 
 using host::Streams;
@@ -218,4 +260,9 @@ void VFSAPI_VFS_StreamSetSize(int32_t Handle, int32_t Size)
 {
     if (host::TFileStream* stream = Streams().Find(Handle))
         stream->SetSize(Size);
+}
+
+int32_t VFSAPI_VFS_IOResult()
+{
+    return std::exchange(host::LastStreamError, 0);
 }

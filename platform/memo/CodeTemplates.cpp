@@ -114,7 +114,7 @@ void TMemoCodeTemplates::SaveToFile(const std::string& fileName) const
 {
     QString error;
     if (!os::WriteFileAtomically(QString::fromStdString(fileName), SaveToText(), &error))
-        throw std::runtime_error("Cannot write file \"" + fileName + "\". " + error.toStdString());
+        throw std::runtime_error(error.toStdString());
 }
 
 } // namespace memo

@@ -1,3 +1,6 @@
+// The memo view: gutter pictures and the Scintilla editor inside it, construction,
+// properties, insert mode, look (fonts, colours, text styles), bookmarks, code templates,
+// state reports, and the keys it runs through the key mapping.
 #include "platform/memo/DCMemo.h"
 
 #include "platform/graphics/QtGraphics.h"
@@ -8,6 +11,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -29,6 +33,18 @@ constexpr int MaxGutterImages = 16, MaxTextStyles = 9;
 constexpr int FirstLineStyleMarker = TMemoDocument::FirstLineStyleMarker;
 constexpr int FirstLineStyleIndicator = TMemoStyling::FirstLineStyleIndicator;
 constexpr int UserListTemplates = 1;
+
+// A list opens at the caret, on the screen that holds it: none opens for a view that is not
+// shown, or whose caret lies on no screen (the engine would ask that screen for its size).
+bool CaretOnAScreen(const QsciScintillaBase& editor)
+{
+    if (!editor.isVisible())
+        return false;
+    const long caret = editor.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const QPoint point(int(editor.SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0, caret)),
+                       int(editor.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, caret)));
+    return QGuiApplication::screenAt(editor.viewport()->mapToGlobal(point)) != nullptr;
+}
 
 struct TInsertModeState {
     bool Insert = true;
@@ -669,14 +685,14 @@ void TDCMemo::NarrowTemplateList()
 }
 
 // Shows the templates whose names begin with the prefix, letter case ignored; with none,
-// the list closes.
+// or with no screen to open on, the list closes.
 void TDCMemo::ShowTemplateList(const QString& prefix)
 {
     std::string items;
     for (const TMemoCodeTemplate& item : FSource->CodeTemplates().Items())
         if (QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive))
             items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
-    if (items.empty())
+    if (items.empty() || !CaretOnAScreen(*FEditor))
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
     else
         FEditor->SendScintilla(Sci::SCI_USERLISTSHOW, UserListTemplates, items.c_str());

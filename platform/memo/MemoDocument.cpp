@@ -1,3 +1,7 @@
+// The memo's text in its Scintilla document: the change events it listens to, loads (whole
+// or in pieces, with room kept for the edits after), replacement and reading of bytes,
+// lines and ranges, the modified flag and undo collection, then the per-line records
+// (markers, pictures, line styles).
 #include "platform/memo/MemoDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -37,8 +41,12 @@ TMemoDocument::TMemoDocument(TMemoDocumentListener& listener)
     Send(Sci::SCI_SETEOLMODE, Sci::SC_EOL_LF);
     Send(Sci::SCI_SETLEXER, Sci::SCLEX_CONTAINER);
     Send(Sci::SCI_SETMODEVENTMASK, EditEvents);
-    QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(),
-                     [this](int position) { FListener.StyleNeeded(position); });
+    // Styling works on the lines as they are: a change still to be told is told first, also
+    // when the engine asks from inside a call of ours (a wrap or a caret move after an edit).
+    QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_STYLENEEDED, FEngine.get(), [this](int position) {
+        Settle();
+        FListener.StyleNeeded(position);
+    });
     QObject::connect(FEngine.get(), &QsciScintillaBase::SCN_MODIFIED, FEngine.get(),
                      [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                          Modification(position, type, length);
@@ -134,6 +142,7 @@ void TMemoDocument::Load(const TPieceReader& read, int64_t length, bool collectU
 
 TMemoDocument::TInsertState TMemoDocument::BeginLoadInsertion()
 {
+    Settle();  // a change before the load is told before the text goes, also inside a call of ours
     const TInsertState state{ReadOnly(), Send(Sci::SCI_GETUNDOCOLLECTION) != 0};
     FLoading = true;
     Send(Sci::SCI_SETREADONLY, 0);

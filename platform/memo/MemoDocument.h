@@ -27,7 +27,8 @@ struct TEdit {
 // Told about every change of the document, in this order for an edit: BeforeEdit, then
 // AfterEdit; a bulk load tells only Loaded. AfterEdit comes once the change is done: at the
 // next change, when the outermost call into the engine returns (TCall), at the next call,
-// or from the event loop for a change the engine made of its own (typed into a view).
+// before StyleNeeded, or from the event loop for a change the engine made of its own (typed
+// into a view).
 class TMemoDocumentListener {
 public:
     // The edit is about to be made.

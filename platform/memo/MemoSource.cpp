@@ -26,7 +26,7 @@ TMemoSource::TMemoSource(QObject* owner)
     FStyling.OnTabStops = [this](int32_t line, const std::vector<int32_t>& columns) {
         TellViews([&](TMemoSourceListener& view) { view.SourceTabStops(line, columns); });
     };
-    SetDelimeters("{}+-/*():=,;><$.#[]^@&~|%'\"");
+    SetDelimeters(DefaultDelimiters);
     SetTabStops(FTabStops.Text());
     for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
         FBookmarks[size_t(number)].Marker = number - 1;
@@ -174,7 +174,16 @@ void TMemoSource::SetLineText(int32_t line, std::string_view text)
 {
     if (line < 0 || line >= LineCount())
         return;
-    ReplaceRange(FDocument.LineStart(line), FDocument.LineEnd(line), text);
+    const int64_t start = FDocument.LineStart(line), end = FDocument.LineEnd(line);
+    // An empty line between a lone CR and an LF would make them one break and the line
+    // would go: the line's own break becomes a CR too.
+    const auto byteAt = [this](int64_t position) { return char(Send(Sci::SCI_GETCHARAT, static_cast<unsigned long>(position))); };
+    if (text.empty() && start > 0 && byteAt(start - 1) == '\r' && FDocument.NextLineStart(line) == end + 1
+        && byteAt(end) == '\n') {
+        ReplaceRange(start, end + 1, "\r");
+        return;
+    }
+    ReplaceRange(start, end, text);
 }
 
 bool TMemoSource::Modified() const { return FDocument.Modified(); }

@@ -28,6 +28,10 @@ class TStream;
 
 namespace memo {
 
+// The word delimiters a source starts with (the control adds every character up to the
+// space by itself).
+inline constexpr char DefaultDelimiters[] = "{}+-/*():=,;><$.#[]^@&~|%'\"";
+
 class TDCMemo;
 
 // The text of an editor: its lines, undo, modified flag, line records (gutter pictures and
@@ -88,6 +92,7 @@ public:
     void SetSpacesInTab(int32_t spaces) { FSpacesInTab = std::max(1, spaces); }
     int32_t BlockIndent() const { return FBlockIndent; }
     void SetBlockIndent(int32_t indent) { FBlockIndent = std::max(0, indent); }
+    // "Delimeters" keeps its published spelling on purpose.
     const std::string& Delimeters() const { return FDelimeters; }
     void SetDelimeters(const std::string& delimiters);
     bool IsWordChar(unsigned char c) const { return FWordChars[c]; }

@@ -1,3 +1,6 @@
+// Styling of the memo's text: the styled lines and line states, web addresses, the scan
+// and styling of lines (parsed on another thread, handed to Scintilla piece by piece),
+// restyling of kept lines, line-style indicators and the search for marked lines.
 #include "platform/memo/MemoStyling.h"
 
 #include "platform/memo/MemoDocument.h"
@@ -8,6 +11,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
+#include <cassert>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -30,6 +34,8 @@ static_assert(TMemoStyling::FirstTextStyleSlot + TMemoDocument::LineStyleCount =
 
 void TStyledLines::BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState)
 {
+    assert(!EditPending && "the edit before was told whole");
+    assert(0 <= first && first <= last && Valid());
     if (last + 1 < StyledEnd) {
         TailFrom = last + 1;
         TailTo = StyledEnd;
@@ -42,14 +48,25 @@ void TStyledLines::BeforeEdit(int32_t first, int32_t last, uint32_t lastLineStat
     }
     StyledEnd = std::min(StyledEnd, first);
     FPendingLast = last;
+    EditPending = true;
+    assert((TailTo == 0 || TailFrom > last) && Valid() && "the tail lies behind the edit");
 }
 
 void TStyledLines::AfterEdit(int32_t linesAdded)
 {
+    assert(EditPending && "an edit was told before");
+    assert(linesAdded >= -FPendingLast && "no more lines went than the edit spanned");
     if (TailFrom > FPendingLast) {
         TailFrom += linesAdded;
         TailTo += linesAdded;
     }
+    EditPending = false;
+    assert(Valid());
+}
+
+bool TStyledLines::Valid() const
+{
+    return StyledEnd >= 0 && ((TailFrom == 0 && TailTo == 0) || (0 < TailFrom && TailFrom < TailTo));
 }
 
 // ---- line states ----------------------------------------------------------------------
@@ -60,17 +77,15 @@ void TLineStates::Assign(size_t count)
     FGapStart = FGapLength = 0;
 }
 
-void TLineStates::Resize(size_t count)
+size_t TLineStates::Index(size_t line) const
 {
-    const size_t size = Size();
-    if (count > size)
-        Insert(size, count - size);
-    else if (count < size)
-        Erase(count, size - count);
+    assert(line < Size() && Valid());
+    return line < FGapStart ? line : line + FGapLength;
 }
 
 void TLineStates::GapTo(size_t line)
 {
+    assert(line <= Size() && Valid());
     const auto body = FBody.begin();
     const auto gapStart = std::ptrdiff_t(FGapStart), gapLength = std::ptrdiff_t(FGapLength), to = std::ptrdiff_t(line);
     if (gapLength > 0 && to < gapStart)
@@ -92,12 +107,15 @@ void TLineStates::Insert(size_t line, size_t count)
     std::fill_n(FBody.begin() + std::ptrdiff_t(FGapStart), count, 0u);
     FGapStart += count;
     FGapLength -= count;
+    assert(Valid());
 }
 
 void TLineStates::Erase(size_t line, size_t count)
 {
+    assert(line + count <= Size() && "only lines that are there go");
     GapTo(line);
     FGapLength += count;
+    assert(Valid());
 }
 
 // ---- web addresses --------------------------------------------------------------------
@@ -199,6 +217,7 @@ void MarkWebAddresses(std::string_view text, uint8_t* ids, uint8_t style)
 TMemoStyling::TMemoStyling(TMemoDocument& document, const TTabStops& tabStops)
     : FDocument(document), FTabStops(tabStops)
 {
+    FLineStates.Assign(size_t(FDocument.LineCount()));
     RebuildStyleMap();
 }
 
@@ -247,6 +266,7 @@ void TMemoStyling::RebuildStyleMap()
 
 void TMemoStyling::Loaded()
 {
+    assert(!FStyledLines.EditPending && "the edit before the load was told whole");
     FStyledLines.Clear();
     FLineStates.Assign(size_t(FDocument.LineCount()));
 }
@@ -407,7 +427,8 @@ private:
 void TMemoStyling::StyleNeeded(int64_t endPosition)
 {
     const int32_t lineCount = FDocument.LineCount();
-    FLineStates.Resize(size_t(lineCount));
+    assert(!FStyledLines.EditPending && FLineStates.Size() == size_t(lineCount) && "styled after the edit was told whole");
+    assert(FStyledLines.Valid() && FStyledLines.TailTo <= lineCount);
     TRunPlan plan;
     plan.Line = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
     plan.LastLine = endPosition >= FDocument.Length() ? lineCount - 1 : endPosition > 0 ? FDocument.LineOf(endPosition - 1) : 0;
@@ -483,6 +504,7 @@ TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyled
     } else if (line >= styled.TailTo) {
         styled.TailFrom = styled.TailTo = 0;
     }
+    assert(styled.Valid());
     return piece;
 }
 
@@ -539,7 +561,7 @@ void TMemoStyling::RefreshLineStyleIndicator(int32_t line)
 
 void TMemoStyling::BeforeEdit(int32_t first, int32_t last)
 {
-    FLineStates.Resize(size_t(FDocument.LineCount()));
+    assert(FLineStates.Size() == size_t(FDocument.LineCount()));
     FStyledLines.StyledEnd = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
     FStyledLines.BeforeEdit(first, last, FLineStates[size_t(last)]);
 }
@@ -554,6 +576,7 @@ void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
         FLineStates.Erase(behind, size_t(-linesAdded));
     for (const auto& lineStyle : LineStylesOf(first, first + std::max(0, linesAdded)))
         RefreshLineStyleIndicator(lineStyle.first);
+    assert(FLineStates.Size() == size_t(FDocument.LineCount()));
 }
 
 // Scintilla's search for the next marked line runs on to the end of the text when no line

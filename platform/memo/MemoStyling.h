@@ -22,34 +22,38 @@ class TTabStops;
 
 // Where the styles of the text are known to be right: lines before StyledEnd, and the
 // lines [TailFrom, TailTo) that an edit left behind it, parsed from TailStartState.
+// An edit is told in two steps, BeforeEdit then AfterEdit, and nothing may restyle between
+// them. The tail is empty (0, 0) or a run of lines behind the edit's first line.
 struct TStyledLines {
     int32_t StyledEnd = 0;  // Scintilla's end of styling, as a line
     int32_t TailFrom = 0, TailTo = 0;
     uint32_t TailStartState = 0;
     int32_t FPendingLast = 0;
+    bool EditPending = false;  // between BeforeEdit and AfterEdit
 
     void Clear() { *this = {}; }
     // Before lines [first, last] are replaced; the lines after them keep their styles.
     void BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState);
     // After the edit, with the number of lines it added (negative when it removed some).
     void AfterEdit(int32_t linesAdded);
+    bool Valid() const;
 };
 
 // The state at the end of each line, kept with a gap at the place of the last change: lines
 // added or removed there move only the states between it and the change before, not every
-// state behind them.
+// state behind them. Lines are counted without the gap: [0, Size()).
 class TLineStates {
 public:
     size_t Size() const { return FBody.size() - FGapLength; }
     uint32_t operator[](size_t line) const { return FBody[Index(line)]; }
     uint32_t& operator[](size_t line) { return FBody[Index(line)]; }
     void Assign(size_t count);  // all 0
-    void Resize(size_t count);  // new lines at the end are 0
-    void Insert(size_t line, size_t count);  // before the line, 0
-    void Erase(size_t line, size_t count);
+    void Insert(size_t line, size_t count);  // before the line (at most Size()), 0
+    void Erase(size_t line, size_t count);   // lines [line, line + count) of the Size()
+    bool Valid() const { return FGapStart <= Size() && FGapStart + FGapLength <= FBody.size(); }
 
 private:
-    size_t Index(size_t line) const { return line < FGapStart ? line : line + FGapLength; }
+    size_t Index(size_t line) const;
     void GapTo(size_t line);
 
     std::vector<uint32_t> FBody;

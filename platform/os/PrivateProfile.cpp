@@ -1,3 +1,6 @@
+// Private-profile (INI) files: parsing lines into sections and keys, reading the file in
+// its encoding, looking up, changing and erasing entries, writing the text back in one
+// replacement, and the free functions that do one such step on a named file.
 #include "platform/os/PrivateProfile.h"
 
 #include "platform/os/AtomicFile.h"
@@ -270,9 +273,9 @@ std::string TPrivateProfile::Bytes() const
     return wide.toStdString();
 }
 
-bool TPrivateProfile::Save(const std::string& path) const
+bool TPrivateProfile::Save(const std::string& path, QString* error) const
 {
-    return FReadable && os::WriteFileAtomically(PathName(path), Bytes());
+    return FReadable && os::WriteFileAtomically(PathName(path), Bytes(), error);
 }
 
 std::string TPrivateProfile::String(std::string_view section, std::string_view key,

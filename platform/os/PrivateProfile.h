@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -72,8 +74,9 @@ public:
     std::string Text() const;
     // The text as the file stores it: in its encoding, with its mark.
     std::string Bytes() const;
-    // Replaces the file atomically with Bytes(); true only when the new content is on disk.
-    bool Save(const std::string& path) const;
+    // Replaces the file atomically with Bytes(); true only when the new content is on disk,
+    // else error, when given, is the message of the failed save.
+    bool Save(const std::string& path, QString* error = nullptr) const;
 
 private:
     // StartSection: the header, in no line of the file, of the lines before the first one.

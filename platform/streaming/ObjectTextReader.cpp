@@ -1,3 +1,6 @@
+// Reads the object text form into an object tree: a recursive reader of objects,
+// properties and values (identifiers, numbers, strings, sets, lists and collections),
+// bounded in depth, that says where the text is wrong.
 #include "platform/streaming/ObjectTextReader.h"
 
 #include "platform/text/TextHelpers.h"

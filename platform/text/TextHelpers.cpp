@@ -7,6 +7,13 @@
 
 namespace text {
 
+std::string ShortText(std::string text)
+{
+    if (text.size() > ShortTextLength)
+        text.resize(ShortTextLength);
+    return text;
+}
+
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 bool IsLineWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }

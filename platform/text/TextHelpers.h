@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 // Small helpers on 8-bit texts. Each meaning of a blank test and of a case-blind
@@ -23,6 +25,14 @@ bool IsControlOrSpaceExceptNul(char c);
 // The text without the characters at both ends for which isBlank holds.
 std::string_view Trim(std::string_view text, bool (*isBlank)(char));
 std::string_view TrimControlOrSpace(std::string_view text);
+
+// ---- Short texts ----------------------------------------------------------------------
+
+// Names, keys, values and paths passed between the units are short texts: at most 255
+// bytes.
+constexpr std::size_t ShortTextLength = 255;
+// The text cut to a short text.
+std::string ShortText(std::string text);
 
 // ---- Case-blind comparison ----------------------------------------------------------
 

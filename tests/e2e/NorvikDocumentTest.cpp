@@ -5,8 +5,10 @@
 
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RT_ClientServerInterface.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,7 @@ protected:
         return line + ":" + column;
     }
 
+    TConfigHome Config;  // the settings a test writes stay its own
     QTemporaryDir Folder;
     TRecordingWindow Window;
     host::THost Host;
@@ -161,21 +164,8 @@ TEST_F(NorvikDocument, OpenEditSaveReloadClose)
 
 TEST_F(NorvikDocument, OddFilesComeBackByteForByte)
 {
-    struct TRow {
-        const char* Name;
-        std::string Bytes;
-    };
-    const TRow rows[] = {
-        {"nul.c", std::string("a\0b\nc\0\n", 7)},
-        {"latin1.c", "caf\xE9\n\xFF\xFE\x80 end\n"},
-        {"cr-only.c", "one\rtwo\rthree\r"},
-        {"mixed.c", "crlf\r\nlf\ncr\rend"},
-        {"no-final-break.c", "int a;\nint b;"},
-        {"empty.c", ""},
-        {"blank-lines.c", "\n\n\r\n\r\n"},
-    };
-    for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Name);
+    for (const TOddFile& row : OddFiles) {
+        SCOPED_TRACE(row.Pins);
         const std::string path = WriteFile(row.Name, row.Bytes);
         const TRef<IServerDocument> document = Open(path);
         ASSERT_TRUE(document);
@@ -196,22 +186,25 @@ TEST_F(NorvikDocument, FailedSaveKeepsTheOldFileAndTheEdits)
     const TRef<IServerDocument> document = Open(path);
     char more[] = "more text that makes the file longer than the limit";
     Commands(document)->InsertText(more, sizeof more);
+    std::string failure = "(none)";
     {
         const TFileSizeLimit limit(1024);
-        EXPECT_ANY_THROW(document->SaveDocument(""));
+        try {
+            document->SaveDocument("");
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
     }
+    EXPECT_EQ(failure, "Cannot write file \"" + path + "\": File too large. The file on disk is unchanged.");
     EXPECT_EQ(ReadBytes(path), std::string(2000, 'k')) << "the old file is intact";
     EXPECT_NE(document->GetModified(), 0) << "the edit is still unsaved";
     {
+        // Once the disk takes it, the save goes through, in a folder that refuses new files too.
         const ReadOnlyFolder folder(Folder.path());
-        if (folder.Active()) {
-            EXPECT_ANY_THROW(document->SaveDocument(""));
-        }
+        EXPECT_NE(document->SaveDocument(""), 0);
     }
-    EXPECT_EQ(ReadBytes(path), std::string(2000, 'k'));
-    EXPECT_NE(document->GetModified(), 0);
-    EXPECT_NE(document->SaveDocument(""), 0) << "once the disk takes it, the save goes through";
     EXPECT_EQ(ReadBytes(path).substr(0, sizeof more - 1), more);
+    EXPECT_EQ(document->GetModified(), 0);
 }
 
 TEST_F(NorvikDocument, AnswersThatDoNotFitAreRefused)

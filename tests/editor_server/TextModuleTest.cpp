@@ -4,6 +4,7 @@
 #include "platform/skin/ThemeEngine.h"
 #include "preferences/EditorPreferences.h"
 #include "preferences/PreferencesStorage.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/host_runtime/ProtocolFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,35 +16,6 @@
 namespace {
 
 using preferences::SharedPreferences;
-
-// The per-user folder in a temporary folder for the life of a test.
-class TConfigHome {
-public:
-    TConfigHome() : FSaved(qgetenv("XDG_CONFIG_HOME")), FWasSet(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
-        QDir(FFolder.path()).mkpath("Corvane");
-    }
-    ~TConfigHome()
-    {
-        if (FWasSet)
-            qputenv("XDG_CONFIG_HOME", FSaved);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-    void WriteSettings(const QByteArray& Content) const
-    {
-        QFile file(FFolder.filePath("Corvane/TextEditVeyra.INI"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(Content);
-    }
-    QString Path(const QString& Name) const { return FFolder.filePath("Corvane/" + Name); }
-
-private:
-    QTemporaryDir FFolder;
-    QByteArray FSaved;
-    bool FWasSet;
-};
 
 // A document that counts how often its preferences were applied.
 class TAccessDocument : public rt::TImplements<fixtures::TTwoViewDocument, ITextDocumentAccess> {
@@ -81,7 +53,7 @@ protected:
     {
         preferences::CreateSharedPreferences();
         SharedPreferences().MarginWidth = 80;
-        Config.WriteSettings("[Text Preferences]\r\nMarginWidth=42\r\n");
+        Config.WriteFile("TextEditVeyra.INI", "[Text Preferences]\r\nMarginWidth=42\r\n");
     }
     ~TextModule() override { preferences::SetSettingsFileName(""); }
 
@@ -138,7 +110,7 @@ TEST_F(TextModule, PreferencesNotificationRereadsOnlyForAnotherModule)
     const TRef<TTestTextModule> receiver = rt::MakeModule<TTestTextModule>(Client.get(), "Norvik");
     const TRef<IServerDocument> mine = NewDocument(receiver.get(), "Access");
     const TRef<IServerDocument> plain = NewDocument(receiver.get(), "Plain");
-    Config.WriteSettings("[Text Preferences]\r\nMarginWidth=17\r\n");
+    Config.WriteFile("TextEditVeyra.INI", "[Text Preferences]\r\nMarginWidth=17\r\n");
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Pins);
         const TRef<TTestTextModule> sender = rt::MakeModule<TTestTextModule>(Client.get(), row.SenderModule);
@@ -159,7 +131,7 @@ TEST_F(TextModule, PreferencesNotificationWithoutDocumentsStillRereads)
     const TRef<TTestTextModule> receiver = rt::MakeModule<TTestTextModule>(Client.get(), "Norvik");
     const TRef<TTestTextModule> other = rt::MakeModule<TTestTextModule>(Client.get(), "Other");
     const TRef<IServerDocument> theirs = NewDocument(other.get(), "Plain");
-    Config.WriteSettings("[Text Preferences]\r\nMarginWidth=9\r\n");
+    Config.WriteFile("TextEditVeyra.INI", "[Text Preferences]\r\nMarginWidth=9\r\n");
     Notify(receiver.get(), theirs.get());
     EXPECT_EQ(SharedPreferences().MarginWidth, 9);
     Close(other.get(), {theirs});

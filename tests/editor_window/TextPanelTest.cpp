@@ -1,3 +1,5 @@
+// Tests of the search panel: the found-instance entries, the panel's form, history and
+// found list, its search and progress on its own, and then on a real window.
 #include "RecordingProcessHost.h"
 #include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"

@@ -1,3 +1,5 @@
+// Tests of the window's text source, by concern: names at the cursor, line search and go
+// to line, editing with the program's dialogs, and the language and scheme setups.
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileSizeLimit.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 using window_test::WindowTest;
@@ -314,7 +317,9 @@ TEST_F(TextSourceLanguages, ATableThatCannotBeSavedIsTold)
         const TFileSizeLimit limit(8);  // as a full disk
         Source().RunLanguageSetup(graphics::clBlack, graphics::clWhite);
     }
-    EXPECT_TRUE(told.contains("The language settings could not be saved.")) << told.join("|").toStdString();
+    const QStringList failures = told.filter(QRegularExpression(
+        "^Cannot write file \".*/Languages/Languages\\.ini\": File too large\\. The file on disk is unchanged\\.$"));
+    EXPECT_EQ(failures.size(), 1) << told.join("|").toStdString();
     EXPECT_EQ(ReadFile("Languages/Languages.ini"), table);
 }
 

@@ -1,3 +1,5 @@
+// Tests of the text view, by concern: preferences and their settings, location marks,
+// keys the host takes, and printing with its options dialog.
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/DialogDriving.h"
 

@@ -1,29 +1,21 @@
 #include "tests/editor_window/WindowFixtures.h"
+#include "platform/os/AtomicFile.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OddFiles.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/PieceStream.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StreamErrors.h"
+
+#include <QDir>
+
+#include <cerrno>
 
 using window_test::WindowTest;
 
 namespace {
 
 using TextWindowFile = WindowTest;
-
-struct TOddFile {
-    const char* Pins;
-    std::string Bytes;
-};
-
-const TOddFile OddFiles[] = {
-    {"NUL bytes inside lines", std::string("int a;\0b\n\0\0\n", 13)},
-    {"bytes that are not UTF-8", "caf\xe9 \xff\xfe\r\n\x80\x81\r\n"},
-    {"CR-only line breaks", "one\rtwo\rthree\r"},
-    {"mixed line breaks", "lf\ncrlf\r\ncr\rlf again\n"},
-    {"no final line break", "first\nlast"},
-    {"an empty file", ""},
-    {"only line breaks", "\n\r\n\r\r\n"},
-};
 
 } // namespace
 
@@ -72,7 +64,7 @@ TEST_F(TextWindowFile, FailedSaveKeepsTheOldFileAndTheTextModified)
     {
         TFileSizeLimit limit(4096);
         EXPECT_EQ(StreamErrorOf([&] { Window->SaveFile("", Path("doc.c")); }),
-                  "Cannot write file \"" + Path("doc.c") + "\"; the file on disk is unchanged.");
+                  "Cannot write file \"" + Path("doc.c") + "\": File too large. The file on disk is unchanged.");
     }
     EXPECT_EQ(ReadFile("doc.c"), "old text");
     EXPECT_TRUE(Source().Modified());
@@ -80,10 +72,49 @@ TEST_F(TextWindowFile, FailedSaveKeepsTheOldFileAndTheTextModified)
     ReadOnlyFolder readOnly(Folder.path());
     if (!readOnly.Active())
         GTEST_SKIP() << "this file system lets every write through";
-    EXPECT_EQ(StreamErrorOf([&] { Window->SaveFile("", Path("doc.c")); }),
-              "Cannot create file \"" + Path("doc.c") + "\".");
-    EXPECT_EQ(ReadFile("doc.c"), "old text");
+    const std::string refused = StreamErrorOf([&] { Window->SaveFile("", Path("new.c")); });
+    EXPECT_TRUE(refused == os::SaveFailureMessage(Path("new.c"), EACCES)
+                || refused == os::SaveFailureMessage(Path("new.c"), EPERM))
+        << refused;
+    EXPECT_EQ(ReadFile("new.c"), "(unreadable)");
     EXPECT_TRUE(Source().Modified());
+}
+
+// As a user who may write the file but not its folder: the save writes the file in place;
+// a file the user may not write stays as it was, and the message says why.
+TEST_F(TextWindowFile, AUserWhoMayNotWriteTheFolderSavesTheFileInPlace)
+{
+    if (!CanRunAsOtherUser())
+        GTEST_SKIP() << "only the super-user can act as another user here";
+    QTemporaryDir data;
+    ASSERT_TRUE(GiveToOtherUser(data.path(), 0700));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    ASSERT_TRUE(QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther));
+    const struct {
+        mode_t Mode;
+        std::string Answer;
+        std::string Bytes;
+    } cases[] = {
+        {0666, "saved", "new text"},
+        {0644, os::SaveFailureMessage(Path("doc.c"), EACCES), "old text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        WriteFile("doc.c", "old text");
+        ASSERT_TRUE(Window->LoadFile(Path("doc.c")));
+        ASSERT_EQ(::chmod(Path("doc.c").c_str(), c.Mode), 0);
+        SetText("new text");
+        const std::string answer = RunAsOtherUser([&] {
+            const std::string error = StreamErrorOf([&] { Window->SaveFile("", Path("doc.c")); });
+            return error == "(none)" && !Source().Modified() ? "saved" : error;
+        });
+        EXPECT_EQ(answer, c.Answer);
+        EXPECT_EQ(ReadFile("doc.c"), c.Bytes);
+        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.c"});
+    }
+    EXPECT_EQ(QDir(data.filePath("Corvane/Old copies")).entryList(QDir::Files), QStringList());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(TextWindowFile, AStreamThatFailsMidwayKeepsTheTextItsCaretAndItsModifiedFlag)

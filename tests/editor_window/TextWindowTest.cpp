@@ -1,3 +1,5 @@
+// Tests of the text window: construction through its hooks, bookmarks, the status panels,
+// the commands of its protocol (word wrap, transfer, lines, cross-probes, help), and fields.
 #include "tests/editor_window/WindowFixtures.h"
 
 #include "host_runtime/ParameterStrings.h"

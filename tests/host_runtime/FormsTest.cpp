@@ -1,3 +1,5 @@
+// Tests of the form bases: help id files and help files, what's-this help, placement on
+// the active monitor, server dialogs, dialog theming and the document window's keys.
 #include "FormsFixtures.h"
 #include "host_runtime/Rt_forms.h"
 #include "platform/graphics/QtGraphics.h"

@@ -49,10 +49,9 @@ public:
 };
 
 // Makes the client current for the life of the object.
-class TCurrentClient {
+class TCurrentClient : fixtures::TCurrentClientKept {
 public:
     explicit TCurrentClient(IClient* client) { rt::SetCurrentClient(client); }
-    ~TCurrentClient() { rt::SetCurrentClient(nullptr); }
 };
 
 class HostProcesses : public ::testing::Test {

@@ -45,6 +45,35 @@ void PressKey(QWidget* widget, int key)
 
 } // namespace
 
+// Characters 8 by 16: margins 16, spacings 20, buttons 100 by 28 and 8 apart.
+TEST(MessageBox, GeometryFromCharacterSizeTextIconAndButtons)
+{
+    struct TCase {
+        QSize Text;
+        bool Icon;
+        int Buttons;
+        QSize Client;
+        QRect IconRect, Message, FirstButton;
+    };
+    const TCase cases[] = {
+        // The icon and the spacing stand left of the text; the block is wider than the buttons.
+        {{200, 40}, true, 2, {284, 120}, {16, 16, 32, 32}, {68, 16, 200, 40}, {38, 76, 100, 28}},
+        // A text lower than the icon: the block is the icon's height.
+        {{200, 10}, true, 1, {284, 112}, {16, 16, 32, 32}, {68, 16, 200, 10}, {92, 68, 100, 28}},
+        // Without an icon the text is at the margin; the button row is wider than the text.
+        {{50, 10}, false, 3, {348, 90}, {}, {16, 16, 50, 10}, {16, 46, 100, 28}},
+    };
+    for (const TCase& c : cases) {
+        const TMessageFormGeometry g = MessageFormGeometry(8, 16, c.Text, c.Icon, c.Buttons, {1000, 800});
+        EXPECT_EQ(g.Client, c.Client);
+        EXPECT_EQ(g.Position, QPoint(500 - c.Client.width() / 2, 400 - c.Client.height() / 2));
+        EXPECT_EQ(g.Icon, c.IconRect);
+        EXPECT_EQ(g.Message, c.Message);
+        EXPECT_EQ(g.FirstButton, c.FirstButton);
+        EXPECT_EQ(g.ButtonStep, 108);
+    }
+}
+
 TEST(MessageBox, LayoutInDialogUnitsOfTheMessageFont)
 {
     auto form = Build("Something went wrong.", TMsgDlgType::mtError, Buttons({mbOK, mbCancel}));

@@ -71,6 +71,7 @@ TEST(ProcessControl, CountsTheProcessDepth)
 
 TEST(ProcessControl, ModuleHandsOutItsLauncherAndControl)
 {
+    const fixtures::TCurrentClientKept kept;
     const TRef<fixtures::TRecordingClient> client(new fixtures::TRecordingClient);
     const TRef<fixtures::TTextModule> module = rt::MakeModule<fixtures::TTextModule>(client.get());
     TRef<IProcessControl> control, again;
@@ -89,6 +90,7 @@ TEST(ProcessControl, ModuleHandsOutItsLauncherAndControl)
 
 TEST(DocumentNotification, AnswersCodeDocumentAndTextThroughBothInterfaces)
 {
+    const fixtures::TCurrentClientKept kept;
     const TRef<fixtures::TRecordingClient> client(new fixtures::TRecordingClient);
     const TRef<IServerModule> module = rt::MakeModule<fixtures::TTextModule>(client.get())->Interface();
     TRef<IServerDocument> document;
@@ -115,6 +117,7 @@ TEST(DocumentNotification, AnswersCodeDocumentAndTextThroughBothInterfaces)
 
 TEST(DocumentNotification, DiesAtTheLastReleaseAndReleasesItsDocument)
 {
+    const fixtures::TCurrentClientKept kept;
     const TRef<fixtures::TRecordingClient> client(new fixtures::TRecordingClient);
     const TRef<IServerModule> module = rt::MakeModule<fixtures::TTextModule>(client.get())->Interface();
     TRef<IServerDocument> document;

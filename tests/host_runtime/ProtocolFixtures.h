@@ -11,6 +11,17 @@
 // Small objects on the server framework that record what happens to them.
 namespace fixtures {
 
+// Puts back the current client as it was when the object was made: a module makes its
+// client the current one and leaves it so, and the client may be gone by the next test.
+class TCurrentClientKept {
+public:
+    TCurrentClientKept() : FPrevious(rt::GetCurrentClient()) {}
+    ~TCurrentClientKept() { rt::SetCurrentClient(FPrevious.get()); }
+
+private:
+    TRef<IClient> FPrevious;
+};
+
 // A host that records the notifications it is asked to broadcast.
 class TRecordingClient : public rt::TImplements<rt::TInterfacedObject, TClientBase> {
 public:

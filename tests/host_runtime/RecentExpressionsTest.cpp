@@ -1,6 +1,6 @@
 #include "host_runtime/Rt_RecentExpressions.h"
 
-#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,9 +248,7 @@ TEST_F(RecentExpressions, FailedSaveKeepsTheOldFileAndSaysSo)
     const QByteArray old = UserFileContent();
     auto list = std::make_unique<TRecentExpressionList>("Test");
     list->AddExpression("new", "");
-    ReadOnlyFolder readOnly(FFolder.filePath("config/Corvane"));
-    if (!readOnly.Active())
-        GTEST_SKIP() << "no way to make a folder read-only here";
+    const TFileSizeLimit limit(8);  // as a full disk
     EXPECT_FALSE(list->Save());
     list.reset();
     EXPECT_EQ(UserFileContent(), old);

@@ -1,3 +1,6 @@
+// Tests of the server framework on recording fixtures (ProtocolFixtures.h): modules and
+// their current client, reference counts, document lists and views, renames, idle work
+// and objects that outlive their owners; each test checks that nothing leaked.
 #include "ProtocolFixtures.h"
 #include "host_runtime/Rt_forms.h"
 
@@ -30,6 +33,7 @@ protected:
     }
 
     int ResetCounts = (Live = {}, 0);
+    TCurrentClientKept KeptClient;
     TRef<TRecordingClient> Client{new TRecordingClient};
     TRef<IServerModule> Module{rt::MakeModule<TTextModule>(Client.get())->Interface()};
 };

@@ -98,9 +98,6 @@ TEST(TextUtils, NumbersAsText)
 
 TEST(TextUtils, ComparesTexts)
 {
-    EXPECT_TRUE(SameTextIgnoringCase("Color", "cOLOR"));
-    EXPECT_FALSE(SameTextIgnoringCase("Color", "Colour"));
-    EXPECT_FALSE(SameTextIgnoringCase("\xE4", "\xC4")); // only ASCII letters have a case
     EXPECT_TRUE(SameTextTrimmed(" Word ", "WORD"));
     EXPECT_TRUE(SameTextTrimmed("\tword\r\n", "Word"));
     EXPECT_TRUE(SameTextTrimmed(" \x01", ""));

@@ -1,3 +1,5 @@
+// Tests of the language setup dialog on a language folder of its own: the list, new,
+// duplicate, remove and rename, the associations dialog, and the scheme and template editors.
 #include "LanguageDialogFixtures.h"
 #include "languages/AssociationsDialog.h"
 #include "languages/LanguageDialog.h"

@@ -112,11 +112,9 @@ TEST_F(LanguageTable, SavedTableReloadsTheSame)
     FManager.SetAssociation("h", "pascal");
     FManager.SetAssociation("zz", "Nobody");  // no such language: ignored
     ASSERT_TRUE(FManager.SaveLanguages());
-    EXPECT_EQ(Settings(), QByteArray("[SyntaxSchemes]\r\nC=") + Path("C.syn").c_str()
-                              + "\r\npascal=" + Path("pascal.SYN").c_str()
-                              + "\r\n[CodeTemplates]\r\nC=" + Path("C.tpl").c_str()
-                              + "\r\npascal=\r\n[FileAssociations]\r\nc=C\r\nH=pascal\r\n"
-                                "pas=Pascal\r\nCPP=c\r\n");
+    EXPECT_EQ(Settings(), QByteArray("[SyntaxSchemes]\r\nC=C.syn\r\npascal=pascal.SYN\r\n"
+                                     "[CodeTemplates]\r\nC=C.tpl\r\npascal=\r\n"
+                                     "[FileAssociations]\r\nc=C\r\nH=pascal\r\npas=Pascal\r\nCPP=c\r\n"));
 
     TLanguageManager reloaded;
     ApplySettings(reloaded);
@@ -127,6 +125,23 @@ TEST_F(LanguageTable, SavedTableReloadsTheSame)
     ASSERT_EQ(reloaded.AssociationCount(), FManager.AssociationCount());
     for (int32_t i = 0; i < FManager.AssociationCount(); ++i)
         EXPECT_EQ(*reloaded.Association(i), *FManager.Association(i));
+}
+
+// A table saved by an earlier version named its files by full paths: it reads as ever, and
+// saved again it names them from its own folder, without a path of the program folder.
+TEST_F(LanguageTable, ATableOfFullPathsReadsAndIsSavedWithoutThem)
+{
+    Put("C.syn");
+    Put("Languages.ini", QByteArray("[SyntaxSchemes]\r\nC=") + Path("C.syn").c_str()
+                             + "\r\n[CodeTemplates]\r\nC=\r\n[FileAssociations]\r\nc=C\r\n");
+    FManager.RefreshLanguages();
+    EXPECT_EQ(FManager.LanguageOfExtension("c"), "C");
+    EXPECT_EQ(FManager.SchemeFileOf("C"), Path("C.syn"));
+    ASSERT_TRUE(FManager.SaveLanguages());
+    const QByteArray table = Settings();
+    EXPECT_FALSE(table.contains(QFile::encodeName(QCoreApplication::applicationDirPath())));
+    EXPECT_FALSE(table.contains(QFile::encodeName(FFolder.path())));
+    EXPECT_EQ(table, "[SyntaxSchemes]\r\nC=C.syn\r\n[CodeTemplates]\r\nC=\r\n[FileAssociations]\r\nc=C\r\n");
 }
 
 TEST_F(LanguageTable, UnchangedSettingsFileLoadsOnceAndASaveReloads)

@@ -1,6 +1,6 @@
 #include "languages/LanguageSettingsFile.h"
 
-#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,9 +78,7 @@ TEST_F(LanguageSettings, PendingWritesReachTheDiskOnlyWhenFlushed)
 TEST_F(LanguageSettings, FailedSaveKeepsTheOldFileAndSaysSo)
 {
     Put("[FileAssociations]\r\nc=C\r\n");
-    ReadOnlyFolder readOnly(FFolder.path());
-    if (!readOnly.Active())
-        GTEST_SKIP() << "no way to make a folder read-only here";
+    const TFileSizeLimit limit(8);  // as a full disk
     EXPECT_FALSE(WriteLanguageSettings(Path(), {{"C", "/C.syn"}}, {}, {}));
     EXPECT_EQ(Content(), "[FileAssociations]\r\nc=C\r\n");
 }

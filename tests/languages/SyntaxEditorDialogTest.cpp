@@ -1,3 +1,5 @@
+// Tests of the scheme editor dialog: styles and their identifiers, the rule grids and rule
+// dialogs, keywords and keyword sets and files, the style dialog, cancel, and a round trip.
 #include "LanguageDialogFixtures.h"
 #include "languages/CommentDialog.h"
 #include "languages/DualLineDialog.h"

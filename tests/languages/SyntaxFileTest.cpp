@@ -1,3 +1,5 @@
+// Tests of the scheme file: the bytes written for each kind of item, save-load round trips,
+// upgrades and skipped lines on reading, identifier sets, and the messages of bad files.
 #include "languages/dcSyntaxFile.h"
 #include "platform/streaming/ObjectTree.h"
 #include "tests/support/FileSizeLimit.h"

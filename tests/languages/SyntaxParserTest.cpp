@@ -1,3 +1,6 @@
+// Tests of the syntax parser: each row scans a line with a small scheme and gives the
+// expected token kind of every byte; then line states, nesting limits, tokens, styles and
+// listeners.
 #include "languages/dcSyntaxParser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the scheme model: a new scheme and its items, style and block identifiers,
+// copying, clearing, upgrading and normalising schemes, and the comma text.
 #include "languages/dcSyntaxScheme.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the preferences dialog: checks on OK, storing values, defaults, the wrap radios,
+// the font chooser, the background colour, the form's tabs and the key mappings.
 #include "PreferencesFixtures.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"

@@ -2,7 +2,8 @@
 
 #include "PreferencesFixtures.h"
 #include "platform/os/PrivateProfile.h"
-#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/ConfigHome.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,9 +208,7 @@ TEST_F(PreferencesFile, SettingsPathLongerThanAShortTextIsRefused)
 TEST_F(PreferencesFile, FailedWriteKeepsTheOldFileAndSaysSo)
 {
     Put("[Text Preferences]\r\nMarginWidth=3\r\n");
-    ReadOnlyFolder readOnly(FFolder.path());
-    if (!readOnly.Active())
-        GTEST_SKIP() << "no way to make a folder read-only here";
+    const TFileSizeLimit limit(8);  // as a full disk
     EXPECT_FALSE(WritePreferences());
     EXPECT_FALSE(WriteProfileInteger(PreferencesSection, "MarginWidth", 4));
     EXPECT_EQ(Content(), "[Text Preferences]\r\nMarginWidth=3\r\n");
@@ -233,20 +232,12 @@ TEST_F(PreferencesFile, PrimitivesWriteTheirFormats)
 
 TEST_F(PreferencesFile, ModuleStartReadsTheFileInTheMakersFolder)
 {
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
-    ASSERT_TRUE(QDir(FFolder.path()).mkpath("Corvane"));
-    QFile file(FFolder.filePath("Corvane/TextEditVeyra.INI"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Text Preferences]\r\nMarginWidth=42\r\n");
-    file.close();
+    std::optional<TConfigHome> home(std::in_place);
+    home->WriteFile(SettingsFileLeafName, "[Text Preferences]\r\nMarginWidth=42\r\n");
     EXPECT_TRUE(OpenSettingsFile());
-    if (wasSet)
-        qputenv("XDG_CONFIG_HOME", saved);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFileName(), QFile::encodeName(file.fileName()).toStdString());
+    const QString file = home->Path(SettingsFileLeafName);
+    home.reset();
+    EXPECT_EQ(SettingsFileName(), QFile::encodeName(file).toStdString());
     EXPECT_EQ(SharedPreferences().MarginWidth, 42);
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 QString SamplesDir() { return sourceDir() + "/tests/languages/samples"; }
-QString LanguagesDir() { return hostProgramDir() + "/System/Languages"; }
+QString LanguagesDir() { return sourceDir() + "/data/System/Languages"; }
 
 std::string ReadAll(const QString& path)
 {

@@ -1,3 +1,6 @@
+// The shipped languages built in code: the looks of their styles, blocks described as
+// data and built into schemes, then one function per language (the C family, the others,
+// markup), and last the table of languages that norvik-shipped-languages writes.
 #include "tools/shipped-languages/ShippedSchemes.h"
 
 #include "languages/dcSyntaxFile.h"

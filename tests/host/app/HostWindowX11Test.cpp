@@ -5,6 +5,7 @@
 // cases that show something also save their pictures there.
 #include "host/app/MainWindow.h"
 #include "host/core/DocumentPage.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,6 @@ class HostWindowOnX : public ::testing::Test {
 protected:
     HostWindowOnX()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
         EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
         host::AddTextEditShortCuts(Host.UIServices());
         Window.resize(1100, 720);
@@ -83,7 +83,8 @@ protected:
     }
     QString Sample() { return Copy(NORVIK_BIN_DIR "/Samples/WordCount.c", "WordCount.c"); }
 
-    QTemporaryDir Config, Folder;
+    TConfigHome Config;
+    QTemporaryDir Folder;
     host::THost Host;
     host::TMainWindow Window{Host};
 };

@@ -1,3 +1,7 @@
+// The host's virtual file system over ordinary files: path answers, file existence, streams
+// that read, write, move and size (a written stream replacing its target only when closed
+// after writes that all succeeded, in place where its folder refuses new files), the reason
+// of a failure through VFS_IOResult, and the module's binding to these exports.
 #include "host/core/VfsApi.h"
 #include "host_runtime/VirtualFileSystem.h"
 #include "tests/support/FileSizeLimit.h"
@@ -10,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -136,21 +143,60 @@ TEST_F(VfsApi, FailedWriteKeepsTheOldFile)
         const std::string big(8192, 'x');
         EXPECT_NE(Write(handle, big), int32_t(big.size()));
     }
-    EXPECT_EQ(Write(handle, "tail"), 4); // later writes succeed, the save stays failed
+    EXPECT_EQ(VFSAPI_VFS_IOResult(), EFBIG);
+    EXPECT_EQ(VFSAPI_VFS_IOResult(), 0) << "asking clears it";
+    EXPECT_EQ(Write(handle, "tail"), -1) << "the save stays failed";
     VFSAPI_VFS_StreamDestroy(handle);
+    EXPECT_EQ(VFSAPI_VFS_IOResult(), EFBIG) << "the bytes did not reach the file";
     EXPECT_EQ(ReadFile("doc.txt"), "old text");
     EXPECT_EQ(Entries(), QStringList{"doc.txt"});
 }
 
-TEST_F(VfsApi, StreamThatCannotBeCreatedLeavesTheFolderAlone)
+// A folder that refuses new files: its files that may be written are written in place, a new
+// file cannot be made and the system says why.
+TEST_F(VfsApi, InAFolderThatRefusesNewFilesOnlyTheFilesThereAreWritten)
 {
     WriteFile("doc.txt", "old text");
     ReadOnlyFolder readOnly(FFolder.path());
     if (!readOnly.Active())
         GTEST_SKIP() << "this file system lets every write through";
-    EXPECT_EQ(Create("doc.txt"), 0);
     EXPECT_EQ(Create("new.txt"), 0);
-    EXPECT_EQ(ReadFile("doc.txt"), "old text");
+    const int32_t error = VFSAPI_VFS_IOResult();
+    EXPECT_TRUE(error == EACCES || error == EPERM) << std::strerror(error);
+    const int32_t handle = Create("doc.txt");
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(Write(handle, "new"), 3);
+    VFSAPI_VFS_StreamDestroy(handle);
+    EXPECT_EQ(VFSAPI_VFS_IOResult(), 0);
+    EXPECT_EQ(ReadFile("doc.txt"), "new");
+    EXPECT_EQ(Entries(), QStringList{"doc.txt"});
+}
+
+// A file with a second name is written in place; when even its old bytes cannot be written
+// back after a failed write, the stream says so and names where they are.
+TEST_F(VfsApi, OldBytesThatCannotBePutBackAreNamed)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const std::string old(3000, 'o');
+    WriteFile("doc.txt", old);
+    ASSERT_EQ(::link(Path("doc.txt").c_str(), Path("second.txt").c_str()), 0);
+    const int32_t handle = Create("doc.txt");
+    ASSERT_NE(handle, 0);
+    {
+        TFileSizeLimit limit(1000);  // below the old bytes too
+        EXPECT_EQ(Write(handle, std::string(5000, 'n')), -1);
+        EXPECT_EQ(VFSAPI_VFS_IOResult(), EFBIG);
+        VFSAPI_VFS_StreamDestroy(handle);
+    }
+    EXPECT_EQ(VFSAPI_VFS_IOResult(), -EFBIG);
+    const QString copy = host::TakeKeptCopy();
+    EXPECT_TRUE(copy.startsWith(data.filePath("Corvane/Old copies/doc.txt."))) << copy.toStdString();
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), old);
+    EXPECT_EQ(host::TakeKeptCopy(), QString()) << "asking forgets it";
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(VfsApi, WrittenStreamMovesAndSetsItsSize)
@@ -224,7 +270,8 @@ TEST_F(VfsBinding, FindsTheCalledFunctionsOnly)
 {
     for (std::size_t i = 0; i < rt::VirtualFileSystemFunctionCount; ++i) {
         const char* name = rt::VirtualFileSystemFunctionNames[i];
-        EXPECT_EQ(rt::BoundVirtualFileSystemFunction(name) != nullptr, i < 10) << name;
+        const bool called = i < 10 || std::string_view(name) == "VFSAPI_VFS_IOResult";
+        EXPECT_EQ(rt::BoundVirtualFileSystemFunction(name) != nullptr, called) << name;
     }
     EXPECT_EQ(rt::VFSChangeFileName("/home/user/old.txt", "new.c"), "/home/user/new.c");
     EXPECT_EQ(rt::VFSExtractFileExt("/home/user/old.txt"), ".txt");

@@ -7,7 +7,8 @@
 set -euo pipefail
 samples=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-$samples/../../../build/bin}" && pwd)
-languages="$bin/System/Languages"
+# The shipped languages themselves: build/bin keeps what a user changed there.
+languages=$(cd "$samples/../../../data/System/Languages" && pwd)
 for sample in "$samples"/*; do
   case "$sample" in *.kinds | */regenerate-kinds.sh) continue ;; esac
   extension=$(echo "${sample##*.}" | tr '[:upper:]' '[:lower:]')

@@ -22,6 +22,12 @@ constexpr TMemoCommand AllCommands[] = {TMemoCommand::Undo,  TMemoCommand::Redo,
 
 class MemoCommands : public MemoFixture {
 protected:
+    // The view takes the clipboard's state when it is made.
+    void SetUp() override
+    {
+        QApplication::clipboard()->clear();
+        MemoFixture::SetUp();
+    }
     // The enabled commands, by their action names.
     std::vector<std::string> Enabled() const
     {
@@ -38,7 +44,6 @@ protected:
 // A view that nobody listens to keeps its commands in step itself, as the text allows them.
 TEST_F(MemoCommands, EachIsEnabledAsTheTextAllowsIt)
 {
-    QApplication::clipboard()->clear();
     Load("");
     EXPECT_EQ(Enabled(), Names{});
     Load("alpha beta\n");

@@ -1,3 +1,6 @@
+// Tests of editing in the memo: tab stops, caret moves and selections, column blocks,
+// deletions, overwrite modes and undo groups, indenting, block operations, words and case,
+// inserting and the clipboard, block options, and window lines and pages.
 #include "MemoTestSupport.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// Tests of the memo's text: loading and saving bytes and streams, lines, the modified flag
+// and undo limit, marks, bookmarks, gutter pictures and text styles, and state reports.
 #include "MemoTestSupport.h"
 
 #include "tests/support/PieceStream.h"

@@ -41,28 +41,37 @@ protected:
 
 TEST_F(FolderCopy, CopiesEveryFileIntoTheMissingFolders)
 {
-    ASSERT_TRUE(os::CopyFolderOnce(Original(), Copy() + "/"));
-    EXPECT_EQ(Entries(Copy()), (QStringList{".hidden", "Languages.ini", "a.syn"}));
+    ASSERT_TRUE(os::UpdateFolderCopy(Original(), Copy() + "/"));
+    EXPECT_EQ(Entries(Copy()), (QStringList{".hidden", ".shipped-data", "Languages.ini", "a.syn"}));
     EXPECT_EQ(Content(Copy() + "/a.syn"), "scheme");
     EXPECT_EQ(Content(Copy() + "/Languages.ini"), QByteArray(3000, 'x'));
     EXPECT_EQ(Entries(FFolder.filePath("settings/System")), QStringList{"Languages"});
 }
 
-TEST_F(FolderCopy, AnExistingCopyIsLeftAsItIs)
+// The user's changes and deletions stay; what the user did not touch follows the original,
+// and a new file arrives.
+TEST_F(FolderCopy, AnExistingCopyKeepsWhatItsUserChanged)
 {
-    ASSERT_TRUE(os::CopyFolderOnce(Original(), Copy()));
+    ASSERT_TRUE(os::UpdateFolderCopy(Original(), Copy()));
     Put(Copy() + "/a.syn", "the user's scheme");
     QFile::remove(Copy() + "/.hidden");
+    Put(Original() + "/a.syn", "scheme, version 2");
+    Put(Original() + "/.hidden", "version 2");
+    Put(Original() + "/Languages.ini", "version 2");
     Put(Original() + "/b.syn", "new");
 
-    EXPECT_TRUE(os::CopyFolderOnce(Original(), Copy()));
-    EXPECT_EQ(Entries(Copy()), (QStringList{"Languages.ini", "a.syn"}));
+    QStringList kept;
+    EXPECT_TRUE(os::UpdateFolderCopy(Original(), Copy(), &kept));
+    EXPECT_EQ(kept, (QStringList{Copy() + "/.hidden", Copy() + "/a.syn"}));
+    EXPECT_EQ(Entries(Copy()), (QStringList{".shipped-data", "Languages.ini", "a.syn", "b.syn"}));
     EXPECT_EQ(Content(Copy() + "/a.syn"), "the user's scheme");
+    EXPECT_EQ(Content(Copy() + "/Languages.ini"), "version 2");
+    EXPECT_EQ(Content(Copy() + "/b.syn"), "new");
 }
 
 TEST_F(FolderCopy, AMissingOriginalMakesNothing)
 {
-    EXPECT_FALSE(os::CopyFolderOnce(FFolder.filePath("program/none"), Copy()));
+    EXPECT_FALSE(os::UpdateFolderCopy(FFolder.filePath("program/none"), Copy()));
     EXPECT_FALSE(QFileInfo::exists(FFolder.filePath("settings")));
 }
 
@@ -70,12 +79,12 @@ TEST_F(FolderCopy, ACopyCutShortLeavesNoFolderAndIsMadeWholeNextTime)
 {
     {
         const TFileSizeLimit limit(1000);  // as a full disk: Languages.ini does not fit
-        EXPECT_FALSE(os::CopyFolderOnce(Original(), Copy()));
+        EXPECT_FALSE(os::UpdateFolderCopy(Original(), Copy()));
     }
     EXPECT_EQ(Entries(FFolder.filePath("settings/System")), QStringList{});
 
-    ASSERT_TRUE(os::CopyFolderOnce(Original(), Copy()));
-    EXPECT_EQ(Entries(Copy()), (QStringList{".hidden", "Languages.ini", "a.syn"}));
+    ASSERT_TRUE(os::UpdateFolderCopy(Original(), Copy()));
+    EXPECT_EQ(Entries(Copy()), (QStringList{".hidden", ".shipped-data", "Languages.ini", "a.syn"}));
     EXPECT_EQ(Content(Copy() + "/Languages.ini"), QByteArray(3000, 'x'));
 }
 

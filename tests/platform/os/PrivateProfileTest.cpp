@@ -1,6 +1,6 @@
 #include "platform/os/PrivateProfile.h"
 
-#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -287,10 +287,8 @@ TEST_F(PrivateProfileFile, FailedWriteLeavesTheOldFileAndIsReported)
 {
     Put("[S]\r\nk=old\r\n");
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", Path("missing/settings.ini")));
-    ReadOnlyFolder readOnly(FFolder.path());
-    if (!readOnly.Active())
-        GTEST_SKIP() << "no way to make a folder read-only here";
+    const TFileSizeLimit limit(4);  // as a full disk
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "new", Path()));
-    EXPECT_FALSE(ErasePrivateProfileSection("S", Path()));
+    EXPECT_FALSE(WritePrivateProfileString("T", "k", "v", Path()));
     EXPECT_EQ(Content(), "[S]\r\nk=old\r\n");
 }
