@@ -3,6 +3,7 @@
 #include "PreferencesFixtures.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
+#include "platform/os/HelpViewer.h"
 #include "preferences/EditorPreferencesDialog.h"
 #include "tests/support/DialogDriving.h"
 
@@ -289,6 +290,17 @@ TEST(PreferencesDialog, FontChooserOpensOnTheFontsOwnFace)
         EXPECT_EQ(opened.bold(), row.Bold) << int(row.Style) << " " << opened.styleName().toStdString();
         EXPECT_EQ(dialog.WorkingFont().Style & (graphics::fsBold | graphics::fsItalic), row.Style) << int(row.Style);
     }
+}
+
+// The help on the tab stop box gives the shipped setting as its example, with the stops
+// that the editor makes of it.
+TEST(PreferencesHelp, TheTabStopExampleIsTheShippedSetting)
+{
+    const TTextEditorPreferences shipped;
+    const QString topic = os::THelpViewer::TopicText(QCoreApplication::applicationDirPath() + "/Help/Norvikwth.hlp", 223);
+    EXPECT_TRUE(topic.contains("setting " + QString::fromStdString(shipped.TabStops) + " ")) << topic.toStdString();
+    EXPECT_TRUE(topic.contains("4, 7, 10, 13")) << topic.toStdString();
+    EXPECT_EQ(shipped.TabStops, "4,7") << "the example names these stops";
 }
 
 TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)
