@@ -4,6 +4,7 @@
 // first line gives. With NORVIK_SCREENSHOTS set to a folder, the cases save their pictures.
 #include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
+#include "host/app/Session.h"
 #include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
@@ -351,6 +352,64 @@ TEST(HostHelp, TheContextOfANameInAHelpIdFile)
     };
     for (const auto& row : rows)
         EXPECT_EQ(host::HelpContextOf(row.File, row.Name), row.Context) << row.Name.toStdString();
+}
+
+std::string NumberedLines(int Count)
+{
+    std::string text;
+    for (int i = 1; i <= Count; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// Closed, the window keeps its session; a new window reopens it: the documents at their
+// caret lines, the one in front, the window's size and the panel's width. A file gone since
+// is left out, and with the preference off nothing is kept.
+TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindowAndThePanel)
+{
+    const QString first = Write("first.c", NumberedLines(60)), second = Write("second.txt", NumberedLines(20));
+    const QString gone = Write("gone.txt", "x\n");
+    Window.OpenPath(gone);
+    Window.OpenPath(second, 5);
+    Window.OpenPath(first, 30);
+    Window.resize(900, 600);
+    Show();
+    Window.PageOf(CurrentDocument())->SetPanelWidth(350);
+    QApplication::processEvents();
+    const int panelWidth = Window.PageOf(CurrentDocument())->PanelWidth();
+    EXPECT_NEAR(panelWidth, 350, 10);
+    ASSERT_TRUE(host::ReopensSession()) << "on unless turned off";
+    EXPECT_TRUE(Window.close());
+
+    const host::TSession kept = host::LoadSession();
+    ASSERT_EQ(kept.Documents.size(), 3u);
+    EXPECT_EQ(kept.Documents[1], (host::TSessionDocument{second, 5}));
+    EXPECT_EQ(kept.Documents[2], (host::TSessionDocument{first, 30}));
+    EXPECT_EQ(kept.Current, 2);
+    EXPECT_EQ(kept.PanelWidth, panelWidth);
+
+    QFile::remove(gone);
+    host::TMainWindow reopened{Host};
+    reopened.RestoreSession(kept);
+    reopened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+    QApplication::processEvents();
+    auto* tabs = reopened.findChild<QTabWidget*>("DocumentTabs");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(reopened.size(), QSize(900, 600));
+    IServerDocument* front = reopened.CurrentDocument();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(QString::fromUtf8(front->GetFileName()), first);
+    EXPECT_EQ(CaretLine(front), 29);
+    EXPECT_NEAR(reopened.PageOf(front)->PanelWidth(), panelWidth, 10);
+    for (const TRef<IServerDocument>& document : Host.Documents())
+        if (QString::fromUtf8(document->GetFileName()) == second)
+            EXPECT_EQ(CaretLine(document.get()), 4);
+
+    host::SetReopensSession(false);
+    EXPECT_TRUE(reopened.close());
+    EXPECT_EQ(host::LoadSession(), kept) << "with the preference off the session is not kept";
+    host::SetReopensSession(true);
 }
 
 } // namespace
