@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace memo;
 using memo_test::MemoFixture;
 
@@ -66,7 +68,18 @@ TEST(MemoCodeTemplates, ShippedTemplateFilesLoad)
     }
 }
 
-class MemoTemplates : public MemoFixture {};
+class MemoTemplates : public MemoFixture {
+protected:
+    // The entry chosen in the template list; none while the list is not shown.
+    std::optional<std::string> ListEntry() const
+    {
+        if (!View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+            return std::nullopt;
+        char current[256] = {};
+        View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0ul, current);
+        return std::string(current);
+    }
+};
 
 TEST_F(MemoTemplates, TheSelectedNameExpandsWithTheCaretAtTheBar)
 {
@@ -127,12 +140,10 @@ TEST_F(MemoTemplates, TheWordAtTheCaretNarrowsTheListOrExpandsItsOnlyTemplate)
         Source.SetCaretPos({int32_t(row.Before.size()), 0});
         View->ExpandCodeTemplate();
         EXPECT_EQ(Text(), row.Text) << row.Pins;
-        const bool shown = View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE);
-        EXPECT_EQ(shown, row.ListShown) << row.Pins;
-        if (shown) {
-            char current[256] = {};
-            View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0ul, current);
-            EXPECT_EQ(std::string(current), row.Current) << row.Pins;
+        const std::optional<std::string> entry = ListEntry();
+        EXPECT_EQ(entry.has_value(), row.ListShown) << row.Pins;
+        if (entry) {
+            EXPECT_EQ(*entry, row.Current) << row.Pins;
         }
         View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
     }
@@ -187,12 +198,10 @@ TEST_F(MemoTemplates, TypingNarrowsTheList)
         }
         EXPECT_EQ(Text(), c.Text) << c.Before << c.Keys;
         EXPECT_EQ(Source.CaretPos(), c.Caret) << c.Before << c.Keys;
-        const bool shown = View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE);
-        EXPECT_EQ(shown, c.ListShown) << c.Keys;
-        if (shown) {
-            char current[256] = {};
-            View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0ul, current);
-            EXPECT_EQ(std::string(current), c.Current) << c.Keys;
+        const std::optional<std::string> entry = ListEntry();
+        EXPECT_EQ(entry.has_value(), c.ListShown) << c.Keys;
+        if (entry) {
+            EXPECT_EQ(*entry, c.Current) << c.Keys;
         }
         View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
     }
