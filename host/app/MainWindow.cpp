@@ -1,6 +1,7 @@
 // The host's main window: its menus and their commands, documents in tab pages, opening,
-// saving and closing files (recent files, dropped files), the search panel, and the
-// titles, actions and status panels kept in step with the current document.
+// saving and closing files (recent files, dropped files), the session kept and reopened,
+// the search panel, and the titles, actions and status panels kept in step with the
+// current document.
 #include "MainWindow.h"
 
 #include "host/app/HelpMenu.h"

@@ -1,7 +1,8 @@
 // The host with the real module on a real X display, for what users of other editors expect:
 // the search panel's found list over every open document, with Goto bringing the named
-// document to the front at its line, and files highlighted in the language their name or
-// first line gives. With NORVIK_SCREENSHOTS set to a folder, the cases save their pictures.
+// document to the front at its line; files highlighted in the language their name or first
+// line gives; Ctrl+/; the language setup's list; the close question's keys; F1 and the Help
+// menu; the session reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
 #include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
 #include "host/app/Session.h"
