@@ -1,12 +1,15 @@
 // The host's main window: its menus and their commands, documents in tab pages, opening
 // (what cannot open is refused first), saving and closing files (recent files, dropped
-// files; at quitting one question for all unsaved changes, UnsavedChangesDialog), the search
-// panel, and the titles, actions and status panels kept in step with the current document.
+// files; at quitting one question for all unsaved changes, UnsavedChangesDialog), the
+// session kept and reopened, the search panel, and the titles, actions and status panels
+// kept in step with the current document.
 #include "MainWindow.h"
 #include "UnsavedChangesDialog.h"
 
+#include "host/app/HelpMenu.h"
 #include "host/core/DocumentPage.h"
 #include "host/core/VfsApi.h"
+#include "host_runtime/ParameterStrings.h"
 #include "host_runtime/VirtualFileSystemApi.h"
 
 #include <QActionGroup>
@@ -228,6 +231,8 @@ void TMainWindow::CreateMenus()
     panel->setObjectName("SearchPanelAction");
     panel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     FDocumentActions.append(panel);
+    FDocumentActions.append(
+        AddHelpMenu(*menuBar(), [this] { return CurrentDocument(); }, [this] { return FModulesLabel->text(); }));
 }
 
 void TMainWindow::CreateFileMenu()
@@ -256,6 +261,9 @@ void TMainWindow::CreateFileMenu()
     file->addSeparator();
     FDocumentActions.append(add("&Print...", QKeySequence::Print, [this] { RunMenuCommand(print); }));
     file->addSeparator();
+    QAction* reopen = add("Reopen Files at Start", {}, [](bool on) { SetReopensSession(on); });
+    reopen->setCheckable(true);
+    reopen->setChecked(ReopensSession());
     add("&Quit", QKeySequence::Quit, [this] { close(); });
 }
 
@@ -490,10 +498,56 @@ void TMainWindow::ShowSearchPanel()
 
 void TMainWindow::closeEvent(QCloseEvent* Event)
 {
+    if (ReopensSession())
+        SaveSession(CurrentSession());  // before the documents go
     if (CloseAll())
         Event->accept();
     else
         Event->ignore();
+}
+
+TSession TMainWindow::CurrentSession() const
+{
+    TSession session;
+    session.Geometry = saveGeometry();
+    for (int i = 0; i < FTabs->count(); ++i) {
+        IServerDocument* document = PageAt(i)->Document();
+        const QString path = QString::fromUtf8(document->GetFileName());
+        if (!QFileInfo(path).isFile())
+            continue;  // never saved
+        // The caret's line, as the document's "Command=" protocol tells it (0-based).
+        std::array<char, 256> answer{};
+        std::string_view("Command=GetCurrentCursorPosition").copy(answer.data(), answer.size() - 1);
+        if (const TRef<ITextEditorCommands> commands = QueryRef<ITextEditorCommands>(document))
+            commands->ProcessCommand(answer.data(), int32_t(answer.size()));
+        std::string line;
+        rt::GetParameterValue(answer.data(), "LineNumber", line);
+        if (i == FTabs->currentIndex())
+            session.Current = int(session.Documents.size());
+        session.Documents.push_back({path, QString::fromStdString(line).toInt() + 1});
+    }
+    if (TDocumentPage* page = PageOf(CurrentDocument()))
+        session.PanelWidth = page->PanelWidth();
+    return session;
+}
+
+void TMainWindow::RestoreSession(const TSession& Session)
+{
+    if (!Session.Geometry.isEmpty())
+        restoreGeometry(Session.Geometry);
+    IServerDocument* current = nullptr;
+    for (std::size_t i = 0; i < Session.Documents.size(); ++i) {
+        const TSessionDocument& saved = Session.Documents[i];
+        if (!QFileInfo(saved.Path).isFile())
+            continue;  // gone since
+        IServerDocument* document = OpenPath(saved.Path, saved.Line);
+        if (int(i) == Session.Current)
+            current = document;
+        if (TDocumentPage* page = PageOf(document))
+            page->SetPanelWidth(Session.PanelWidth);
+    }
+    if (current)
+        FHost.ShowDocument(current);
 }
 
 void TMainWindow::ClearStatusPanels()

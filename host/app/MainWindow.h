@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuCommands.h"
+#include "Session.h"
 #include "host/core/Host.h"
 
 #include <QLabel>
@@ -44,6 +45,12 @@ public:
     bool SaveDocumentAs(IServerDocument* Document);
     // Asks about unsaved changes, then closes; false when the person cancels.
     bool CloseDocument(IServerDocument* Document);
+
+    // The session as it stands (documents with a file on disk), and one reopened: the
+    // window's place, the documents whose files still exist at their caret lines, the one
+    // in front, the panel's width.
+    TSession CurrentSession() const;
+    void RestoreSession(const TSession& Session);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;

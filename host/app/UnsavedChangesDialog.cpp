@@ -63,10 +63,8 @@ TUnsavedChangesDialog::TUnsavedChangesDialog(const QString& Title, const QString
     FSave = buttons->addButton(QDialogButtonBox::Save);
     QPushButton* discard = buttons->addButton(QDialogButtonBox::Discard);
     buttons->addButton(QDialogButtonBox::Cancel);
-    if (several) {
-        FSave->setText("Save &All");
-        discard->setText("&Discard All");
-    }
+    FSave->setText(several ? "Save &All" : "&Save");
+    discard->setText(several ? "&Discard All" : "&Discard");
     FSave->setDefault(true);
     connect(FSave, &QPushButton::clicked, this, [this] { done(Save); });
     connect(discard, &QPushButton::clicked, this, [this] { done(Discard); });

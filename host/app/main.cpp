@@ -4,7 +4,8 @@
 //   orvanta-host [--module PATH]... [--line N] [--screenshot PNG] [FILE]...
 //
 // --line puts the caret of the last file given on line N (1-based); --screenshot writes a
-// picture of the main window once it is shown, then quits.
+// picture of the main window once it is shown, then quits. Without files, the documents of
+// the last session open again (File > Reopen Files at Start turns that off).
 #include "MainWindow.h"
 #include "MenuCommands.h"
 #include "NewDocumentRecovery.h"
@@ -89,6 +90,9 @@ int main(int argc, char** argv)
         });
     }
     const QStringList files = options.positionalArguments();
+    // Files named on the command line open instead of the last session.
+    if (files.isEmpty() && host::ReopensSession())
+        window.RestoreSession(host::LoadSession());
     bool lineGiven = false;
     const int line = options.value(lineOption).toInt(&lineGiven);
     for (qsizetype i = 0; i < files.size(); ++i) {

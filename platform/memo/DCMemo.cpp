@@ -672,6 +672,12 @@ bool TDCMemo::GotoBookmark(int32_t number)
 
 // ---- code templates -------------------------------------------------------------------
 
+// Whether the template's name begins with the prefix, letter case ignored.
+static bool BeginsWith(const TMemoCodeTemplate& item, const QString& prefix)
+{
+    return QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive);
+}
+
 void TDCMemo::ExpandCodeTemplate()
 {
     const TMemoCodeTemplates& templates = FSource->CodeTemplates();
@@ -682,8 +688,26 @@ void TDCMemo::ExpandCodeTemplate()
             return;
         }
     }
-    FTemplateListStart = FEditor->SendScintilla(Sci::SCI_GETSELECTIONSTART);  // typing replaces a selection
-    ShowTemplateList(QString());
+    if (FSource->HasSelection()) {
+        FTemplateListStart = FEditor->SendScintilla(Sci::SCI_GETSELECTIONSTART);  // typing replaces it
+        ShowTemplateList(QString());
+        return;
+    }
+    // The word before the caret begins the names offered; a word that begins one name only
+    // is that template's, which takes the word's place at once.
+    const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    FTemplateListStart = FEditor->SendScintilla(Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+    const auto* typed = static_cast<const char*>(reinterpret_cast<void*>(FEditor->SendScintilla(
+        Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(FTemplateListStart), caret - FTemplateListStart)));
+    const QString word = QString::fromUtf8(typed, qsizetype(caret - FTemplateListStart));
+    const auto begun = [&](const TMemoCodeTemplate& item) { return BeginsWith(item, word); };
+    const auto& items = templates.Items();
+    if (!word.isEmpty() && std::count_if(items.begin(), items.end(), begun) == 1) {
+        FSource->SetSelection(FSource->PositionToPoint(FTemplateListStart), FSource->PositionToPoint(caret));
+        FSource->InsertCodeTemplate(*std::find_if(items.begin(), items.end(), begun));
+        return;
+    }
+    ShowTemplateList(word);
 }
 
 // Narrows the list to what was typed since it came up; the list closes when the caret
@@ -708,7 +732,7 @@ void TDCMemo::ShowTemplateList(const QString& prefix)
 {
     std::string items;
     for (const TMemoCodeTemplate& item : FSource->CodeTemplates().Items())
-        if (QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive))
+        if (BeginsWith(item, prefix))
             items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
     if (items.empty() || !CaretOnAScreen(*FEditor))
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
