@@ -9,6 +9,8 @@
 #include "host/app/UnsavedChangesDialog.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
+#include "tests/host/app/NorvikHost.h"
+#include "tests/host/app/PicturesOnX.h"
 
 #include <gtest/gtest.h>
 
@@ -40,53 +42,16 @@
 
 namespace {
 
-void SavePicture(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Window.grab().toImage().save(QDir(folder).filePath(Name));
-}
-
-class EditorFeaturesOnX : public ::testing::Test {
+class EditorFeaturesOnX : public NorvikHost {
 protected:
-    EditorFeaturesOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~EditorFeaturesOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
+    EditorFeaturesOnX() { Window.resize(1100, 720); }
     QString Write(const QString& Name, const std::string& Content)
     {
         const QString path = Folder.filePath(Name);
         std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
         return path;
     }
-    void Show()
-    {
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        QApplication::processEvents();
-    }
-    // The panel beside the current document. Found by name: the module's classes are its
-    // own library's, not this program's.
-    QWidget* VisiblePanel()
-    {
-        for (QWidget* candidate : Window.findChildren<QWidget*>("TextPanel"))
-            if (candidate->isVisible())
-                return candidate;
-        return nullptr;
-    }
-    IServerDocument* CurrentDocument()
-    {
-        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
-        return page ? page->Document() : nullptr;
-    }
+    void Show() { ShowAndSettle(Window); }
     static int32_t CaretLine(IServerDocument* Document)
     {
         std::array<char, 512> buffer{};
@@ -96,17 +61,13 @@ protected:
         rt::GetParameterValue(buffer.data(), "LineNumber", line);
         return line.empty() ? -1 : std::stoi(line);
     }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
 };
 
 TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)
 {
     Window.OpenPath(Write("notes.txt", "first\nthe in_word flag | kept\n"));
     Window.OpenPath(Write("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
-    IServerDocument* wordCount = CurrentDocument();
+    IServerDocument* wordCount = Window.CurrentDocument();
     Show();
 
     QWidget* panel = VisiblePanel();
@@ -123,7 +84,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     EXPECT_EQ(entries, QStringList({"0001:WordCount.c:int in_word;", "0004:WordCount.c:    if (in_word)",
                                     "0002:notes.txt:the in_word flag | kept"}))
         << "the panel's own document first, then the others";
-    SavePicture(Window, "found-across-documents.png");
+    SavePicture(Window.grab().toImage(), "found-across-documents.png");
 
     // Without the box, only the panel's own document, labelled as before.
     panel->findChild<QCheckBox*>("chkDoAllTextDocument")->setChecked(false);
@@ -136,7 +97,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     found->selectionModel()->setCurrentIndex(found->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
     QApplication::processEvents();
-    IServerDocument* notes = CurrentDocument();
+    IServerDocument* notes = Window.CurrentDocument();
     ASSERT_NE(notes, wordCount) << "the named document is in front";
     EXPECT_TRUE(QString(notes->GetFileName()).endsWith("notes.txt"));
     EXPECT_EQ(CaretLine(notes), 1);
@@ -146,7 +107,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     QApplication::processEvents();
     found->selectionModel()->setCurrentIndex(found->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
-    EXPECT_EQ(CurrentDocument(), wordCount);
+    EXPECT_EQ(Window.CurrentDocument(), wordCount);
     EXPECT_EQ(CaretLine(wordCount), 3);
 
     // A document closed since the search: its entry leads nowhere and changes nothing.
@@ -199,7 +160,7 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
                 editor = slot;
         ASSERT_NE(editor, nullptr) << row.Name;
         const QImage picture = Window.grab().toImage();
-        SavePicture(Window, QString("language-") + row.Picture);
+        SavePicture(Window.grab().toImage(), QString("language-") + row.Picture);
         const QRect text(editor->mapTo(&Window, QPoint(40, 0)), QSize(300, 200));
         EXPECT_GT(ColouredPixels(picture, text), 200) << row.Name << ": keywords, comments and texts in their colours";
     }
@@ -322,7 +283,7 @@ TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
         items << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(items, QStringList({"&Editor Help", "-", "&About Orvanta Host"}));
 
-    Host.ShowDocument(CurrentDocument());  // the text takes the focus
+    Host.ShowDocument(Window.CurrentDocument());  // the text takes the focus
     QApplication::processEvents();
     EXPECT_EQ(QProcess::execute("xdotool", {"key", "F1"}), 0);
     QTextBrowser* shown = ShownHelpWindow();
@@ -374,9 +335,9 @@ TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindow
     Window.OpenPath(first, 30);
     Window.resize(900, 600);
     Show();
-    Window.PageOf(CurrentDocument())->SetPanelWidth(350);
+    Window.PageOf(Window.CurrentDocument())->SetPanelWidth(350);
     QApplication::processEvents();
-    const int panelWidth = Window.PageOf(CurrentDocument())->PanelWidth();
+    const int panelWidth = Window.PageOf(Window.CurrentDocument())->PanelWidth();
     EXPECT_NEAR(panelWidth, 350, 10);
     ASSERT_TRUE(host::ReopensSession()) << "on unless turned off";
     EXPECT_TRUE(Window.close());

@@ -1,7 +1,8 @@
 #pragma once
 
 // The host's window with the real module loaded, the module's per-user settings in a
-// folder of the test, and a scratch folder; the documents still open close at the end.
+// folder of the test, a scratch folder and the search panel in view; the documents still
+// open close at the end.
 #include "host/app/MainWindow.h"
 #include "tests/support/ConfigHome.h"
 
@@ -29,6 +30,15 @@ protected:
         return path;
     }
     QString Sample(const QString& Name = "WordCount.c") { return Copy(NORVIK_BIN_DIR "/Samples/WordCount.c", Name); }
+    // The search panel beside the current document, not a hidden one of another tab. Found
+    // by name: the module's classes are its own library's, not this program's.
+    QWidget* VisiblePanel() const
+    {
+        for (QWidget* candidate : Window.findChildren<QWidget*>("TextPanel"))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
 
     TConfigHome Config;
     QTemporaryDir Folder;
