@@ -265,7 +265,7 @@ QTextBrowser* HelpWindow()
 
 QTextBrowser* ShownHelpWindow()
 {
-    QTest::qWaitFor([] { return HelpWindow() != nullptr; }, 3000);
+    SettleUntil([] { return HelpWindow() != nullptr; });
     return HelpWindow();
 }
 
@@ -363,9 +363,11 @@ TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindow
     EXPECT_EQ(QString::fromUtf8(front->GetFileName()), first);
     EXPECT_EQ(CaretLine(front), 29);
     EXPECT_NEAR(reopened.PageOf(front)->PanelWidth(), panelWidth, 10);
-    for (const TRef<IServerDocument>& document : Host.Documents())
-        if (QString::fromUtf8(document->GetFileName()) == second)
+    for (const TRef<IServerDocument>& document : Host.Documents()) {
+        if (QString::fromUtf8(document->GetFileName()) == second) {
             EXPECT_EQ(CaretLine(document.get()), 4);
+        }
+    }
 
     host::SetReopensSession(false);
     EXPECT_TRUE(reopened.close());
