@@ -114,8 +114,7 @@ int32_t TTextDocument::LoadDocument()
 
 int32_t TTextDocument::SaveDocument(const char*)
 {
-    FWindow->SaveFile("", GetFileName());
-    return ProtocolTrue;
+    return ToProtocolBool(FWindow->SaveFile("", GetFileName()));  // false: the user kept the file on disk
 }
 
 int32_t TTextDocument::GetStateFlag() { return ToProtocolBool(!Source().Modified()); }
@@ -379,7 +378,7 @@ void TTextDocument::OpenFileAtCursor(char*, int32_t)
 
 int32_t TTextDocument::Reload(char*, int32_t)
 {
-    if (!rt::AskConfirmation("Reloading will lose all changes. Continue?"))
+    if (!rt::AskConfirmation(ReloadLosesChangesQuestion))
         return ProtocolFalse;
     return LoadDocument();
 }

@@ -1,11 +1,12 @@
-// The host's main window: its menus and their commands, documents in tab pages, opening,
-// saving and closing files (recent files, dropped files), the session kept and reopened,
-// the search panel, and the titles, actions and status panels kept in step with the
-// current document.
+// The host's main window: its menus and their commands, documents in tab pages, opening
+// (what cannot open is refused first), saving and closing files (recent files, dropped
+// files; at quitting one question for all unsaved changes, UnsavedChangesDialog), the
+// session kept and reopened, the search panel, and the titles, actions and status panels
+// kept in step with the current document.
 #include "MainWindow.h"
+#include "UnsavedChangesDialog.h"
 
 #include "host/app/HelpMenu.h"
-#include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
 #include "host/core/VfsApi.h"
 #include "host_runtime/ParameterStrings.h"
@@ -26,7 +27,13 @@
 #include <QTimer>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -46,6 +53,28 @@ std::string KindForFile(const std::string& Path)
     std::array<char, rt::VfsResultBufferSize> kind{};
     VFSAPI_VFS_GetFileEditorName(Path.c_str(), kind.data());
     return kind.data();
+}
+
+// Why the path cannot open as a document, in the system's words: it is a folder, the user
+// may not read it, or its folder does not exist. Empty when it can open, a new file in an
+// existing folder too.
+QString ReasonNotToOpen(const QString& Path)
+{
+    const QByteArray name = QFile::encodeName(Path);
+    struct stat status {};
+    const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file >= 0) {
+        const bool folder = ::fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+        ::close(file);
+        return folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString();
+    }
+    int error = errno;
+    if (error == ENOENT) {
+        if (::stat(QFile::encodeName(QFileInfo(Path).absolutePath()).constData(), &status) == 0)
+            return S_ISDIR(status.st_mode) ? QString() : QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        error = errno;
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The local files that a drag carries; empty when it carries anything else.
@@ -294,12 +323,17 @@ IServerDocument* TMainWindow::OpenPath(const QString& Path, std::optional<int> L
 {
     const QString absolute = QFileInfo(Path).absoluteFilePath();
     const std::string fileName = absolute.toStdString();
+    const auto refuse = [&](const QString& Reason) -> IServerDocument* {
+        QMessageBox::critical(this, "Open", "Could not open " + absolute + ":\n" + Reason);
+        return nullptr;
+    };
+    if (const QString reason = ReasonNotToOpen(absolute); !reason.isEmpty())
+        return refuse(reason);
     TRef<IServerDocument> document;
     try {
         document = FHost.OpenDocument(KindForFile(fileName), fileName);
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, "Open", "Could not open " + absolute + ":\n" + error.what());
-        return nullptr;
+        return refuse(error.what());
     }
     if (!document) {
         QMessageBox::warning(this, "Open", "No loaded module opens " + absolute + ".");
@@ -353,8 +387,12 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
     if (IsUntitled(Document))
         return SaveDocumentAs(Document);
     try {
-        if (!Document->SaveDocument(Document->GetFileName()))
-            throw std::runtime_error("the module did not save it");
+        if (!Document->SaveDocument(Document->GetFileName())) {
+            // The module kept the file as it is and has said why (its user chose so).
+            statusBar()->showMessage(FileNameOf(Document) + " was not saved.");
+            UpdateTitles();
+            return false;
+        }
     } catch (const std::exception& error) {
         const QString keptCopy = host::TakeKeptCopy();
         QMessageBox::critical(this, "Save", "Could not save " + QFileInfo(FileNameOf(Document)).fileName() + ":\n" + error.what()
@@ -396,11 +434,43 @@ bool TMainWindow::CloseDocument(IServerDocument* Document)
         return true;
     if (Document->GetModified()) {
         FTabs->setCurrentWidget(page);
-        const auto answer = AskToSaveChanges(this, FileNameOf(Document));
-        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton
-            || (answer == QMessageBox::Save && !SaveDocument(Document)))
+        if (!SaveAsChosen("Close", {Document}))
             return false;
     }
+    RemoveDocument(Document);
+    return true;
+}
+
+bool TMainWindow::CloseAll()
+{
+    std::vector<IServerDocument*> modified;
+    for (int i = 0; i < FTabs->count(); ++i)
+        if (TDocumentPage* page = PageAt(i); page && page->Document()->GetModified())
+            modified.push_back(page->Document());
+    if (!modified.empty() && !SaveAsChosen("Quit", modified))
+        return false;
+    while (IServerDocument* document = CurrentDocument())
+        RemoveDocument(document);
+    return true;
+}
+
+bool TMainWindow::SaveAsChosen(const QString& Title, const std::vector<IServerDocument*>& Documents)
+{
+    QStringList names;
+    for (IServerDocument* document : Documents)
+        names.append(FileNameOf(document));
+    const std::optional<std::vector<int>> chosen = TUnsavedChangesDialog::Ask(Title, names, this);
+    if (!chosen)
+        return false;
+    for (const int index : *chosen)
+        if (!SaveDocument(Documents[std::size_t(index)]))
+            return false;
+    return true;
+}
+
+void TMainWindow::RemoveDocument(IServerDocument* Document)
+{
+    TDocumentPage* page = PageOf(Document);
     const TRef<IServerDocument> held(Document);
     FTabs->removeTab(FTabs->indexOf(page));
     delete page; // detaches the views
@@ -408,15 +478,6 @@ bool TMainWindow::CloseDocument(IServerDocument* Document)
     if (FTabs->count() == 0)
         FStack->setCurrentWidget(FModulesLabel);
     UpdateActions();
-    return true;
-}
-
-bool TMainWindow::CloseAll()
-{
-    while (IServerDocument* document = CurrentDocument())
-        if (!CloseDocument(document))
-            return false;
-    return true;
 }
 
 void TMainWindow::ShowSearchPanel()

@@ -6,7 +6,6 @@
 #include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
 #include "host/app/Session.h"
-#include "host/app/SaveQuestion.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
 
@@ -24,7 +23,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -260,26 +259,38 @@ TEST_F(EditorFeaturesOnX, LanguageSetupFromTheMenuShowsTheListsLastRows)
     EXPECT_TRUE(seen);
 }
 
-// Each answer of the close question has its key, pressed through the X server as a person
-// presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
+std::string ReadBytes(const QString& Path)
+{
+    std::ifstream in(QFile::encodeName(Path).toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each answer of the question before a document with changes closes has its key, pressed
+// through the X server as a person presses it: Save and Discard their mnemonics, Cancel
+// the Escape key; Enter saves.
 TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
 {
     Show();
     const struct {
         const char* Keys;
-        QMessageBox::StandardButton Answer;
+        bool Closed, Saved;
     } rows[] = {
-        {"alt+s", QMessageBox::Save},
-        {"alt+d", QMessageBox::Discard},
-        {"Escape", QMessageBox::Cancel},
-        {"Return", QMessageBox::Save},
+        {"alt+s", true, true},
+        {"alt+d", true, false},
+        {"Escape", false, false},
+        {"Return", true, true},
     };
     for (const auto& row : rows) {
+        const QString path = Write("notes.txt", "a\n");
+        IServerDocument* document = Window.OpenPath(path);
+        ASSERT_NE(document, nullptr);
+        char typed[] = "b";
+        QueryRef<ITextEditorCommands>(document)->InsertText(typed, sizeof typed);
         QStringList texts;
         QTimer::singleShot(0, [&] {
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
-            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            for (QAbstractButton* button : box->findChildren<QPushButton*>())
                 texts << button->text();
             ASSERT_TRUE(QTest::qWaitForWindowActive(box));
             EXPECT_EQ(QProcess::execute("xdotool", {"key", row.Keys}), 0);
@@ -288,9 +299,14 @@ TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
                 static_cast<QDialog*>(box)->reject();
             }
         });
-        EXPECT_EQ(host::AskToSaveChanges(&Window, "notes.txt"), row.Answer) << row.Keys;
+        EXPECT_EQ(Window.CloseDocument(document), row.Closed) << row.Keys;
         texts.sort();
-        EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"}));
+        EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"})) << row.Keys;
+        EXPECT_EQ(ReadBytes(path), row.Saved ? "ba\n" : "a\n") << row.Keys;
+        if (!row.Closed) {
+            document->SetModified(0);
+            Window.CloseDocument(document);
+        }
     }
 }
 
