@@ -7,6 +7,7 @@
 
 #include "editor_window/DiskChangeBar.h"
 #include "editor_window/DiskWatch.h"
+#include "editor_window/DocumentJournal.h"
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
@@ -94,6 +95,7 @@ void TTextWindow::CreateEditor()
     FDiskWatch = new TDiskWatch(this);
     FSource = TextSourceClass().release();
     FSource->setParent(this);
+    FJournal = std::make_unique<TDocumentJournal>(*FSource);
     FParser = ParserClass();
     FView = ViewClass().release();
     SetupEditor();
@@ -113,6 +115,7 @@ void TTextWindow::CreateEditor()
 TTextWindow::~TTextWindow()
 {
     SendShutDownNotice();
+    FJournal.reset();  // a clean close leaves no journal
     // The view lets go of the source, and the source of the parser, before each goes.
     delete FView;
     delete FSource;
@@ -167,6 +170,7 @@ bool TTextWindow::PrepareForFile(const std::string& fileName)
     for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
         FView->RemoveBookmark(n);
     FSource->SetModified(false);
+    FJournal->Rebase(fileName);
     return true;
 }
 
@@ -249,6 +253,7 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
     }
     FSource->SetModified(false);
     FollowFile(fileName, os::FileStampOf(fileName));  // the version just written is the document's
+    FJournal->Rebase(fileName);
     // Saved under another name or with another first line: the language may be another one.
     const std::string language = FSource->Language();
     ReadLanguageKeys(fileName);

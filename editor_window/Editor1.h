@@ -20,6 +20,7 @@ class TTextPanel;
 class TDiskChangeBar;
 class TDiskWatch;
 enum class TDiskNotice;
+class TDocumentJournal;
 
 // The editor window of one text document: owns the text source, the highlighting parser
 // and the editor view, knows the document's search panel, loads and saves the file through
@@ -58,6 +59,8 @@ public:
     TTextSource& Source() const { return *FSource; }
     dcsyntax::TSyntaxParser& Parser() const { return *FParser; }
     TTextView& View() const { return *FView; }
+    // The recovery journal of the text.
+    TDocumentJournal& Journal() const { return *FJournal; }
     // The line of bookmark n (1 to 10), -1 when it is not set.
     int32_t Bookmark(int32_t n) const;
     // The title handed to printing (never set, so empty).
@@ -169,6 +172,7 @@ private:
     TTextSource* FSource = nullptr;
     std::unique_ptr<dcsyntax::TSyntaxParser> FParser;
     TTextView* FView = nullptr;
+    std::unique_ptr<TDocumentJournal> FJournal;
     // The debugger link: the linked module, its call-back process, and the reference that
     // it passed with "Link", handed back with every call-back.
     std::string FLinkedServer;

@@ -382,7 +382,7 @@ void TTextView::ClearErrorLine()
 
 bool TTextView::PreviewKey(QKeyEvent* event)
 {
-    KeyHandled = rt::SendKeyToHost(event->key());
+    KeyHandled = rt::SendKeyToHost(*event);
     FClaimedText = KeyHandled ? event->text() : QString();
     return KeyHandled;
 }

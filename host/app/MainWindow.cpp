@@ -151,11 +151,16 @@ TMainWindow::TMainWindow(THost& Host)
     }
     // Every state report of an editor may change its modified mark.
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
+        // A label given its text again repaints: only a new text is set.
         QLabel* panel = FStatusPanels[std::size_t(Index)];
-        panel->setText(QString::fromStdString(Text));
-        // Only panels with a text show, each as wide as its text.
-        panel->setMinimumWidth(panel->sizeHint().width());
-        panel->setVisible(!Text.empty());
+        if (const QString text = QString::fromStdString(Text); panel->text() != text) {
+            panel->setText(text);
+            // Only panels with a text show, each as large as its text. Of a fixed size, a
+            // label asks the status bar for no new layout, which repaints the whole bar, while
+            // its texts keep their size (as a caret position's do from key to key).
+            panel->setFixedSize(panel->sizeHint());
+            panel->setVisible(!Text.empty());
+        }
         UpdateTitles();
     });
 
@@ -635,7 +640,10 @@ void TMainWindow::UpdateTitles()
         IServerDocument* document = page->Document();
         const QString path = FileNameOf(document);
         const QString mark = document->GetModified() ? " \u25CF" : "";
-        FTabs->setTabText(i, QFileInfo(path).fileName() + mark);
+        // A tab's text set again lays out and repaints the whole window, even when the
+        // same: it is set only when it changes.
+        if (const QString text = QFileInfo(path).fileName() + mark; FTabs->tabText(i) != text)
+            FTabs->setTabText(i, text);
         FTabs->setTabToolTip(i, path);
     }
     IServerDocument* current = CurrentDocument();

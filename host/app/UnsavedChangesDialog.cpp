@@ -63,7 +63,6 @@ TUnsavedChangesDialog::TUnsavedChangesDialog(const QString& Title, const QString
     FSave = buttons->addButton(QDialogButtonBox::Save);
     QPushButton* discard = buttons->addButton(QDialogButtonBox::Discard);
     buttons->addButton(QDialogButtonBox::Cancel);
-    // Each answer with its key: Alt+S, Alt+D (Cancel: Escape).
     FSave->setText(several ? "Save &All" : "&Save");
     discard->setText(several ? "&Discard All" : "&Discard");
     FSave->setDefault(true);

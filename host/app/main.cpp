@@ -8,6 +8,8 @@
 // the last session open again (File > Reopen Files at Start turns that off).
 #include "MainWindow.h"
 #include "MenuCommands.h"
+#include "NewDocumentRecovery.h"
+#include "TextDump.h"
 #include "platform/os/AtomicFile.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,7 +38,9 @@ int main(int argc, char** argv)
     const QCommandLineOption moduleOption("module", "Also load the module library at <path>.", "path");
     const QCommandLineOption screenshotOption("screenshot", "Save a picture of the window to <png> and quit.", "png");
     const QCommandLineOption lineOption("line", "Put the caret of the last file on line <n>.", "n");
+    const QCommandLineOption dumpOption("dump-text-key", "For test harnesses: Ctrl+Alt+Shift+F12 writes the shown text to <folder>/dump-<n>.", "folder");
     options.addOption(moduleOption);
+    options.addOption(dumpOption);
     options.addOption(lineOption);
     options.addOption(screenshotOption);
     options.addPositionalArgument("files", "Files to open.", "[file...]");
@@ -60,6 +64,8 @@ int main(int argc, char** argv)
 
     host::TMainWindow window(host);
     window.SetLoadReport(loaded, failed);
+    if (options.isSet(dumpOption))
+        application.installEventFilter(new host::TTextDump(window, options.value(dumpOption)));
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &window, [&host] { host.ProcessIdle(); });
     window.show();
@@ -93,6 +99,7 @@ int main(int argc, char** argv)
         const bool last = i + 1 == files.size();
         window.OpenPath(files[i], last && lineGiven ? std::optional<int>(line) : std::nullopt);
     }
+    QTimer::singleShot(0, &window, [&host, &window] { host::OfferNewDocumentRecovery(host, &window); });
 
     return QApplication::exec();
 }

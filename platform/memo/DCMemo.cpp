@@ -15,12 +15,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace memo {
 
@@ -109,11 +111,15 @@ public:
 
 protected:
     // Keys run only through the view's tables: what they do not take does nothing here
-    // and goes on to the parent widgets.
+    // and goes on to the parent widgets. The lines a key changed are styled at once: styled
+    // as the paint begins, they would ask for a second paint.
     void keyPressEvent(QKeyEvent* event) override
     {
+        const QPointer<TDCMemo> view(FView);  // a short-cut of the host may close the document
         if (!FView->RunKey(event))
             event->ignore();
+        if (view)
+            view->StyleShownLines();
     }
     // Text that an input method composed is typed as keys type.
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -125,10 +131,18 @@ protected:
         QsciScintillaBase::inputMethodEvent(&rest);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
+    // Scintilla tells of a caret that a click or a drag moved only as it paints.
     void mousePressEvent(QMouseEvent* event) override
     {
         FView->FPressHeight = event->position().y();  // where a click in the gutter was
+        FView->RequestStateReport();
         QsciScintillaBase::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (event->buttons() != Qt::NoButton)
+            FView->RequestStateReport();
+        QsciScintillaBase::mouseMoveEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -202,7 +216,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
-        ReportState();
+        RequestStateReport();
     });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
         // Scintilla names the last line for a click below it too
@@ -283,7 +297,11 @@ void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level);
 }
 
-void TDCMemo::SourceTextChanged(const TTextChange& change) { TellTextChange(*FEditor, change); }
+void TDCMemo::SourceTextChanged(const TTextChange& change)
+{
+    TellTextChange(*FEditor, change);
+    RequestStateReport();
+}
 
 void TDCMemo::SourceOptionsChanged()
 {
@@ -753,6 +771,19 @@ void TDCMemo::ReportState(TMemoStates also)
     EmitState(states);
 }
 
+void TDCMemo::RequestStateReport()
+{
+    if (std::exchange(FStateReportPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FStateReportPending = false;
+            ReportState();
+        },
+        Qt::QueuedConnection);
+}
+
 void TDCMemo::StyleShownLines()
 {
     const long last = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
@@ -770,6 +801,7 @@ bool TDCMemo::RunKey(QKeyEvent* event)
     if (PreviewKey(event))
         return true;
     FSource->AttachView(this, this);  // the source follows the caret of the view in use
+    RequestStateReport();  // a key that Scintilla runs moves the caret without a word
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;

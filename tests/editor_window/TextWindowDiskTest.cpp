@@ -116,6 +116,7 @@ TEST_F(TextWindowDisk, TheBarsTextsSayWhatSavingDoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
     EXPECT_EQ(BarText(), DiskNoticeText(TDiskNotice::Changed, "file.c", false));
     Source().InsertText("typed ");
+    QCoreApplication::processEvents();  // the view reports once the turn's changes are done
     EXPECT_EQ(BarText(), DiskNoticeText(TDiskNotice::Changed, "file.c", true)) << "typing while it shows warns";
 }
 

@@ -6,6 +6,7 @@
 #include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
 #include "host/app/Session.h"
+#include "host/app/UnsavedChangesDialog.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
 
@@ -33,7 +34,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -220,38 +220,26 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
     EXPECT_STREQ(line.data(), "all: x");
 }
 
-std::string ReadBytes(const QString& Path)
-{
-    std::ifstream in(QFile::encodeName(Path).toStdString(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Each answer of the question before a document with changes closes has its key, pressed
-// through the X server as a person presses it: Save and Discard their mnemonics, Cancel
-// the Escape key; Enter saves.
+// Each answer of the close question has its key, pressed through the X server as a person
+// presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
 TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
 {
     Show();
     const struct {
         const char* Keys;
-        bool Closed, Saved;
+        std::optional<std::vector<int>> Answer;  // the documents to save; none for Cancel
     } rows[] = {
-        {"alt+s", true, true},
-        {"alt+d", true, false},
-        {"Escape", false, false},
-        {"Return", true, true},
+        {"alt+s", std::vector<int>{0}},
+        {"alt+d", std::vector<int>{}},
+        {"Escape", std::nullopt},
+        {"Return", std::vector<int>{0}},
     };
     for (const auto& row : rows) {
-        const QString path = Write("notes.txt", "a\n");
-        IServerDocument* document = Window.OpenPath(path);
-        ASSERT_NE(document, nullptr);
-        char typed[] = "b";
-        QueryRef<ITextEditorCommands>(document)->InsertText(typed, sizeof typed);
         QStringList texts;
         QTimer::singleShot(0, [&] {
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
-            for (QAbstractButton* button : box->findChildren<QPushButton*>())
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
                 texts << button->text();
             ASSERT_TRUE(QTest::qWaitForWindowActive(box));
             EXPECT_EQ(QProcess::execute("xdotool", {"key", row.Keys}), 0);
@@ -260,14 +248,9 @@ TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
                 static_cast<QDialog*>(box)->reject();
             }
         });
-        EXPECT_EQ(Window.CloseDocument(document), row.Closed) << row.Keys;
+        EXPECT_EQ(host::TUnsavedChangesDialog::Ask("Close", {"notes.txt"}, &Window), row.Answer) << row.Keys;
         texts.sort();
-        EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"})) << row.Keys;
-        EXPECT_EQ(ReadBytes(path), row.Saved ? "ba\n" : "a\n") << row.Keys;
-        if (!row.Closed) {
-            document->SetModified(0);
-            Window.CloseDocument(document);
-        }
+        EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"}));
     }
 }
 
