@@ -3,8 +3,14 @@
 #include "host/core/Host.h"
 #include "platform/os/DynamicLibrary.h"
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The test module libraries, opened by the test too so that they stay loaded after a host
 // let go of them, and their counters can still be read.
@@ -48,4 +54,32 @@ public:
     std::vector<IServerDocument*> Shown;
     std::vector<std::string> Topics;
     QWidget Window;
+};
+
+// The host with the real module, showing in a recording window, and a folder of the test for
+// its files; the documents still open close at the end.
+class ModuleInHost : public ::testing::Test {
+protected:
+    ModuleInHost()
+    {
+        Host.SetWindow(&Window);
+        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
+    }
+    ~ModuleInHost() override
+    {
+        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
+            Host.CloseDocument(document.get());
+    }
+
+    // Writes the file into the folder; answers its path.
+    std::string WriteFile(const std::string& Name, const std::string& Content)
+    {
+        const std::string path = Folder.filePath(QString::fromStdString(Name)).toStdString();
+        std::ofstream(path, std::ios::binary) << Content;
+        return path;
+    }
+
+    QTemporaryDir Folder;
+    TRecordingWindow Window;
+    host::THost Host;
 };

@@ -6,6 +6,7 @@
 
 #include "host_runtime/ParameterStrings.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,47 +14,30 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr int Bound = 10000;  // ms: how long a test waits for a watch event at most
 
-class FileOnDisk : public ::testing::Test {
+class FileOnDisk : public ModuleInHost {
 protected:
     FileOnDisk()
     {
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-        std::ofstream(Path, std::ios::binary) << "int a;\nint b;\nint c;\n";
         Document = Host.OpenDocument("Text", Path);
         EXPECT_TRUE(Document);
         Commands = QueryRef<ITextEditorCommands>(Document);
         Form = Commands->GetWindow(nullptr, 0);
-    }
-    ~FileOnDisk() override
-    {
-        Commands = nullptr;
-        Document = nullptr;
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
     }
 
     void Shell(const char* command) const
     {
         ASSERT_EQ(QProcess::execute("/bin/sh", {"-c", command, "sh", QString::fromStdString(Path)}), 0) << command;
     }
-    std::string Bytes() const
-    {
-        std::ostringstream bytes;
-        bytes << std::ifstream(Path, std::ios::binary).rdbuf();
-        return bytes.str();
-    }
+    std::string Bytes() const { return FileBytes(Path); }
     QWidget* Bar() const { return Form->findChild<QWidget*>("DiskChangeBar"); }
     bool BarShown() const { return Bar() && !Bar()->isHidden(); }
     QString BarText() const { return Bar()->findChild<QLabel*>("DiskChangeText")->text(); }
@@ -73,10 +57,7 @@ protected:
         return line + ":" + column;
     }
 
-    QTemporaryDir Folder;
-    const std::string Path = Folder.filePath("watched.c").toStdString();
-    TRecordingWindow Window;
-    host::THost Host;
+    const std::string Path = WriteFile("watched.c", "int a;\nint b;\nint c;\n");
     TRef<IServerDocument> Document;
     TRef<ITextEditorCommands> Commands;
     QWidget* Form = nullptr;
