@@ -5,6 +5,7 @@
 #include "E2eSupport.h"
 
 #include "host/core/DocumentPage.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -121,12 +121,6 @@ TEST_F(DocumentLanguage, SaveAsToAnotherExtensionPicksTheLanguageAtOnce)
     EXPECT_EQ(StyleAt(editor, text, "def"), StyleAt(editor, text, "f()"));
 }
 
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(DocumentLanguage, ToggleCommentUsesTheLanguagesCommentAndASecondToggleGivesTheBytesBack)
 {
     const struct {
@@ -156,13 +150,13 @@ TEST_F(DocumentLanguage, ToggleCommentUsesTheLanguagesCommentAndASecondToggleGiv
         parameters[0] = '\0';
         EXPECT_NE(Host.RunProcess("TextEdit:ToggleComment", parameters, sizeof parameters, view.get()), 0);
         document->SaveDocument(path.c_str());
-        EXPECT_EQ(ReadBytes(path), row.Toggled) << row.Name;
+        EXPECT_EQ(FileBytes(path), row.Toggled) << row.Name;
         Host.RunProcess("TextEdit:ToggleComment", parameters, sizeof parameters, view.get());
         document->SaveDocument(path.c_str());
-        EXPECT_EQ(ReadBytes(path), row.Text) << row.Name << ": toggled back";
+        EXPECT_EQ(FileBytes(path), row.Text) << row.Name << ": toggled back";
         QueryRef<ITextEditorCommands>(document)->Undo(nullptr, 0);
         document->SaveDocument(path.c_str());
-        EXPECT_EQ(ReadBytes(path), row.Toggled) << row.Name << ": one undo step";
+        EXPECT_EQ(FileBytes(path), row.Toggled) << row.Name << ": one undo step";
         Host.CloseDocument(document.get());
     }
 }
