@@ -110,6 +110,7 @@ void TTextWindow::CreateEditor()
     });
     connect(FDiskWatch, &TDiskWatch::Changed, this,
             [this](bool deleted) { ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed); });
+    connect(FJournal.get(), &TDocumentJournal::KeepingFailed, this, [this] { ShowDiskNotice(TDiskNotice::NoRecovery); });
 }
 
 TTextWindow::~TTextWindow()
