@@ -42,13 +42,6 @@ namespace {
 class EditorFeaturesOnX : public NorvikHost {
 protected:
     EditorFeaturesOnX() { Window.resize(1100, 720); }
-    QString Write(const QString& Name, const std::string& Content)
-    {
-        const QString path = Folder.filePath(Name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
-        return path;
-    }
-    void Show() { ShowAndSettle(Window); }
     static int32_t CaretLine(IServerDocument* Document)
     {
         std::array<char, 512> buffer{};
@@ -62,10 +55,10 @@ protected:
 
 TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)
 {
-    Window.OpenPath(Write("notes.txt", "first\nthe in_word flag | kept\n"));
-    Window.OpenPath(Write("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
+    Window.OpenPath(WriteFile("notes.txt", "first\nthe in_word flag | kept\n"));
+    Window.OpenPath(WriteFile("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
     IServerDocument* wordCount = Window.CurrentDocument();
-    Show();
+    ShowAndSettle(Window);
 
     QWidget* panel = VisiblePanel();
     ASSERT_NE(panel, nullptr);
@@ -148,8 +141,8 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
          "done\nexit 0\n"},
     };
     for (const auto& row : rows) {
-        Window.OpenPath(Write(row.Name, row.Text));
-        Show();
+        Window.OpenPath(WriteFile(row.Name, row.Text));
+        ShowAndSettle(Window);
         QApplication::processEvents();
         QWidget* editor = nullptr;
         for (QWidget* slot : Window.findChildren<QWidget*>("CEditor"))
@@ -165,9 +158,9 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
 
 TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
 {
-    const QString path = Write("Makefile", "all: x\n");
+    const QString path = WriteFile("Makefile", "all: x\n");
     IServerDocument* document = Window.OpenPath(path);
-    Show();
+    ShowAndSettle(Window);
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     QWidget* focused = QApplication::focusWidget();
@@ -185,7 +178,7 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
 // presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
 TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
 {
-    Show();
+    ShowAndSettle(Window);
     const struct {
         const char* Keys;
         std::optional<std::vector<int>> Answer;  // the documents to save; none for Cancel
@@ -233,8 +226,8 @@ QTextBrowser* ShownHelpWindow()
 // F1 typed in the text, and Help > Editor Help, show the module's help on its editor.
 TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
 {
-    Window.OpenPath(Write("notes.txt", "text\n"));
-    Show();
+    Window.OpenPath(WriteFile("notes.txt", "text\n"));
+    ShowAndSettle(Window);
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     QMenu* help = Window.findChild<QMenu*>("HelpMenu");
@@ -289,13 +282,13 @@ std::string NumberedLines(int Count)
 // is left out, and with the preference off nothing is kept.
 TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindowAndThePanel)
 {
-    const QString first = Write("first.c", NumberedLines(60)), second = Write("second.txt", NumberedLines(20));
-    const QString gone = Write("gone.txt", "x\n");
+    const QString first = WriteFile("first.c", NumberedLines(60)), second = WriteFile("second.txt", NumberedLines(20));
+    const QString gone = WriteFile("gone.txt", "x\n");
     Window.OpenPath(gone);
     Window.OpenPath(second, 5);
     Window.OpenPath(first, 30);
     Window.resize(900, 600);
-    Show();
+    ShowAndSettle(Window);
     Window.PageOf(Window.CurrentDocument())->SetPanelWidth(350);
     QApplication::processEvents();
     const int panelWidth = Window.PageOf(Window.CurrentDocument())->PanelWidth();

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 class NorvikHost : public ::testing::Test {
 protected:
     NorvikHost()
@@ -30,6 +34,13 @@ protected:
         return path;
     }
     QString Sample(const QString& Name = "WordCount.c") { return Copy(NORVIK_BIN_DIR "/Samples/WordCount.c", Name); }
+    // Writes the file into the folder; answers its path.
+    QString WriteFile(const QString& Name, const std::string& Content)
+    {
+        const QString path = Folder.filePath(Name);
+        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
+        return path;
+    }
     // The search panel beside the current document, not a hidden one of another tab. Found
     // by name: the module's classes are its own library's, not this program's.
     QWidget* VisiblePanel() const
