@@ -116,7 +116,6 @@ protected:
         qputenv("XDG_DATA_HOME", Name(FData.path()));
         Put(Path(), "old bytes\n");
     }
-    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 
     static QByteArray Name(const QString& path) { return QFile::encodeName(path); }
     QString Path(const char* name = "file.txt") const { return FFolder.filePath(name); }
