@@ -1,12 +1,14 @@
 #pragma once
 
 #include "host/core/Host.h"
+#include "host_runtime/ParameterStrings.h"
 #include "platform/os/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -77,6 +79,17 @@ protected:
         const std::string path = Folder.filePath(QString::fromStdString(Name)).toStdString();
         std::ofstream(path, std::ios::binary) << Content;
         return path;
+    }
+    // The document's caret as "line:column", as its command protocol answers it.
+    static std::string Caret(const TRef<IServerDocument>& Document)
+    {
+        std::array<char, 512> buffer{};
+        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
+        QueryRef<ITextEditorCommands>(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
+        std::string line, column;
+        rt::GetParameterValue(buffer.data(), "LineNumber", line);
+        rt::GetParameterValue(buffer.data(), "Column", column);
+        return line + ":" + column;
     }
 
     QTemporaryDir Folder;

@@ -4,7 +4,6 @@
 // user keeps that version, and the bar's Reload keeps the caret and the bookmarks.
 #include "E2eSupport.h"
 
-#include "host_runtime/ParameterStrings.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileBytes.h"
 
@@ -47,14 +46,6 @@ protected:
         params.copy(buffer.data(), buffer.size() - 1);
         (Commands.get()->*command)(buffer.data(), int32_t(buffer.size()));
         return buffer.data();
-    }
-    std::string Caret() const
-    {
-        const std::string answer = Run(&ITextEditorCommands::ProcessCommand, "Command=GetCurrentCursorPosition");
-        std::string line, column;
-        rt::GetParameterValue(answer.c_str(), "LineNumber", line);
-        rt::GetParameterValue(answer.c_str(), "Column", column);
-        return line + ":" + column;
     }
 
     const std::string Path = WriteFile("watched.c", "int a;\nint b;\nint c;\n");
@@ -129,7 +120,7 @@ TEST_F(FileOnDisk, ReloadFromTheBarKeepsTheCaretAndTheBookmarks)
     Run(&ITextEditorCommands::ToggleBookmark1);
     Run(&ITextEditorCommands::CaretRight);
     Run(&ITextEditorCommands::CaretRight);
-    const std::string caret = Caret();
+    const std::string caret = Caret(Document);
     Shell("printf 'int A;\\nint B;\\nint C;\\nint D;\\n' > \"$1.new\" && mv \"$1.new\" \"$1\"");
     ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
     Bar()->findChild<QPushButton*>("ReloadButton")->click();
@@ -137,8 +128,8 @@ TEST_F(FileOnDisk, ReloadFromTheBarKeepsTheCaretAndTheBookmarks)
     std::array<char, 64> line{};
     QueryRef<ITextDocumentAccess>(Document)->GetLine(2, line.data(), int32_t(line.size()));
     EXPECT_STREQ(line.data(), "int C;");
-    EXPECT_EQ(Caret(), caret);
+    EXPECT_EQ(Caret(Document), caret);
     Run(&ITextEditorCommands::CaretDocumentStart);
     Run(&ITextEditorCommands::GotoBookmark1);
-    EXPECT_EQ(Caret().substr(0, 2), "2:") << "bookmark 1 is still on line 2";
+    EXPECT_EQ(Caret(Document).substr(0, 2), "2:") << "bookmark 1 is still on line 2";
 }

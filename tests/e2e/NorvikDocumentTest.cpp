@@ -67,14 +67,6 @@ protected:
         Commands(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
         return buffer.data();
     }
-    static std::string Caret(const TRef<IServerDocument>& Document)
-    {
-        std::string line, column;
-        const std::string answer = Query(Document, "GetCurrentCursorPosition");
-        rt::GetParameterValue(answer.c_str(), "LineNumber", line);
-        rt::GetParameterValue(answer.c_str(), "Column", column);
-        return line + ":" + column;
-    }
 };
 
 TEST_F(NorvikDocument, HasThePanelViewFirstThenTheEditorView)
