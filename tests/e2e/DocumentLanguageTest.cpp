@@ -15,7 +15,7 @@
 
 namespace {
 
-// Each test has a settings folder of its own (NorvikDocumentTest.cpp's per-test listener).
+// Each test has a settings folder of its own (ConfigHomePerTest.cpp).
 class DocumentLanguage : public ModuleInHost {
 protected:
     // The document's editor control, its views placed in a host page as the host shows them.

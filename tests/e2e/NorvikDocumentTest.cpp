@@ -5,7 +5,6 @@
 
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RT_ClientServerInterface.h"
-#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
@@ -25,19 +24,8 @@
 #include <QGuiApplication>
 
 #include <array>
-#include <optional>
 
 namespace {
-
-// The per-user folder of each test of this program: a temporary one of its own, so that the
-// module's settings and recent expressions touch neither the account's own nor another test's.
-class TConfigHomePerTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { FHome.emplace(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { FHome.reset(); }
-
-    std::optional<TConfigHome> FHome;
-};
-const bool ConfigHomePerTest = (::testing::UnitTest::GetInstance()->listeners().Append(new TConfigHomePerTest), true);
 
 class NorvikDocument : public ModuleInHost {
 protected:
