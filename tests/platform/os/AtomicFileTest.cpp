@@ -86,14 +86,14 @@ TEST_F(AtomicFile, TheReplacedFileKeepsItsOwnerAndMode)
         const QByteArray name = QFile::encodeName(Path());
         ASSERT_EQ(::chmod(name.constData(), mode), 0);
         if (superUser) {
-            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(name.constData(), OtherUser, OtherUser), 0);
         }
         ASSERT_TRUE(os::WriteFileAtomically(Path(), "new"));
         struct stat replaced {};
         ASSERT_EQ(::stat(name.constData(), &replaced), 0);
         EXPECT_EQ(replaced.st_mode & 07777, mode);
         if (superUser) {
-            EXPECT_EQ(replaced.st_uid, 65534u);
+            EXPECT_EQ(replaced.st_uid, OtherUser);
         }
         EXPECT_EQ(Content(), "new");
     }
