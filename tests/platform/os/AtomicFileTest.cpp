@@ -1,3 +1,7 @@
+// Files written anew without ever being left half written: every byte or the old file, the
+// owner and mode kept, a failure named; then (ReplacedInPlace) files written in place where
+// a temporary file cannot stand for them, their old bytes kept in a copy until the new are
+// safe and put back when a write fails.
 #include "platform/os/AtomicFile.h"
 #include "platform/os/PrivateProfile.h"
 #include "tests/support/FileSizeLimit.h"
