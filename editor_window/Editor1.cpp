@@ -190,6 +190,7 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
     FSource->SetDocumentName(fileName);
     rt::ShowArrowCursor();
+    RefuseUnencodable(fileName);  // before the file is touched
     rt::VFSIOResult();  // a failure of before is not this save's
     bool written = false;
     int error = 0;
@@ -226,12 +227,14 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 
 void TTextWindow::WriteStream(streaming::TStream& stream)
 {
-    stream.WriteBuffer(FSource->Bytes());  // the engine's own bytes, whole, without a copy
+    std::string encoded;
+    stream.WriteBuffer(BytesToWrite(encoded));
 }
 
 void TTextWindow::ReadStream(streaming::TStream& stream)
 {
     FSource->LoadFromStream(stream);
+    DecodeLoadedText();
     FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }
@@ -283,7 +286,11 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
         FView->UpdateCommands();
 }
 
-void TTextWindow::ReportStatus() { EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged); }
+void TTextWindow::ReportStatus()
+{
+    EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged);
+    ReportEncoding();
+}
 
 bool TTextWindow::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,6 +1,7 @@
 // The "Command=" protocol of a text window: other modules drive its location marks and ask
 // small questions, a debugger links with it to be told of breakpoint changes and of the
-// window's end, and the host's menu toggles the comments of the selected lines.
+// window's end, and the host's menu toggles the comments of the selected lines and reopens
+// or saves the file in another encoding.
 //
 // Requests are read from a copy of the caller's text, within its size. Answers are built
 // whole and written into the caller's buffer within its size, or not at all: an answer is
@@ -76,6 +77,14 @@ void TTextWindow::ProcessCommand(char* params, int32_t size)
         Answer(params, size, {{"WordAtCursor", text::ShortText(FSource->WordAtCursor())}});
     } else if (Is(command, "ToggleComment")) {
         FSource->ToggleComments(CommentMarksOf(FParser->SyntaxScheme()));
+    } else if (Is(command, "GetEncoding")) {
+        Answer(params, size, {{"Encoding", EncodingText()}});
+    } else if (Is(command, "ReopenInEncoding")) {
+        if (const std::optional<text::TEncoding> encoding = text::EncodingNamed(Value(request, "Encoding")))
+            ReopenInEncoding(encoding->Kind);
+    } else if (Is(command, "SaveInEncoding")) {
+        if (const std::optional<text::TEncoding> encoding = text::EncodingNamed(Value(request, "Encoding")))
+            SaveInEncoding(*encoding);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/text/TextHelpers.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <iterator>
 #include <string_view>
 
@@ -21,17 +23,22 @@ void Run(ITextEditorCommands* Commands, char* Parameters, int32_t Size)
 
 void NothingToMark(ITextEditorCommands*, char*, int32_t) {}
 
-// A process of the host's own that runs a request of the document's "Command=" protocol,
-// whatever parameters it was given.
-template <const char* Request>
-void RunRequest(ITextEditorCommands* Commands, char*, int32_t)
+// A process of the host's own that runs a request of the document's "Command=" protocol:
+// the request alone, whatever parameters it was given, or with the parameters after it.
+template <const char* Request, bool WithParameters = false>
+void RunRequest(ITextEditorCommands* Commands, char* Parameters, int32_t Size)
 {
     std::array<char, 256> request{};
-    std::string_view(Request).copy(request.data(), request.size() - 1);
+    std::string text(Request);
+    if (WithParameters && Parameters && Size > 0)
+        text.append("|").append(Parameters, strnlen(Parameters, std::size_t(Size)));
+    text.copy(request.data(), request.size() - 1);
     Commands->ProcessCommand(request.data(), int32_t(request.size()));
 }
 
 constexpr char ToggleCommentRequest[] = "Command=ToggleComment";
+constexpr char ReopenInEncodingRequest[] = "Command=ReopenInEncoding";
+constexpr char SaveInEncodingRequest[] = "Command=SaveInEncoding";
 
 struct TTextEditProcess {
     const char* Name;
@@ -46,6 +53,8 @@ constexpr TTextEditProcess Processes[] = {
     {"ShowCodeTemplates", &Run<&ITextEditorCommands::ExpandCodeTemplate>},
     {"UpdateLocationMarks", &NothingToMark},
     {"ToggleComment", &RunRequest<ToggleCommentRequest>},
+    {"ReopenInEncoding", &RunRequest<ReopenInEncodingRequest, true>},
+    {"SaveInEncoding", &RunRequest<SaveInEncodingRequest, true>},
     {"DeleteSelection", &Run<&ITextEditorCommands::DeleteSelection>},
     {"ClearBookmark1", &Run<&ITextEditorCommands::ClearBookmark1>},
     {"ClearBookmark10", &Run<&ITextEditorCommands::ClearBookmark10>},
