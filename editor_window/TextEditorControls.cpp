@@ -239,7 +239,9 @@ void TTextView::PrintDocument(const std::string& title)
     } restore{*this, options, documentName};
     if (!source.HasSelection())
         SetPrintOptions(options & ~uint32_t(memo::poPrintSel));
-    source.SetDocumentName(title + " " + rt::CurrentDateText() + " " + rt::CurrentTimeText());
+    // The header names the document: by the title when there is one, else by its file name.
+    const std::string name = title.empty() ? documentName.substr(documentName.rfind('/') + 1) : title;
+    source.SetDocumentName(name + " " + rt::CurrentDateText() + " " + rt::CurrentTimeText());
     Print();
 }
 

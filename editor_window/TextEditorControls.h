@@ -54,7 +54,7 @@ public:
     // there is no printer or the dialog was cancelled.
     bool PrintWithOptions(const std::string& title);
     // Prints the selection (when poPrintSel is set and there is one) or the whole text,
-    // titled with the title, the date and the time.
+    // titled with the title (the file name when it is empty), the date and the time.
     void PrintDocument(const std::string& title);
 
     bool IsValidLine(int32_t line) const;
