@@ -1,5 +1,8 @@
 #include "tests/editor_window/WindowFixtures.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/StreamErrors.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -95,6 +98,34 @@ TEST_F(TextWindowEncoding, ReopenDecodesTheFileAgainInTheChosenEncoding)
     EXPECT_EQ(Source().SaveToBytes(), "\x80 caf\xC3\xA9");
     ASSERT_TRUE(Window->SaveFile("", Path("doc.txt")));
     EXPECT_EQ(ReadFile("doc.txt"), "\x80 caf\xC3\xA9");
+}
+
+// Reopens the edited text, answering the question; answers whether it was asked.
+bool ReopenAnswering(TTextWindow& window, const char* answer)
+{
+    bool asked = false;
+    WhenModal([&](QWidget* box) {
+        asked = true;
+        box->findChild<QPushButton*>(answer)->click();
+    });
+    window.ReopenInEncoding(text::TEncodingKind::Latin1);
+    return asked;
+}
+
+TEST_F(TextWindowEncoding, ReopenAsksBeforeItDiscardsEdits)
+{
+    WriteFile("doc.txt", "caf\xE9");
+    ASSERT_TRUE(Window->LoadFile(Path("doc.txt")));
+    Source().InsertText("edit ");
+    EXPECT_TRUE(ReopenAnswering(*Window, "No"));
+    EXPECT_EQ(Window->EncodingText(), "Windows-1252");
+    EXPECT_EQ(Source().SaveToBytes(), "edit caf\xC3\xA9");
+    EXPECT_TRUE(Source().Modified());
+
+    EXPECT_TRUE(ReopenAnswering(*Window, "Yes"));
+    EXPECT_EQ(Window->EncodingText(), "Latin-1");
+    EXPECT_EQ(Source().SaveToBytes(), "caf\xC3\xA9");
+    EXPECT_FALSE(Source().Modified());
 }
 
 TEST_F(TextWindowEncoding, SaveInAnotherEncodingWritesItFromTheNextSave)
