@@ -60,6 +60,20 @@ constexpr std::array<char16_t, 32> Windows1252High = {
 // Bytes of a code unit; at most that many bytes for each byte of UTF-8.
 size_t UnitSize(K kind) { return kind == K::Utf32LE || kind == K::Utf32BE ? 4 : kind == K::Utf16LE || kind == K::Utf16BE ? 2 : 1; }
 
+// Where the run of ASCII bytes that begins at `at` ends, eight bytes at a time while it can:
+// most texts are mostly ASCII.
+size_t AsciiRunEnd(std::string_view text, size_t at)
+{
+    for (uint64_t word; text.size() - at >= 8; at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (at < text.size() && uint8_t(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // The code point of the well-formed UTF-8 sequence at `at`, which moves past it; nothing
@@ -173,9 +187,13 @@ std::string DecodeEightBit(std::string_view bytes, K kind)
 {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 8);
-    for (const char byte : bytes) {
-        const uint8_t b = uint8_t(byte);
-        AppendUtf8(text, kind == K::Windows1252 && b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char32_t(b));
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const size_t runEnd = AsciiRunEnd(bytes, at);
+        text.append(bytes.substr(at, runEnd - at));
+        if ((at = runEnd) == bytes.size())
+            break;
+        const uint8_t b = uint8_t(bytes[at]);
+        AppendUtf8(text, kind == K::Windows1252 && b < 0xA0 ? Windows1252High[b - 0x80] : char32_t(b));
     }
     return text;
 }
@@ -216,21 +234,9 @@ std::span<const TEncoding> ChoosableEncodings() { return Choosable; }
 
 bool IsUtf8(std::string_view bytes)
 {
-    size_t at = 0;
-    while (at < bytes.size()) {
-        // Eight ASCII bytes at a time: most texts are mostly ASCII.
-        while (bytes.size() - at >= 8) {
-            uint64_t word;
-            std::memcpy(&word, bytes.data() + at, 8);
-            if (word & 0x8080808080808080u)
-                break;
-            at += 8;
-        }
-        if (at == bytes.size())
-            break;
+    for (size_t at = AsciiRunEnd(bytes, 0); at < bytes.size(); at = AsciiRunEnd(bytes, at))
         if (!ReadUtf8(bytes, at))
             return false;
-    }
     return true;
 }
 
@@ -278,7 +284,7 @@ int64_t UnencodableAt(std::string_view text, TEncoding encoding)
     if (kind == K::Utf8)
         return -1;
     const bool eightBit = kind == K::Windows1252 || kind == K::Latin1;
-    for (size_t at = 0; at < text.size();) {
+    for (size_t at = AsciiRunEnd(text, 0); at < text.size(); at = AsciiRunEnd(text, at)) {
         const size_t start = at;
         const std::optional<char32_t> c = ReadUtf8(text, at);
         if (!c || (eightBit && !EightBitByte(*c, kind)))
@@ -302,6 +308,12 @@ TEncoded Encode(std::string_view text, TEncoding encoding)
     }
     out.reserve(out.size() + text.size() * UnitSize(kind));
     for (size_t at = 0; at < text.size();) {
+        if (UnitSize(kind) == 1) {  // ASCII runs are their own bytes in the 8-bit kinds
+            const size_t runEnd = AsciiRunEnd(text, at);
+            out.append(text.substr(at, runEnd - at));
+            if ((at = runEnd) == text.size())
+                break;
+        }
         const char32_t c = *ReadUtf8(text, at);
         switch (kind) {
         case K::Utf16LE:

@@ -1,5 +1,6 @@
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/StreamErrors.h"
 
 #include <QPushButton>
@@ -7,14 +8,6 @@
 namespace {
 
 using window_test::WindowTest;
-
-std::string AllBytes()
-{
-    std::string bytes;
-    for (int value = 0; value < 256; ++value)
-        bytes += char(value);
-    return bytes;
-}
 
 struct TEncodedFile {
     const char* Name;
@@ -47,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Files, TextWindowEncodedFile, testing::Values(
     TEncodedFile{"Utf16LE", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), "Windows-1252", "UTF-16 LE with BOM", "a\xC3\xA9\r\n"},
     TEncodedFile{"Utf16BE", std::string("\xFE\xFF\0a\0\xE9\0\n", 8), "Windows-1252", "UTF-16 BE with BOM", "a\xC3\xA9\n"},
     TEncodedFile{"Utf32LE", std::string("\xFF\xFE\0\0" "a\0\0\0", 8), "Windows-1252", "UTF-32 LE with BOM", "a"},
-    TEncodedFile{"Windows1252AllBytes", AllBytes(), "Windows-1252", "Windows-1252", ""},
-    TEncodedFile{"Latin1AllBytes", AllBytes(), "Latin-1", "Latin-1", ""},
+    TEncodedFile{"Windows1252AllBytes", EveryByteValue(), "Windows-1252", "Windows-1252", ""},
+    TEncodedFile{"Latin1AllBytes", EveryByteValue(), "Latin-1", "Latin-1", ""},
     TEncodedFile{"Latin1CrLfKept", "na\xEFve\r\nfa\xE7" "ade\r\n", "Latin-1", "Latin-1", "na\xC3\xAFve\r\nfa\xC3\xA7" "ade\r\n"},
     TEncodedFile{"UnpairedSurrogateAsRead", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), "Windows-1252",
                  "Bytes as read: not UTF-16 LE", std::string("\xFF\xFE\x3D\xD8" "a\0", 6)}),

@@ -1,5 +1,7 @@
 #include "platform/text/TextEncoding.h"
 
+#include "tests/support/OddFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +15,6 @@ std::string Bytes(std::initializer_list<int> values)
 {
     std::string bytes;
     for (const int value : values)
-        bytes += char(value);
-    return bytes;
-}
-
-std::string AllBytes()
-{
-    std::string bytes;
-    for (int value = 0; value < 256; ++value)
         bytes += char(value);
     return bytes;
 }
@@ -62,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::Values(
     TRoundTrip{"Utf32LE", Bytes({0xFF, 0xFE, 0, 0, 'a', 0, 0, 0, 0x00, 0xF6, 0x01, 0}), K::Windows1252,
                {K::Utf32LE, true}, "a\xF0\x9F\x98\x80"},
     TRoundTrip{"Utf32BE", Bytes({0, 0, 0xFE, 0xFF, 0, 0, 0, 'a', 0, 0, 0, 0xE9}), K::Latin1, {K::Utf32BE, true}, "a\xC3\xA9"},
-    TRoundTrip{"Windows1252AllBytes", AllBytes(), K::Windows1252, {K::Windows1252, false}, ""},
-    TRoundTrip{"Latin1AllBytes", AllBytes(), K::Latin1, {K::Latin1, false}, ""},
+    TRoundTrip{"Windows1252AllBytes", EveryByteValue(), K::Windows1252, {K::Windows1252, false}, ""},
+    TRoundTrip{"Latin1AllBytes", EveryByteValue(), K::Latin1, {K::Latin1, false}, ""},
     TRoundTrip{"Windows1252Letters", "caf\xE9 \x80 \x81\x8D\x8F\x90\x9D\r\n", K::Windows1252, {K::Windows1252, false},
                "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\r\n"},
     TRoundTrip{"Latin1Letters", "caf\xE9 \x80\r\n", K::Latin1, {K::Latin1, false}, "caf\xC3\xA9 \xC2\x80\r\n"},
