@@ -61,6 +61,22 @@ TEST_F(MainWindow, FilesOpenInTabsNamedAfterThemWithAMarkWhileModified)
     EXPECT_EQ(Tabs()->tabText(0), "one.c \u25CF");
 }
 
+TEST_F(MainWindow, ViewMenuReopensAndSavesInAnotherEncodingThroughTheCommandProtocol)
+{
+    Window.OpenPath(WriteFile("menu.c", "text"));
+    auto* reopen = Window.findChild<QMenu*>("ReopenEncodingMenu");
+    auto* save = Window.findChild<QMenu*>("SaveEncodingMenu");
+    ASSERT_TRUE(reopen && save);
+    EXPECT_TRUE(Window.findChild<QMenu*>("ViewMenu")->actions().contains(reopen->menuAction()));
+    EXPECT_EQ(reopen->actions().size(), 7);
+    EXPECT_EQ(save->actions().size(), 8);
+    Action("ReopenInEncodingLatin-1")->trigger();
+    Action("SaveInEncodingUTF-16 LE with BOM")->trigger();
+    const std::string log = Module.Commands();
+    EXPECT_NE(log.find("ProcessCommand Command=ReopenInEncoding|Encoding=Latin-1"), std::string::npos) << log;
+    EXPECT_NE(log.find("ProcessCommand Command=SaveInEncoding|Encoding=UTF-16 LE with BOM"), std::string::npos) << log;
+}
+
 TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
 {
     Window.OpenPath(WriteFile("menu.c", "text"));
