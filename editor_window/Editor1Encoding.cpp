@@ -34,16 +34,13 @@ std::string CharacterAt(std::string_view text, size_t at)
 void TTextWindow::DecodeLoadedText()
 {
     const std::string_view bytes = FSource->Bytes();
-    text::TEncoding encoding;
-    if (FChosenEncoding)
-        encoding = {*FChosenEncoding, false};
-    else
-        encoding = text::DetectEncoding(bytes, FallbackKind());
+    const text::TEncoding encoding =
+        FChosenEncoding ? text::TEncoding{*FChosenEncoding, false} : text::DetectEncoding(bytes, FallbackKind());
     FEncoding = {text::TEncodingKind::Utf8, false};
     FUndecoded.reset();
     if (!FChosenEncoding && encoding == FEncoding)
         return;  // UTF-8 as detected: the engine holds the file's bytes as they are
-    std::optional<text::TDecoded> decoded = text::Decode(bytes, encoding.Kind);
+    const std::optional<text::TDecoded> decoded = text::Decode(bytes, encoding.Kind);
     if (!decoded) {
         FUndecoded = encoding.Kind;
         return;
