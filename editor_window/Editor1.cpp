@@ -228,11 +228,11 @@ bool TTextWindow::LoadFile(const std::string& fileName)
 
 bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
+    RefuseUnencodable(fileName);  // before the file is touched, or the user asked to
     if (FDiskWatch->ChangedSinceKnown(fileName) && !AskToOverwrite(fileName))
         return false;
     FSource->SetDocumentName(fileName);
     rt::ShowArrowCursor();
-    RefuseUnencodable(fileName);  // before the file is touched
     rt::VFSIOResult();  // a failure of before is not this save's
     bool written = false;
     int error = 0;

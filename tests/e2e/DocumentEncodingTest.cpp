@@ -86,6 +86,9 @@ TEST_F(DocumentEncoding, EightBitFileReadsDecodedAndIsSavedBackInItsBytes)
     EXPECT_EQ(Line(document.get(), 1), "\xE2\x82\xAC \xC2\x81");
     ASSERT_NE(document->SaveDocument(""), 0);
     EXPECT_EQ(Read(path), bytes);
+    const std::string copy = Folder.filePath("copy.txt").toStdString();
+    QueryRef<ITextDocumentAccess>(document)->SaveToFile(copy.c_str());
+    EXPECT_EQ(Read(copy), bytes) << "a copy is written in the file's encoding too";
 
     Insert(document.get(), "se\xC3\xB1or ");
     ASSERT_NE(document->SaveDocument(""), 0);
