@@ -172,7 +172,7 @@ void TMainWindow::CreateMenus()
     QMenu* bookmarks = menu("BookmarksMenu", "&Bookmarks");
     menu("ToggleBookmarkMenu", "&Toggle", bookmarks);
     menu("GotoBookmarkMenu", "&Go to", bookmarks);
-    menu("ViewMenu", "&View");
+    menu("FoldMenu", "&Fold", menu("ViewMenu", "&View"));
     menu("ToolsMenu", "&Tools");
 
     auto* wrapModes = new QActionGroup(this);

@@ -2,6 +2,7 @@
 // and of one level, the bracket highlight at the caret and the move to the match.
 #include "platform/memo/DCMemo.h"
 
+#include "platform/graphics/QtGraphics.h"
 #include "platform/memo/MemoFolding.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -55,6 +56,9 @@ void TDCMemo::ApplyFoldMargin()
 {
     const bool folds = FSource && FSource->FoldRules();
     Editor()->SendScintilla(Sci::SCI_SETMARGINWIDTHN, FoldMargin, folds ? FoldMarginWidth : 0);
+    const QColor face = graphics::ToQColor(graphics::clBtnFace);
+    Editor()->SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1, face);
+    Editor()->SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1, face);
     if (!folds)
         Editor()->SendScintilla(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_EXPAND);
 }

@@ -1,0 +1,155 @@
+// The host with the real module on a real X display, folding and brackets through the
+// host's menu items: Fold All hides the regions' lines (the text's scroll range shrinks),
+// Unfold All shows them again, and Go to Matching Bracket moves the caret to the bracket
+// that closes the one at the caret, which is highlighted. With NORVIK_SCREENSHOTS set to a
+// folder, the cases save their pictures.
+#include "host/app/MainWindow.h"
+#include "host/core/DocumentPage.h"
+#include "host_runtime/ParameterStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void SavePicture(QWidget& Window, const QString& Name)
+{
+    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
+    if (!folder.isEmpty())
+        Window.grab().toImage().save(QDir(folder).filePath(Name));
+}
+
+// A text of many regions, so that it is taller than the window until they fold.
+std::string Functions(int Count)
+{
+    std::string text;
+    for (int i = 0; i < Count; ++i)
+        text += "int f" + std::to_string(i) + "(int a) {\n    if (a) {\n        return " + std::to_string(i)
+              + ";\n    }\n    return 0;\n}\n\n";
+    return text;
+}
+
+class FoldingOnX : public ::testing::Test {
+protected:
+    FoldingOnX()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
+        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
+        host::AddTextEditShortCuts(Host.UIServices());
+        Window.resize(1100, 720);
+    }
+    ~FoldingOnX() override
+    {
+        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
+            Host.CloseDocument(document.get());
+    }
+    void Open(const QString& Name, const std::string& Content)
+    {
+        const QString path = Folder.filePath(Name);
+        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
+        Window.OpenPath(path);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        QApplication::processEvents();
+    }
+    void Run(const char* Action)
+    {
+        QAction* action = Window.findChild<QAction*>(Action);
+        ASSERT_NE(action, nullptr) << Action;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    // The editor of the document in front. Found as a scroll area: the module's classes are
+    // its own library's, not this program's.
+    QAbstractScrollArea* Editor()
+    {
+        for (QAbstractScrollArea* area : Window.findChildren<QAbstractScrollArea*>())
+            if (area->isVisible() && area->inherits("QsciScintillaBase"))
+                return area;
+        return nullptr;
+    }
+    int32_t CaretLine()
+    {
+        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
+        std::array<char, 512> buffer{};
+        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
+        QueryRef<ITextEditorCommands>(page->Document())->ProcessCommand(buffer.data(), int32_t(buffer.size()));
+        std::string line;
+        rt::GetParameterValue(buffer.data(), "LineNumber", line);
+        return line.empty() ? -1 : std::stoi(line);
+    }
+
+    QTemporaryDir Config, Folder;
+    host::THost Host;
+    host::TMainWindow Window{Host};
+};
+
+TEST_F(FoldingOnX, FoldAllHidesTheRegionsAndUnfoldAllShowsThem)
+{
+    Open("functions.c", Functions(40));
+    QAbstractScrollArea* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    const int unfolded = editor->verticalScrollBar()->maximum();
+    ASSERT_GT(unfolded, 0) << "the text is taller than the window";
+    SavePicture(Window, "folding-functions-unfolded.png");
+
+    Run("FoldAll");
+    EXPECT_LT(editor->verticalScrollBar()->maximum(), unfolded / 2);
+    SavePicture(Window, "folding-functions-folded.png");
+
+    Run("UnfoldAll");
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), unfolded);
+}
+
+TEST_F(FoldingOnX, GoToMatchingBracketMovesToTheClosingBracket)
+{
+    Open("brackets.c", "int main(void) {\n    puts(\"}\");\n    return 0;\n}\n");
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClick(Editor(), Qt::Key_End);
+    QApplication::processEvents();
+    SavePicture(Window, "folding-bracket-highlight.png");
+    ASSERT_EQ(CaretLine(), 0);
+    Run("GotoMatchingBracket");
+    EXPECT_EQ(CaretLine(), 3) << "past the brace in the string";
+}
+
+// Folding the outermost regions in three languages changes what is shown.
+TEST_F(FoldingOnX, FoldingTheOutermostRegionsHidesLinesInEachLanguage)
+{
+    const struct {
+        const char* File;
+        const char* Text;
+    } samples[] = {
+        {"sample.c", "/* Two functions,\n   one condition. */\n#if DEBUG\n#define TRACE 1\n#endif\n\nint f(int a) {\n"
+                     "    if (a) { /* } */\n        return 1;\n    }\n    return 0;\n}\n\nint g(void) {\n    return f(\"{\");\n}\n"},
+        {"sample.vhd", "entity e is\n  port (clk : in bit);\nend entity;\n\narchitecture rtl of e is\nbegin\n"
+                       "  p: process (clk)\n  begin\n    if clk = '1' then\n      null; -- end if\n    end if;\n"
+                       "  end process;\nend architecture;\n"},
+        {"sample.py", "class Counter:\n    def __init__(self):\n        self.words = 0\n\n    def feed(self, line):\n"
+                      "        # a comment\n        for word in line.split():\n            self.words += 1\n\n\n"
+                      "def main():\n    Counter().feed(\"a b\")\n"},
+    };
+    for (const auto& sample : samples) {
+        Open(sample.File, sample.Text);
+        const QImage unfolded = Window.grab().toImage();
+        SavePicture(Window, QString("folding-%1-unfolded.png").arg(sample.File));
+        Run("FoldLevel1");
+        SavePicture(Window, QString("folding-%1-folded.png").arg(sample.File));
+        EXPECT_NE(Window.grab().toImage(), unfolded) << sample.File << ": lines went";
+    }
+}
+
+} // namespace
