@@ -19,7 +19,8 @@ class TSyntaxScheme;
 
 // The language setup: creates, removes, duplicates and renames languages, opens their
 // schemes and code templates in their editors and edits their file extensions, acting on
-// the language table and on the files in the language folder at once.
+// the language table and on the files in the language folder at once; the fold rules of a
+// language are edited in their own file beside its scheme.
 namespace languages {
 
 // A valid language name is more than blanks and holds none of . \ / : * ? " > < |
@@ -60,6 +61,7 @@ private:
     void SyntaxPopupClick();
     void TemplatePopupClick();
     void AssociationsPopupClick();
+    void FoldingClick();
 
     std::unique_ptr<Ui::LanguageForm> ui;
     QMenu* FPopupMenu;
