@@ -59,8 +59,6 @@ void TDCMemo::ApplyFoldMargin()
     const QColor face = graphics::ToQColor(graphics::clBtnFace);
     Editor()->SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1, face);
     Editor()->SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1, face);
-    if (!folds)
-        Editor()->SendScintilla(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_EXPAND);
 }
 
 void TDCMemo::ApplyBracketStyles()

@@ -277,9 +277,10 @@ void TMemoStyling::Loaded()
 void TMemoStyling::SetFolder(std::unique_ptr<TLineFolder> folder)
 {
     assert(!FStyledLines.EditPending && "not between the steps of an edit");
+    const bool folded = FFolder != nullptr;
     FFolder = std::move(folder);
     FFoldCarries.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
-    if (!FFolder) {
+    if (folded && !FFolder) {
         for (int32_t line = 0, count = FDocument.LineCount(); line < count; ++line)
             ApplyFoldLevel(line, TLineFolder::FoldBase);
     }
