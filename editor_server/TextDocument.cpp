@@ -3,6 +3,9 @@
 // the view or the text source), and last the document-level commands.
 #include "editor_server/TextDocument.h"
 
+#include "editor_server/DocumentRecovery.h"
+
+#include "editor_window/DocumentJournal.h"
 #include "editor_window/Editor1.h"
 #include "editor_window/Panel1.h"
 #include "host_runtime/EDAClientMessageBox.h"
@@ -109,18 +112,22 @@ int32_t TTextDocument::LoadDocument()
     rt::ReleaseFreedMemoryAtIdle();
     RefuseTooLargeFile(GetFileName());
     FWindow->LoadFile(GetFileName());
+    OfferRecovery(*this);
     return ProtocolTrue;
 }
 
 int32_t TTextDocument::SaveDocument(const char*)
 {
-    FWindow->SaveFile("", GetFileName());
-    return ProtocolTrue;
+    return ToProtocolBool(FWindow->SaveFile("", GetFileName()));  // false: the user kept the file on disk
 }
 
 int32_t TTextDocument::GetStateFlag() { return ToProtocolBool(!Source().Modified()); }
 int32_t TTextDocument::GetModified() { return ToProtocolBool(Source().Modified()); }
-void TTextDocument::SetModified(int32_t Modified) { Source().SetModified(Modified != 0); }
+void TTextDocument::SetModified(int32_t Modified)
+{
+    Source().SetModified(Modified != 0);
+    FWindow->Journal().Flush();  // a text recovered by the host is journalled before it drops the old journal
+}
 
 // ITextDocumentAccess
 
@@ -379,7 +386,7 @@ void TTextDocument::OpenFileAtCursor(char*, int32_t)
 
 int32_t TTextDocument::Reload(char*, int32_t)
 {
-    if (!rt::AskConfirmation("Reloading will lose all changes. Continue?"))
+    if (!rt::AskConfirmation(ReloadLosesChangesQuestion))
         return ProtocolFalse;
     return LoadDocument();
 }

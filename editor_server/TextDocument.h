@@ -22,7 +22,8 @@ public:
 
     // The host's document calls.
     int32_t LoadDocument() override;
-    // Saves to the document's own file name; the text given is not read.
+    // Saves to the document's own file name; the text given is not read. False when the
+    // user chose not to write over a file that another program changed.
     int32_t SaveDocument(const char* Text) override;
     int32_t GetStateFlag() override;
     int32_t GetModified() override;

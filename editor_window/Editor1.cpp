@@ -1,9 +1,14 @@
-// The text window: construction and set-up, preparing for a file, loading and saving,
+// The text window: construction and set-up, preparing for a file, loading and saving (with
+// the file followed on disk, the bar that tells of it and the reload that keeps the place),
 // bookmarks, the status bar, word-wrap modes, then the commands driven by parameter
 // texts (text transfer, lines, positions, cross-probes, help). The debugger link is in
 // Editor1Link.cpp.
 #include "editor_window/Editor1.h"
 
+#include "editor_window/DiskChangeBar.h"
+#include "editor_window/DiskWatch.h"
+#include "editor_window/DocumentJournal.h"
+#include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/HostProcesses.h"
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RuntimeUtils.h"
@@ -18,9 +23,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -46,6 +54,22 @@ std::optional<int32_t> IntegerValue(const char* params, std::string_view name)
 
 bool HasFolderPart(const std::string& fileName) { return fileName.find('/') != std::string::npos; }
 
+QString ShownFileName(const std::string& fileName) { return QFileInfo(QFile::decodeName(fileName.c_str())).fileName(); }
+
+// Whether the user lets a save replace what another program wrote; No is the default, so
+// that Enter keeps the other program's version.
+bool AskToOverwrite(const std::string& fileName)
+{
+    QString text = ShownFileName(fileName) + " was changed on disk by another program. Overwrite it?";
+    const std::unique_ptr<rt::TEDAClientMessageForm> box(
+        rt::BuildMessageForm(text.replace('&', "&&"), rt::TMsgDlgType::mtConfirmation, rt::Buttons({rt::mbYes, rt::mbNo})));
+    box->findChild<QPushButton*>("Yes")->setDefault(false);
+    box->findChild<QPushButton*>("No")->setDefault(true);
+    box->setWindowTitle("Confirm");
+    rt::CenterOnActiveMonitor(box.get());
+    return box->exec() == rt::mrYes;
+}
+
 } // namespace
 
 std::string TextField(const std::string& text, char separator, int n)
@@ -68,8 +92,10 @@ TTextWindow::TTextWindow(TConstruction, QWidget* owner, TTextPanel* panel)
 
 void TTextWindow::CreateEditor()
 {
+    FDiskWatch = new TDiskWatch(this);
     FSource = TextSourceClass().release();
     FSource->setParent(this);
+    FJournal = std::make_unique<TDocumentJournal>(*FSource);
     FParser = ParserClass();
     FView = ViewClass().release();
     SetupEditor();
@@ -77,14 +103,19 @@ void TTextWindow::CreateEditor()
     // The status bar shows the document that is shown or that the user works in.
     FView->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && (now == FView || FView->isAncestorOf(now)))
+        if (now && (now == FView || FView->isAncestorOf(now))) {
+            FDiskWatch->Check();
             ReportStatus();
+        }
     });
+    connect(FDiskWatch, &TDiskWatch::Changed, this,
+            [this](bool deleted) { ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed); });
 }
 
 TTextWindow::~TTextWindow()
 {
     SendShutDownNotice();
+    FJournal.reset();  // a clean close leaves no journal
     // The view lets go of the source, and the source of the parser, before each goes.
     delete FView;
     delete FSource;
@@ -139,6 +170,7 @@ bool TTextWindow::PrepareForFile(const std::string& fileName)
     for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
         FView->RemoveBookmark(n);
     FSource->SetModified(false);
+    FJournal->Rebase(fileName);
     return true;
 }
 
@@ -177,17 +209,23 @@ void TTextWindow::SetupLanguage()
 
 bool TTextWindow::LoadFile(const std::string& fileName)
 {
+    std::optional<os::TFileStamp> read;
     if (HasFolderPart(fileName) && rt::VFSFileExists(fileName)) {
+        read = os::FileStampOf(fileName);  // before the read: a change while reading shows
         rt::TVFS_Stream stream(fileName, rt::VfsOpenRead);
         if (!stream.Handle())
             throw streaming::EStreamError("Cannot open file \"" + fileName + "\".");
         ReadStream(stream);
     }
-    return PrepareForFile(fileName);
+    const bool prepared = PrepareForFile(fileName);
+    FollowFile(fileName, read);
+    return prepared;
 }
 
 bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
+    if (FDiskWatch->ChangedSinceKnown(fileName) && !AskToOverwrite(fileName))
+        return false;
     FSource->SetDocumentName(fileName);
     rt::ShowArrowCursor();
     rt::VFSIOResult();  // a failure of before is not this save's
@@ -214,6 +252,8 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
             os::SaveFailureMessage(fileName, std::abs(error), error < 0 ? OldBytesKeptByTheHost : ""));
     }
     FSource->SetModified(false);
+    FollowFile(fileName, os::FileStampOf(fileName));  // the version just written is the document's
+    FJournal->Rebase(fileName);
     // Saved under another name or with another first line: the language may be another one.
     const std::string language = FSource->Language();
     ReadLanguageKeys(fileName);
@@ -222,6 +262,55 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
         FSource->LoadCodeTemplates();
     }
     return true;
+}
+
+void TTextWindow::FollowFile(const std::string& fileName, std::optional<os::TFileStamp> known)
+{
+    if (FDiskBar)
+        FDiskBar->hide();
+    FDiskWatch->Follow(HasFolderPart(fileName) ? fileName : std::string(), known);
+    if (known && !os::MayWrite(fileName))
+        ShowDiskNotice(TDiskNotice::ReadOnly);
+}
+
+void TTextWindow::ShowDiskNotice(TDiskNotice notice)
+{
+    // The bar is made at its first notice, above the text: most documents never show one.
+    if (!FDiskBar) {
+        FDiskBar = new TDiskChangeBar(this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, FDiskBar);
+        connect(FDiskBar, &TDiskChangeBar::ReloadClicked, this, &TTextWindow::ReloadFromDisk);
+    }
+    FDiskBar->ShowNotice(notice, ShownFileName(FSource->DocumentName()), FSource->Modified());
+}
+
+void TTextWindow::ReloadFromDisk()
+{
+    if (!os::FileStampOf(FSource->DocumentName())) {  // gone since the bar showed: nothing to read
+        ShowDiskNotice(TDiskNotice::Deleted);
+        return;
+    }
+    if (FSource->Modified() && !rt::AskConfirmation(ReloadLosesChangesQuestion))
+        return;
+    const memo::TPoint caret = FSource->CaretPos();
+    const int32_t top = FSource->WindowTopLine();
+    std::array<std::optional<memo::TPoint>, memo::LastBookmark + 1> bookmarks;
+    for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
+        if (memo::TPoint position; FView->BookmarkPos(n, position))
+            bookmarks[std::size_t(n)] = position;
+    try {
+        LoadFile(FSource->DocumentName());
+    } catch (const std::exception& error) {
+        rt::ShowErrorMessage(QString::fromStdString(error.what()));
+        return;
+    }
+    for (int32_t n = memo::FirstBookmark; n <= memo::LastBookmark; ++n)
+        if (bookmarks[std::size_t(n)])
+            FView->SetBookmark(n, *bookmarks[std::size_t(n)]);  // none on a line that is gone
+    const int32_t lastLine = std::max(LineCount() - 1, 0);
+    FSource->SetCaretPos({caret.X, std::min(caret.Y, lastLine)});
+    FSource->SetWindowTopLine(std::min(top, lastLine));
+    FView->setFocus();
 }
 
 void TTextWindow::WriteStream(streaming::TStream& stream)
@@ -279,6 +368,8 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
     if (states & memo::msInsertModeChanged)
         rt::SetHostStatusText(2, QString::fromStdString(FView->InsertModeText()));
     rt::SetHostStatusText(3, FView->ReadOnly() ? "Read Only" : FView->Modified() ? "Modified" : "");
+    if (FDiskBar && !FDiskBar->isHidden())
+        FDiskBar->Retell(FView->Modified());
     if (states & memo::msCommandsChanged)
         FView->UpdateCommands();
 }

@@ -5,6 +5,7 @@
 #include "host_runtime/Rt_forms.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/MemoTypes.h"
+#include "platform/os/FileStamp.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,10 @@ namespace streaming {
 class TStream;
 }
 class TTextPanel;
+class TDiskChangeBar;
+class TDiskWatch;
+enum class TDiskNotice;
+class TDocumentJournal;
 
 // The editor window of one text document: owns the text source, the highlighting parser
 // and the editor view, knows the document's search panel, loads and saves the file through
@@ -54,6 +59,8 @@ public:
     TTextSource& Source() const { return *FSource; }
     dcsyntax::TSyntaxParser& Parser() const { return *FParser; }
     TTextView& View() const { return *FView; }
+    // The recovery journal of the text.
+    TDocumentJournal& Journal() const { return *FJournal; }
     // The line of bookmark n (1 to 10), -1 when it is not set.
     int32_t Bookmark(int32_t n) const;
     // The title handed to printing (never set, so empty).
@@ -66,12 +73,13 @@ public:
     virtual std::unique_ptr<dcsyntax::TSyntaxParser> ParserClass();
     virtual std::unique_ptr<TTextView> ViewClass();
 
-    // Loads the file when it exists and the name has a folder part, then prepares for it.
-    // The bytes come in unchanged. Stream errors are thrown.
+    // Loads the file when it exists and the name has a folder part, then prepares for it
+    // and follows the file on disk. The bytes come in unchanged. Stream errors are thrown.
     virtual bool LoadFile(const std::string& fileName);
     // Saves the whole text to the file. The bytes are built before the first write; a
     // failed write throws streaming::EStreamError, leaves the old file and keeps the text
-    // modified.
+    // modified. Over a file that another program changed since the window read or wrote
+    // it, the user is asked first; false, with nothing written, when the user declines.
     virtual bool SaveFile(const std::string& ignored, const std::string& fileName);
     virtual void WriteStream(streaming::TStream& stream);
     virtual void ReadStream(streaming::TStream& stream);
@@ -87,6 +95,10 @@ public:
     void ApplyPreferences();
     void EditSyntaxScheme();
     void SetupLanguage();
+    // Reads the file again through LoadFile, keeping the caret, the scroll position and the
+    // bookmarks on their lines where those lines still exist; a failure is shown. A text
+    // with unsaved changes asks first.
+    void ReloadFromDisk();
 
     // "Limit" = "Margin", "Window" or "None" (any letter case); other values are ignored.
     void SetWordWrapMode(const char* params);
@@ -152,18 +164,28 @@ private:
 
     // The caret to the line and column, and the caret's whole line selected.
     void SelectCaretLine();
+    // The file on disk is followed from its version `known` on, and the bar tells when the
+    // user may not write it.
+    void FollowFile(const std::string& fileName, std::optional<os::TFileStamp> known);
+    void ShowDiskNotice(TDiskNotice notice);
 
     TTextPanel* FPanel;
     TTextSource* FSource = nullptr;
     std::unique_ptr<dcsyntax::TSyntaxParser> FParser;
     TTextView* FView = nullptr;
+    std::unique_ptr<TDocumentJournal> FJournal;
     // The debugger link: the linked module, its call-back process, and the reference that
     // it passed with "Link", handed back with every call-back.
     std::string FLinkedServer;
     std::string FCallbackProcess;
     TRef<IUnknown> FLinkReference;
     std::string FPrintTitle;
+    TDiskWatch* FDiskWatch = nullptr;
+    TDiskChangeBar* FDiskBar = nullptr;  // made at the first notice
 };
+
+// The question before a reload throws away unsaved changes.
+inline constexpr const char* ReloadLosesChangesQuestion = "Reloading will lose all changes. Continue?";
 
 // Field n (1-based) of a text at a separator: everything up to and including the separator
 // removed n - 1 times, the rest cut before its next separator; a text without the

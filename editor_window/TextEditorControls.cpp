@@ -1,7 +1,8 @@
 // The editor view, then the text source. The view: construction (mark styles and
 // pictures), preferences to control settings, marks, keys, printing. The source: defaults,
-// language binding, name at the cursor, going to a line, the line search, and the
-// replaced editing operations.
+// language binding (by file name, extension, first line and content), comment toggling,
+// name at the cursor, going to a line, the line search, and the replaced editing
+// operations.
 #include "editor_window/TextEditorControls.h"
 
 #include "dialogs/PrintDialog.h"
@@ -382,7 +383,7 @@ void TTextView::ClearErrorLine()
 
 bool TTextView::PreviewKey(QKeyEvent* event)
 {
-    KeyHandled = rt::SendKeyToHost(event->key());
+    KeyHandled = rt::SendKeyToHost(*event);
     FClaimedText = KeyHandled ? event->text() : QString();
     return KeyHandled;
 }
@@ -581,9 +582,8 @@ bool TTextSource::GoToLine(int32_t line)
 void TTextSource::GoToLineDialog()
 {
     int32_t line = CaretPos().Y;
-    while (RunGoToLineDialog(View(), line))
-        if (GoToLine(line))
-            return;
+    if (RunGoToLineDialog(View(), line))
+        GoToLine(std::min(line, LineCount() - 1));  // beyond the end: the last line
 }
 
 // The line search.

@@ -128,7 +128,7 @@ public:
     // and ":" as parts of words (so that a path is read whole).
     std::string NameAtCursor();
 
-    // Asks for a line until one that exists is given or the user cancels.
+    // Asks for a line and goes to it; a line beyond the end goes to the last line.
     void GoToLineDialog();
     // To the line, keeping the column; false for a line that does not exist.
     bool GoToLine(int32_t line);

@@ -132,7 +132,7 @@ bool TServerViewForm::event(QEvent* event)
 
 void TServerViewForm::keyPressEvent(QKeyEvent* event)
 {
-    SendKeyToHost(event->key());
+    SendKeyToHost(*event);
     event->accept();
 }
 
@@ -186,13 +186,20 @@ void ClearHostStatusText()
     SetHostStatusText(-1, QString());
 }
 
-bool SendKeyToHost(int32_t key)
+bool SendKeyToHost(const QKeyEvent& event)
 {
     TRef<IClientUIServices> services = HostUIServices();
     if (!services)
         return false;
-    const auto state = [](bool down) { return down ? -1 : 0; };
-    if (!services->AddKeyStroke(key, state(IsAltDown()), state(IsShiftDown()), state(IsCtrlDown())))
+    // The event's own states, not the keyboard's asked of the display server: a key costs
+    // no round trip. A modifier key is down while it is pressed.
+    const int key = event.key();
+    const Qt::KeyboardModifiers held = event.modifiers();
+    const auto state = [key, held](Qt::KeyboardModifier modifier, Qt::Key modifierKey) {
+        return held.testFlag(modifier) || key == modifierKey ? -1 : 0;
+    };
+    if (!services->AddKeyStroke(key, state(Qt::AltModifier, Qt::Key_Alt), state(Qt::ShiftModifier, Qt::Key_Shift),
+                                state(Qt::ControlModifier, Qt::Key_Control)))
         return false;
     services->LaunchPendingHotKey();
     return true;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
 class QScreen;
 
 // The form base classes of the module's windows: owned by the host's dialog parent, drawn by
@@ -149,9 +150,9 @@ uintptr_t GetHostDialogParent();
 QWidget* HostDialogParentWidget();
 void SetHostStatusText(int32_t index, const QString& text);
 void ClearHostStatusText();
-// Passes one key press (a virtual key code) with the current Alt, Shift and Ctrl states to
-// the host, and runs the short-cut it completes; true when it completed one.
-bool SendKeyToHost(int32_t key);
+// Passes one key press (its virtual key code) with the Alt, Shift and Ctrl states it was
+// pressed with to the host, and runs the short-cut it completes; true when it completed one.
+bool SendKeyToHost(const QKeyEvent& event);
 
 // Binds a component and everything below it to the dialog's skin engine.
 void ApplyDialogTheme(QObject* component, skin::TTeThemeEngine* engine);

@@ -109,6 +109,7 @@ TLanguageForm::TLanguageForm(QObject* owner, graphics::TColor fontColor, graphic
     connect(ui->FoldingButton, &QPushButton::clicked, this, [this] { Guarded(&TLanguageForm::FoldingClick); });
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->LanguagesListBox, &QListWidget::currentRowChanged, this, &TLanguageForm::UpdateControls);
+    connect(ui->AssociationsEdit, &QLineEdit::editingFinished, this, &TLanguageForm::KeepTypedAssociations);
     const auto action = [this](const char* name) { return FPopupMenu->findChild<QAction*>(name); };
     BindListKeys(ui->LanguagesListBox,
                  {[=] { return action("SyntaxPopup")->isEnabled(); }, [=] { action("SyntaxPopup")->trigger(); },
@@ -155,6 +156,7 @@ void TLanguageForm::SelectName(const std::string& name)
 
 void TLanguageForm::UpdateControls()
 {
+    KeepTypedAssociations();
     const bool any = ui->LanguagesListBox->count() > 0;
     ui->LanguagesListBox->setEnabled(any);
     for (const char* name : {"DuplicatePopup", "RemovePopup", "SyntaxPopup", "TemplatePopup",
@@ -168,10 +170,31 @@ void TLanguageForm::UpdateControls()
         FLanguages.GetAssociations(selected, extensions);
     ui->AssociationsEdit->setText(ToQ(JoinCommaText(extensions)));
     ui->AssociationsEdit->setEnabled(!selected.empty());
+    FAssociationsLanguage = selected;
+}
+
+void TLanguageForm::KeepTypedAssociations()
+{
+    QLineEdit* edit = ui->AssociationsEdit;
+    if (!edit->isModified())
+        return;
+    edit->setModified(false);
+    if (!FLanguages.LanguageExists(FAssociationsLanguage))
+        return;
+    FLanguages.RemoveAssociations(FAssociationsLanguage);
+    for (const std::string& extension : SortedWords(dcsyntax::SplitCommaText(edit->text().toStdString())))
+        FLanguages.SetAssociation(extension, FAssociationsLanguage);
+}
+
+void TLanguageForm::done(int result)
+{
+    KeepTypedAssociations();
+    TServerDialog::done(result);
 }
 
 void TLanguageForm::Guarded(void (TLanguageForm::*action)())
 {
+    KeepTypedAssociations();
     try {
         (this->*action)();
     } catch (const streaming::EReadError&) {

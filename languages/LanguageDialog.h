@@ -39,6 +39,10 @@ public:
     // The selected language's name; empty when none is selected.
     std::string SelectedName() const;
 
+protected:
+    // Extensions and names typed into the associations field are kept before the dialog ends.
+    void done(int result) override;
+
 private:
     void Fill(int selected);
     void SelectName(const std::string& name);
@@ -62,12 +66,16 @@ private:
     void TemplatePopupClick();
     void AssociationsPopupClick();
     void FoldingClick();
+    // What was typed into the associations field becomes the associations of the language
+    // it was showing: before another language is shown, before an action and at the end.
+    void KeepTypedAssociations();
 
     std::unique_ptr<Ui::LanguageForm> ui;
     QMenu* FPopupMenu;
     TLanguageManager& FLanguages;
     graphics::TColor FFontColor;
     graphics::TColor FBackColor;
+    std::string FAssociationsLanguage;  // whose associations the field shows
 };
 
 // Runs the language setup on the text source's language table, with the language of the

@@ -68,11 +68,14 @@ std::string DirectoryPath(const std::string& relative)
 }
 
 // The names of the folder's files with the extension, ordered by name without letter case.
+// Compared here, not by a name filter: a filter is a regular expression, and the engine's
+// code and compiled pattern would stay in memory for this one listing.
 QStringList FilesWithExtension(const std::string& directory, const std::string& extension)
 {
-    return QDir(PathName(directory))
-        .entryList({QStringLiteral("*.") + PathName(extension)}, QDir::Files | QDir::Hidden,
-                   QDir::Name | QDir::IgnoreCase);
+    QStringList files = QDir(PathName(directory)).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    const QString suffix = QStringLiteral(".") + PathName(extension);
+    files.removeIf([&suffix](const QString& file) { return !file.endsWith(suffix, Qt::CaseInsensitive); });
+    return files;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The parser: its line state, its settings, compiling its scheme and parsing a line; the
+// The parser: its settings, compiling its scheme and parsing a line; the
 // jobs live in dcSyntaxParserCompile.cpp, dcSyntaxParserScan.cpp and dcSyntaxParserStyles.cpp.
 #include "languages/dcSyntaxParser.h"
 #include "languages/dcSyntaxParserTables.h"
@@ -6,24 +6,6 @@
 #include <cstring>
 
 namespace dcsyntax {
-
-TLineState TLineState::Unpack(uint32_t state)
-{
-    TLineState s;
-    s.StackEntry = state >> 24;
-    s.PartOfBlock = (state >> 23) & 1;
-    s.CaseSensitive = (state >> 22) & 1;
-    s.DelimiterIndex = (state >> 16) & 0x3F;
-    s.TokenState = (state >> 8) & 0xFF;
-    s.Item = state & 0xFF;
-    return s;
-}
-
-uint32_t TLineState::Pack() const
-{
-    return (StackEntry & 0xFF) << 24 | uint32_t(PartOfBlock) << 23 | uint32_t(CaseSensitive) << 22 |
-           (DelimiterIndex & 0x3F) << 16 | (TokenState & 0xFF) << 8 | (Item & 0xFF);
-}
 
 TSyntaxParser::TSyntaxParser()
 {
@@ -113,7 +95,8 @@ uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t sta
         return startState;
     const void* nul = std::memchr(text, 0, size_t(length));
     const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
-    std::memset(colours + end, 0, size_t(length) - end);
+    if (nul)
+        std::memset(colours + end, 0, size_t(length) - end);
     return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, colours,
                     OnGetToken ? this : nullptr, FTokenText);
 }

@@ -38,8 +38,16 @@ struct TLineState {
     uint32_t TokenState = 0;       // bits 8-15
     uint32_t Item = 0;             // bits 0-7
 
-    static TLineState Unpack(uint32_t state);
-    uint32_t Pack() const;
+    static TLineState Unpack(uint32_t state)
+    {
+        return {state >> 24, bool((state >> 23) & 1), bool((state >> 22) & 1), (state >> 16) & 0x3F,
+                (state >> 8) & 0xFF, state & 0xFF};
+    }
+    uint32_t Pack() const
+    {
+        return (StackEntry & 0xFF) << 24 | uint32_t(PartOfBlock) << 23 | uint32_t(CaseSensitive) << 22 |
+               (DelimiterIndex & 0x3F) << 16 | (TokenState & 0xFF) << 8 | (Item & 0xFF);
+    }
 };
 
 // One link of a block nesting chain: a block (index into SyntaxBlocks), the delimiter

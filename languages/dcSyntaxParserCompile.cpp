@@ -3,6 +3,8 @@
 // its children, and a class and a first test for every byte.
 #include "languages/dcSyntaxParserTables.h"
 
+#include <algorithm>
+
 namespace dcsyntax {
 
 using namespace compiled;
@@ -118,18 +120,35 @@ std::vector<TRule> CompileRules(bool on, const List& rules, const TStyler& style
     return compiled;
 }
 
+// Comment openers with a blank between two other characters match any run of spaces and
+// tabs there (as "; #" after a command in some languages).
+void MarkBlankRuns(std::vector<TRule>& openers)
+{
+    for (TRule& rule : openers) {
+        const std::string& d = rule.Left;
+        const auto blank = [](char c) { return IsSpaceOrTab(uint8_t(c)); };
+        rule.BlankRuns = d.size() > 2 && !blank(d.front()) && !blank(d.back()) &&
+                         std::any_of(d.begin() + 1, d.end() - 1, blank);
+    }
+}
+
+// Marks the character at index of a delimiter, in both cases where the block is case-blind.
+void MarkCharacter(TBlockTables& t, uint16_t bit, const std::string& delimiter, size_t index)
+{
+    if (delimiter.empty())
+        return;
+    const uint8_t c = uint8_t(delimiter[index]);
+    t.Class[c] |= bit;
+    if (t.CaseBlind) {
+        t.Class[LowerTable[c]] |= bit;
+        t.Class[c >= 'a' && c <= 'z' ? c - 32 : c] |= bit;
+    }
+}
+
 void MarkStarts(TBlockTables& t, uint16_t bit, const std::vector<TRule>& rules)
 {
-    for (const TRule& rule : rules) {
-        if (rule.Left.empty())
-            continue;
-        const uint8_t c = uint8_t(rule.Left[0]);
-        t.Class[c] |= bit;
-        if (t.CaseBlind) {
-            t.Class[LowerTable[c]] |= bit;
-            t.Class[c >= 'a' && c <= 'z' ? c - 32 : c] |= bit;
-        }
-    }
+    for (const TRule& rule : rules)
+        MarkCharacter(t, bit, rule.Left, 0);
 }
 
 bool StartsAny(const std::vector<TRule>& rules, uint8_t c, bool caseBlind)
@@ -193,30 +212,33 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
     }
     if (count == 0)
         return;
-    size_t capacity = 64;
-    while (capacity < count * 4)
-        capacity *= 2;
-    k.Slots.assign(capacity, {});
+    uint32_t bits = 6;
+    while ((size_t(1) << bits) < count * 8)
+        ++bits;
+    const size_t mask = (size_t(1) << bits) - 1;
+    k.Slots.assign(mask + 1, {});
+    k.Shift = 64 - bits;
     for (size_t set = 0; set < sets.size(); ++set)
         for (const std::string& word : sets[set]) {
-            uint32_t hash = HashSeed;
-            for (unsigned char c : word)
-                hash = HashByte(hash, c);
-            size_t i = SlotOf(hash, capacity - 1);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
+            const uint64_t key = KeywordKey(bytes, word.size(), false, false);  // folded already
+            const std::string rest = word.size() > 8 ? word.substr(8) : std::string();
+            size_t i = KeywordSlot(key, word.size(), k.Shift);
             bool known = false;
-            for (; k.Slots[i].Word != TKeywords::Empty; i = (i + 1) & (capacity - 1)) {
-                const TKeywords::TWord& w = k.Words[k.Slots[i].Word];
-                if (k.Slots[i].Hash == hash && w.Length == word.size() &&
-                    k.Pool.compare(w.Offset, w.Length, word) == 0) {
+            for (; k.Slots[i].Length != 0; i = (i + 1) & mask) {
+                const TKeywords::TSlot& slot = k.Slots[i];
+                if (slot.Key == key && slot.Length == word.size() &&
+                    k.Pool.compare(slot.Rest, rest.size(), rest) == 0) {
                     known = true;  // an earlier set holds it already
                     break;
                 }
             }
             if (known)
                 continue;
-            k.Slots[i] = {hash, uint32_t(k.Words.size())};
-            k.Words.push_back({uint32_t(k.Pool.size()), uint32_t(word.size()), uint32_t(set)});
-            k.Pool += word;
+            k.Slots[i] = {key, uint32_t(word.size()), uint32_t(set), uint32_t(k.Pool.size())};
+            k.Pool += rest;
+            k.MinLength = std::min(k.MinLength, word.size());
+            k.MaxLength = std::max(k.MaxLength, word.size());
         }
 }
 
@@ -247,6 +269,9 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
                                        style, tkMultiLineComment);
     t.FullLineComments = CompileRules(comments && b.UseFullLineComments, b.FullLineCommentDelimiters,
                                       style, tkFullLineComment);
+    MarkBlankRuns(t.SingleLineComments);
+    MarkBlankRuns(t.MultiLineComments);
+    MarkBlankRuns(t.FullLineComments);
     t.SingleLineStrings = CompileRules(strings && b.UseSingleLineStrings, b.SingleLineStringDelimiters,
                                        style, tkSingleLineString);
     t.MultiLineStrings = CompileRules(strings && b.UseMultiLineStrings, b.MultiLineStringDelimiters,
@@ -281,6 +306,7 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
     t.KindStyle[tkHex] = style(b.UseNumbers ? b.FIHexNum : text, tkHex);
     t.KindStyle[tkIdentifier] = style(b.UseIdentifiers ? b.FIIdentifier : text, tkIdentifier);
     t.KindStyle[tkSymbol] = style(b.UseSymbols ? b.FISymbol : text, tkSymbol);
+    t.PlainStyles = {0, t.KindStyle[tkText], t.KindStyle[tkSymbol], t.KindStyle[tkIdentifier]};
 
     for (unsigned c = 0; c < 256; ++c) {
         uint16_t& cls = t.Class[c];
@@ -310,6 +336,11 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
         MarkStarts(t, sDirective, {TRule{t.DirectivePrefix, {}, 0}});
     MarkStarts(t, sIdent, t.IdentPrefixes);
     MarkStarts(t, sIdent, t.IdentPairs);
+
+    for (const TChildEntry& entry : t.InnerEntries)
+        MarkCharacter(t, sInnerEntry, entry.Delimiter, 0);
+    for (const TChildEntry& entry : t.OuterEntries)
+        MarkCharacter(t, eOuterEntry, entry.Delimiter, entry.Delimiter.size() - 1);
 
     t.Fold = b.CaseSensitive ? IdentityTable.data() : LowerTable.data();
     const bool plainIdentifiers = !b.UseSuffixedIdentifiers;

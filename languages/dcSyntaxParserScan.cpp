@@ -1,8 +1,12 @@
 // Scanning one line: the line scanner selects the block of the start state's nesting
 // chain, then reads token after token (after the block transitions possible at each
 // position), writes each token's colour byte over its bytes and packs the end state.
-// Laid out as block nesting, the tokens read inside comments, strings and directives, the
-// number, directive and identifier tests, and the loop over a line.
+// Outside comments and strings of a scheme without child blocks, the tokens that take no
+// rule (blanks, unclaimed punctuation, plain identifiers and keywords) are read in a loop
+// of their own. Laid out as block nesting, the tokens read inside comments, strings and
+// directives, comment openers, the string, number and directive tests, keywords, the
+// tokens that take no rule, identifiers, and the loop over a line (Run, which sees every
+// token and packs the end state: the place for any other result of a line).
 #include "languages/dcSyntaxParserTables.h"
 
 #include <algorithm>
@@ -15,11 +19,29 @@ using namespace compiled;
 
 namespace {
 
+// Writes a token's colour byte over its bytes in a buffer of capacity colour bytes.
+inline void FillColours(uint8_t* colours, size_t capacity, size_t start, size_t end, uint8_t style)
+{
+    if (start + 16 <= capacity) {
+        // A wide store first; the bytes beyond a short token belong to the tokens that
+        // follow, which write them again.
+        const uint64_t wide = 0x0101010101010101ull * style;
+        std::memcpy(colours + start, &wide, 8);
+        std::memcpy(colours + start + 8, &wide, 8);
+        if (end - start > 16)
+            std::memset(colours + start + 16, style, end - start - 16);
+    } else {
+        for (size_t i = start; i < end; ++i)
+            colours[i] = style;
+    }
+}
+
 class TLineScanner {
 public:
+    // Colours go to a buffer of capacity bytes, at least the line's length.
     TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
-                 const uint8_t* text, size_t length, uint8_t* colours)
-        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours)
+                 const uint8_t* text, size_t length, uint8_t* colours, size_t capacity)
+        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours), FCapacity(capacity)
     {
     }
 
@@ -38,9 +60,11 @@ private:
     void ReadMultiLineComment();
     void ReadString(const std::vector<TRule>& rules, uint8_t kind);
     void ReadDirectiveChars();
-    int32_t MatchingRule(const std::vector<TRule>& rules) const;
+    // The first rule whose left delimiter stands at the position, with the delimiter's end.
+    int32_t MatchingRule(const std::vector<TRule>& rules, size_t& end) const;
+    size_t BlankRunsMatchEnd(const std::string& d) const;
     bool Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState, uint8_t kind,
-              bool toLineEnd);
+              size_t end);
     bool CommentTest();
     bool StringTest();
     bool NumberTest();
@@ -49,10 +73,21 @@ private:
     bool Suffix();
     bool DirectiveTest();
     bool IdentifierTest();
-    void PlainIdentifier();
-    uint32_t KeywordHash(size_t start, size_t end) const;
-    bool IsKeyword(size_t start, size_t end, uint32_t hash);
-    [[gnu::noinline]] bool IsKeywordBySearch(size_t start, size_t end);
+    inline bool PlainToken(size_t& end, uint8_t& kind, uint8_t& style);
+    void ReadPlainTokens();
+    // The set holding the word from start to end, -1: none. Words of lengths that no
+    // keyword has are passed over here.
+    int32_t KeywordSet(size_t start, size_t end) const
+    {
+        const TKeywords& k = B->Keywords;
+        if (k.BySearch)
+            return KeywordSetBySearch(start, end);
+        if (end - start < k.MinLength || end - start > k.MaxLength)
+            return -1;
+        return HashedKeywordSet(start, end);
+    }
+    int32_t HashedKeywordSet(size_t start, size_t end) const;
+    [[gnu::noinline]] int32_t KeywordSetBySearch(size_t start, size_t end) const;
 
     // Comparisons
     bool Matches(size_t pos, const std::string& d, bool caseBlind) const
@@ -64,8 +99,13 @@ private:
         const uint8_t* q = reinterpret_cast<const uint8_t*>(d.data());
         if (p[0] != q[0] && (!caseBlind || LowerTable[p[0]] != LowerTable[q[0]]))
             return false;
-        if (!caseBlind)
-            return std::memcmp(p + 1, q + 1, len - 1) == 0;
+        // Delimiters are short: compared here rather than by a call.
+        if (!caseBlind) {
+            for (size_t i = 1; i < len; ++i)
+                if (p[i] != q[i])
+                    return false;
+            return true;
+        }
         for (size_t i = 1; i < len; ++i)
             if (LowerTable[p[i]] != LowerTable[q[i]])
                 return false;
@@ -92,27 +132,14 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
-    void Fill(size_t start, size_t end, uint8_t style)
-    {
-        if (end - start > 16) {
-            std::memset(FColours + start, style, end - start);
-        } else if (start + 16 <= n) {
-            // Short tokens take one wide store; the bytes beyond the token belong to the
-            // tokens that follow, which write them again.
-            const uint64_t wide = 0x0101010101010101ull * style;
-            std::memcpy(FColours + start, &wide, 8);
-            std::memcpy(FColours + start + 8, &wide, 8);
-        } else {
-            for (size_t i = start; i < end; ++i)
-                FColours[i] = style;
-        }
-    }
+    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, FCapacity, start, end, style); }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
     const uint8_t* const s;
     const size_t n;
     uint8_t* const FColours;
+    const size_t FCapacity;
 
     const TBlockTables* B = nullptr;
     uint32_t FBlockIndex = 0;
@@ -207,7 +234,9 @@ void TLineScanner::Transitions()
         mayEnd = false;
         const TBlockTables& b0 = *B;
         bool enteredOuter = false;
-        if (!left)
+        // A delimiter that ends here ends with the character before, and one that starts
+        // here starts with the character here.
+        if (!left && FPos > 0 && (b0.Class[s[FPos - 1]] & eOuterEntry))
             for (const TChildEntry& entry : b0.OuterEntries) {
                 const std::string& d = entry.Delimiter;
                 if (d.empty() || d.size() > FPos)
@@ -227,6 +256,8 @@ void TLineScanner::Transitions()
                 return;  // left at once
             continue;
         }
+        if (FPos == n || !(b0.Class[s[FPos]] & sInnerEntry))
+            return;
         for (const TChildEntry& entry : b0.InnerEntries) {
             const std::string& d = entry.Delimiter;
             if (!Matches(FPos, d, !FCaseSensitive))
@@ -319,21 +350,52 @@ void TLineScanner::ReadDirectiveChars()
     TakeKind(end, tkDirective);
 }
 
-int32_t TLineScanner::MatchingRule(const std::vector<TRule>& rules) const
+size_t TLineScanner::BlankRunsMatchEnd(const std::string& d) const
 {
-    for (size_t i = 0; i < rules.size(); ++i)
-        if (Matches(FPos, rules[i].Left) && WordEnds(rules[i].Left, FPos + rules[i].Left.size()))
+    // Each run of blanks inside the delimiter (which neither starts nor ends with one)
+    // stands for a run of one or more spaces and tabs; the other characters compare as in
+    // Matches.
+    const bool caseBlind = B->CaseBlind;
+    size_t p = FPos;
+    for (size_t i = 0; i < d.size(); ++i) {
+        const uint8_t c = uint8_t(d[i]);
+        if (IsSpaceOrTab(c)) {
+            if (p == n || !IsSpaceOrTab(s[p]))
+                return std::string::npos;
+            while (p < n && IsSpaceOrTab(s[p]))
+                ++p;
+            while (i + 1 < d.size() && IsSpaceOrTab(uint8_t(d[i + 1])))
+                ++i;
+            continue;
+        }
+        if (p == n || (s[p] != c && (!caseBlind || LowerTable[s[p]] != LowerTable[c])))
+            return std::string::npos;
+        ++p;
+    }
+    return p;
+}
+
+int32_t TLineScanner::MatchingRule(const std::vector<TRule>& rules, size_t& end) const
+{
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const std::string& left = rules[i].Left;
+        if (rules[i].BlankRuns)
+            end = BlankRunsMatchEnd(left);
+        else
+            end = Matches(FPos, left) ? FPos + left.size() : std::string::npos;
+        if (end != std::string::npos && WordEnds(left, end))
             return int32_t(i);
+    }
     return -1;
 }
 
 bool TLineScanner::Open(const std::vector<TRule>& rules, int32_t index, uint32_t tokenState,
-                        uint8_t kind, bool toLineEnd)
+                        uint8_t kind, size_t end)
 {
     const TRule& rule = rules[size_t(index)];
     FTokenState = tokenState;
     FItem = uint32_t(index);
-    Take(toLineEnd ? n : FPos + rule.Left.size(), kind, rule.Style);
+    Take(end, kind, rule.Style);
     return true;
 }
 
@@ -341,12 +403,13 @@ bool TLineScanner::CommentTest()
 {
     const TBlockTables& b = *B;
     int32_t i = -1;
-    if ((i = MatchingRule(b.MultiLineComments)) >= 0)
-        return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, false);
-    if (FFullLineAllowed && (i = MatchingRule(b.FullLineComments)) >= 0)
-        return Open(b.FullLineComments, i, tsNone, tkFullLineComment, true);
-    if ((i = MatchingRule(b.SingleLineComments)) >= 0)
-        return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, true);
+    size_t end = 0;
+    if ((i = MatchingRule(b.MultiLineComments, end)) >= 0)
+        return Open(b.MultiLineComments, i, tsMultiLineComment, tkMultiLineComment, end);
+    if (FFullLineAllowed && (i = MatchingRule(b.FullLineComments, end)) >= 0)
+        return Open(b.FullLineComments, i, tsNone, tkFullLineComment, n);
+    if ((i = MatchingRule(b.SingleLineComments, end)) >= 0)
+        return Open(b.SingleLineComments, i, tsNone, tkSingleLineComment, n);
     return false;
 }
 
@@ -354,15 +417,16 @@ bool TLineScanner::StringTest()
 {
     const TBlockTables& b = *B;
     int32_t i = -1;
-    if ((i = MatchingRule(b.MultiLineStrings)) >= 0)
-        return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, false);
+    size_t end = 0;
+    if ((i = MatchingRule(b.MultiLineStrings, end)) >= 0)
+        return Open(b.MultiLineStrings, i, tsMultiLineString, tkMultiLineString, end);
     for (size_t r = 0; r < b.SingleLineStrings.size(); ++r) {
         // Its own word test: a word-like delimiter whose last character continues a
         // word must not be followed by one.
         const std::string& left = b.SingleLineStrings[r].Left;
         if (!Matches(FPos, left))
             continue;
-        const size_t end = FPos + left.size();
+        end = FPos + left.size();
         if (StartsWord(left) && (b.Class[uint8_t(left.back())] & cOther) && Is(end, cOther))
             continue;
         const TRule& rule = b.SingleLineStrings[r];
@@ -374,7 +438,7 @@ bool TLineScanner::StringTest()
             return true;
         }
         return Open(b.SingleLineStrings, int32_t(r), end < n ? tsSingleLineString : tsNone,
-                    tkSingleLineString, false);
+                    tkSingleLineString, end);
     }
     return false;
 }
@@ -522,45 +586,29 @@ bool TLineScanner::DirectiveTest()
     return true;
 }
 
-uint32_t TLineScanner::KeywordHash(size_t start, size_t end) const
-{
-    const uint8_t* fold = B->Fold;
-    uint32_t hash = HashSeed;
-    for (size_t i = start; i < end; ++i)
-        hash = HashByte(hash, fold[s[i]]);
-    return hash;
-}
-
-bool TLineScanner::IsKeyword(size_t start, size_t end, uint32_t hash)
+int32_t TLineScanner::HashedKeywordSet(size_t start, size_t end) const
 {
     const TKeywords& k = B->Keywords;
-    if (k.BySearch)
-        return IsKeywordBySearch(start, end);
-    if (k.Slots.empty())
-        return false;
-    const uint8_t* fold = B->Fold;
-    const size_t mask = k.Slots.size() - 1;
     const size_t length = end - start;
-    for (size_t i = SlotOf(hash, mask); k.Slots[i].Word != TKeywords::Empty; i = (i + 1) & mask) {
-        if (k.Slots[i].Hash != hash)
+    const uint8_t* const text = s + start;
+    const uint64_t key = KeywordKey(text, length, B->CaseBlind, n - start >= 8);
+    const size_t mask = k.Slots.size() - 1;
+    for (size_t i = KeywordSlot(key, length, k.Shift); k.Slots[i].Length != 0; i = (i + 1) & mask) {
+        const TKeywords::TSlot& slot = k.Slots[i];
+        if (slot.Key != key || slot.Length != length)
             continue;
-        const TKeywords::TWord& w = k.Words[k.Slots[i].Word];
-        if (w.Length != length)
-            continue;
-        const uint8_t* word = reinterpret_cast<const uint8_t*>(k.Pool.data()) + w.Offset;
-        size_t j = 0;
-        while (j < length && fold[s[start + j]] == word[j])
+        const uint8_t* fold = B->Fold;
+        const uint8_t* rest = reinterpret_cast<const uint8_t*>(k.Pool.data()) + slot.Rest;
+        size_t j = 8;
+        while (j < length && fold[text[j]] == rest[j - 8])
             ++j;
-        if (j == length) {
-            FItem = w.Set;
-            FStyle = k.SetStyles[w.Set];
-            return true;
-        }
+        if (j >= length)
+            return int32_t(slot.Set);
     }
-    return false;
+    return -1;
 }
 
-bool TLineScanner::IsKeywordBySearch(size_t start, size_t end)
+int32_t TLineScanner::KeywordSetBySearch(size_t start, size_t end) const
 {
     const TKeywords& k = B->Keywords;
     std::string framed = ",";
@@ -568,30 +616,56 @@ bool TLineScanner::IsKeywordBySearch(size_t start, size_t end)
         framed += char(B->Fold[s[i]]);
     framed += ',';
     for (size_t set = 0; set < k.Strings.size(); ++set)
-        if (k.Strings[set][uint8_t(framed[1])].find(framed) != std::string::npos) {
-            FItem = uint32_t(set);
-            FStyle = k.SetStyles[set];
-            return true;
-        }
-    return false;
+        if (k.Strings[set][uint8_t(framed[1])].find(framed) != std::string::npos)
+            return int32_t(set);
+    return -1;
 }
 
-void TLineScanner::PlainIdentifier()
+// The class of the bytes that continue a token of each TDispatch value but dGeneral.
+constexpr uint16_t RunClasses[] = {0, cBlank, cUnclaimed, cOther};
+
+bool TLineScanner::PlainToken(size_t& end, uint8_t& kind, uint8_t& style)
 {
-    // An identifier run without prefixes and suffixes, hashed while it is read.
-    const uint8_t* fold = B->Fold;
-    const size_t start = FPos;
-    uint32_t hash = HashByte(HashSeed, fold[s[start]]);
-    size_t pos = start + 1;
-    while (pos < n && (B->Class[s[pos]] & cOther)) {
-        hash = HashByte(hash, fold[s[pos]]);
-        ++pos;
+    // A token that takes no rule: a blank run, a run of unclaimed punctuation, or an
+    // identifier that can have neither prefix nor suffix, perhaps a keyword.
+    static constexpr uint8_t kinds[] = {tkText, tkText, tkSymbol, tkIdentifier};
+    const TBlockTables& b = *B;
+    const size_t pos = end;
+    const uint8_t type = b.Dispatch[s[pos]];
+    if (type == dGeneral)
+        return false;
+    end = Span(pos + 1, RunClasses[type]);
+    kind = kinds[type];
+    style = b.PlainStyles[type];
+    if (type == dIdentifier) {
+        const int32_t set = KeywordSet(pos, end);
+        if (set >= 0) {
+            kind = tkKeyword;
+            style = b.Keywords.SetStyles[size_t(set)];
+        }
+    }
+    return true;
+}
+
+void TLineScanner::ReadPlainTokens()
+{
+    // Outside any token in a block without children, the tokens that take no rule are
+    // read and written here in one loop, until a byte that may start a rule.
+    size_t pos = FPos;
+    bool onlyText = true;
+    while (pos < n) {
+        size_t end = pos;
+        uint8_t kind = tkText, style = 0;
+        if (!PlainToken(end, kind, style))
+            break;
+        assert(end > pos && "every token advances the position");
+        FillColours(FColours, FCapacity, pos, end, style);
+        onlyText = onlyText && kind == tkText;
+        pos = end;
     }
     FPos = pos;
-    if (IsKeyword(start, pos, hash))
-        FKind = tkKeyword;
-    else
-        TakeKind(pos, tkIdentifier);
+    if (!onlyText)
+        FDirectiveAllowed = FFullLineAllowed = false;
 }
 
 bool TLineScanner::IdentifierTest()
@@ -650,8 +724,9 @@ bool TLineScanner::IdentifierTest()
         return false;
     FTokenState = tsNone;
     FPos = pos;
-    if (IsKeyword(start, pos, KeywordHash(start, pos)))
-        FKind = tkKeyword;
+    const int32_t set = KeywordSet(start, pos);
+    if (set >= 0)
+        Take(pos, tkKeyword, b.Keywords.SetStyles[size_t(set)]);
     else
         TakeKind(pos, tkIdentifier);
     return true;
@@ -677,20 +752,13 @@ void TLineScanner::ReadToken()
     default:
         break;
     }
-    const uint8_t c = s[FPos];
-    switch (B->Dispatch[c]) {
-    case dBlank:
-        TakeKind(Span(FPos + 1, cBlank), tkText);
+    size_t end = FPos;
+    uint8_t kind = tkText, style = 0;
+    if (PlainToken(end, kind, style)) {
+        Take(end, kind, style);
         return;
-    case dUnclaimed:
-        TakeKind(Span(FPos + 1, cUnclaimed), tkSymbol);
-        return;
-    case dIdentifier:
-        PlainIdentifier();
-        return;
-    default:
-        break;
     }
+    const uint8_t c = s[FPos];
     const uint16_t cls = B->Class[c];
     if ((cls & sComment) && CommentTest())
         return;
@@ -725,6 +793,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
     FDirectiveSeen = FTokenState == tsDirective;
 
     const bool mayNest = FScheme.MayNest;
+    const bool plainRuns = !mayNest && !tokenSink;
     for (;;) {
         if (FPos < n)
             FKind = tkText;
@@ -734,6 +803,8 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
             FCloseString = false;
             FTokenState = tsNone;
         }
+        if (FTokenState == tsNone && plainRuns)
+            ReadPlainTokens();
         if (FPos >= n)
             break;
         const size_t start = FPos;
@@ -777,8 +848,19 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
                   size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
                   std::string& tokenText)
 {
-    TLineScanner scanner(scheme, stack, text, length, colours);
-    return scanner.Run(startState, tokenSink, tokenText);
+    // A line of common length is coloured in a buffer of its own, with room for wide stores
+    // beyond its end and apart from where the text lies: colour stores at the text's own
+    // offsets within a page would hold up the reading of the text that follows them.
+    constexpr size_t BufferSize = 1024;
+    if (length + 16 > BufferSize) {
+        TLineScanner scanner(scheme, stack, text, length, colours, length);
+        return scanner.Run(startState, tokenSink, tokenText);
+    }
+    uint8_t buffer[BufferSize];
+    TLineScanner scanner(scheme, stack, text, length, buffer, BufferSize);
+    const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
+    std::memcpy(colours, buffer, length);
+    return end;
 }
 
 } // namespace dcsyntax

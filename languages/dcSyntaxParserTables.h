@@ -3,6 +3,7 @@
 #include "languages/dcSyntaxParser.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ enum : uint16_t {
     sNumber = 1 << 9,
     sDirective = 1 << 10,
     sIdent = 1 << 11,
+    sInnerEntry = 1 << 12,   // a delimiter drawn by a child block may start here
+    eOuterEntry = 1 << 13,   // a delimiter drawn by this block may end with this character
 };
 
 constexpr std::array<uint8_t, 256> MakeLowerTable()
@@ -52,6 +55,7 @@ struct TRule {
     std::string Left;
     std::string Right;
     uint8_t Style = 0;
+    bool BlankRuns = false;  // a comment opener with a blank inside: it matches runs of blanks
 };
 
 // A way into a child block from the block that holds the list.
@@ -61,22 +65,23 @@ struct TChildEntry {
     int32_t DelimiterIndex = 0;
 };
 
+inline bool IsSpaceOrTab(uint8_t c) { return c == ' ' || c == '\t'; }
+
 // Keywords of a block: every keyword with the number of the first switched-on set that
 // holds it, hashed. Blocks whose keywords or identifiers may hold a comma search the
 // comma-framed strings per first character instead, which is what decides there.
 struct TKeywords {
+    // A word's first eight bytes (folded, zero beyond its end), its length, the first set
+    // holding it and where its bytes beyond the eighth begin in Pool.
     struct TSlot {
-        uint32_t Hash = 0;
-        uint32_t Word = Empty;  // index into Words
-    };
-    struct TWord {
-        uint32_t Offset = 0;
-        uint32_t Length = 0;
+        uint64_t Key = 0;
+        uint32_t Length = 0;  // 0: an empty slot
         uint32_t Set = 0;
+        uint32_t Rest = 0;
     };
-    static constexpr uint32_t Empty = UINT32_MAX;
-    std::vector<TSlot> Slots;  // a power of two in size, at most a quarter used; empty when no keyword
-    std::vector<TWord> Words;
+    std::vector<TSlot> Slots;  // a power of two in size, at most an eighth used, so that most words meet an empty slot first; empty when no keyword
+    uint32_t Shift = 0;        // 64 minus the bits of a slot index
+    size_t MinLength = SIZE_MAX, MaxLength = 0;
     std::string Pool;
     bool BySearch = false;
     std::vector<std::array<std::string, 256>> Strings;  // per set, when BySearch
@@ -108,13 +113,34 @@ struct TBlockTables {
     std::vector<TChildEntry> InnerEntries;  // delimiters drawn by the child
     std::vector<TDelimiters> Delimiters;    // this block's own BlockDelimiters
     std::array<uint8_t, 13> KindStyle{};
+    std::array<uint8_t, 4> PlainStyles{};  // per TDispatch: of blanks, unclaimed runs, identifiers
 };
 
-inline uint32_t HashByte(uint32_t hash, uint8_t c) { return (hash ^ c) * 0x01000193u; }
-inline constexpr uint32_t HashSeed = 0x811C9DC5u;
-inline size_t SlotOf(uint32_t hash, size_t mask)
+// The key of a word: its first eight bytes, zero beyond its length, with A-Z in lower case
+// when caseBlind (as LowerTable folds). Reads eight bytes from word when wide.
+inline uint64_t KeywordKey(const uint8_t* word, size_t length, bool caseBlind, bool wide)
 {
-    return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    uint64_t key = 0;
+    if (wide) {
+        std::memcpy(&key, word, 8);
+        if (length < 8)
+            key &= (uint64_t(1) << (8 * length)) - 1;
+    } else {
+        for (size_t i = 0; i < length && i < 8; ++i)
+            key |= uint64_t(word[i]) << (8 * i);
+    }
+    if (caseBlind) {
+        // bytes below 0x80 from 'A' to 'Z' gain 0x20
+        const uint64_t low = key & 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t fromA = low + 0x3F3F3F3F3F3F3F3Full, beyondZ = low + 0x2525252525252525ull;
+        key |= (fromA & ~beyondZ & ~key & 0x8080808080808080ull) >> 2;
+    }
+    return key;
+}
+
+inline size_t KeywordSlot(uint64_t key, size_t length, uint32_t shift)
+{
+    return size_t(((key ^ length) * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
 } // namespace compiled

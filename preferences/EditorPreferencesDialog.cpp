@@ -12,7 +12,10 @@
 #include "preferences/PreferencesStorage.h"
 #include "ui_EditorPreferencesDialog.h"
 
+#include <QFontDatabase>
 #include <QFontDialog>
+
+#include <cstdlib>
 
 namespace preferences {
 
@@ -178,12 +181,38 @@ void TPreferencesDialog::DefaultClick()
     FPreferences.Assign(kept);
 }
 
+namespace {
+
+// The family's face of the font's slant with the weight nearest to the font's: the chooser
+// matches a face by its name, and a family without a "Regular" one ("Book", "Oblique")
+// would otherwise open on a face the font does not have.
+QString FaceOf(const QFont& font)
+{
+    QString face;
+    int distance = 0;
+    for (const QString& style : QFontDatabase::styles(font.family())) {
+        // The face's own font: the database's italic test knows no oblique faces.
+        const QFont faceFont = QFontDatabase::font(font.family(), style, font.pointSize());
+        if (faceFont.italic() != font.italic())
+            continue;
+        const int apart = std::abs(int(faceFont.weight()) - int(font.weight()));
+        if (face.isEmpty() || apart < distance) {
+            face = style;
+            distance = apart;
+        }
+    }
+    return face;
+}
+
+} // namespace
+
 void TPreferencesDialog::ChangeFontClick()
 {
     // The chooser opens on the family the editor draws, which a stored name missing here
-    // is not, so that confirming a new size alone keeps the face in use.
+    // is not, and on the font's own face, so that confirming a new size alone keeps both.
     QFont initial = graphics::ToQFont(FWorkingFont);
     initial.setFamily(QString::fromStdString(memo::DrawnFontFamily(FWorkingFont.Name)));
+    initial.setStyleName(FaceOf(initial));
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, initial, this);
     if (!chosen)

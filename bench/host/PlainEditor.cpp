@@ -1,7 +1,8 @@
 // The whole-process peer of the host: a plain QScintilla program that opens a file with the
 // C++ lexer (undo collection off while it loads), optionally goes to a line, draws the
-// window and saves the same kind of picture as orvanta-host --screenshot.
-//   plain-editor FILE [--line N] --screenshot PNG
+// window and, with --screenshot, saves the same kind of picture as orvanta-host and quits;
+// without it, it stays open for typing, as the host does.
+//   plain-editor FILE [--line N] [--screenshot PNG]
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -44,10 +45,12 @@ int main(int argc, char** argv)
         editor.ensureLineVisible(line);
     }
     editor.show();
-    const QString target = options.value(screenshotOption);
-    QTimer::singleShot(0, &editor, [&editor, target] {
-        QApplication::processEvents();
-        QApplication::exit(editor.grab().save(target) ? 0 : 1);
-    });
+    if (options.isSet(screenshotOption)) {
+        const QString target = options.value(screenshotOption);
+        QTimer::singleShot(0, &editor, [&editor, target] {
+            QApplication::processEvents();
+            QApplication::exit(editor.grab().save(target) ? 0 : 1);
+        });
+    }
     return QApplication::exec();
 }

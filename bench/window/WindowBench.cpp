@@ -5,12 +5,14 @@
 //           with the peak memory of each (each editor in a child process of its own);
 //   typing: a character typed at the top with a breakpoint and an error line set, until
 //           drawn again, for a 1 MB and the 100 MB file, against the plain editor with two
-//           markers on the same lines;
+//           markers on the same lines; on the 100 MB file also at the top and at the end of
+//           a modified text, with the recovery journal recording and with it detached;
 //   marks:  setting 10,000 breakpoints over the 100 MB file and clearing every breakpoint
 //           of it, in seconds (their budget is well under a second each).
 // Usage: window_bench [sqlite3.c]  (default bench/data/sqlite3.c; bench/fetch-sqlite3.sh
 // puts it there). The 100 MB file is eleven copies of it.
 #include "editor_window/Editor1.h"
+#include "editor_window/TextEditorControls.h"
 #include "host/core/Host.h"
 #include "host_runtime/HostClient.h"
 #include "host_runtime/VirtualFileSystem.h"
@@ -41,7 +43,7 @@ public:
     virtual ~TEditor() = default;
     virtual void Open(const std::string& file) = 0;
     virtual void SetMarks() = 0;
-    virtual void TypeAtTop(char c) = 0;
+    virtual void TypeAt(TPlace place, char c) = 0;
     virtual void Undo() = 0;
     virtual QWidget* Widget() = 0;
     void Draw() { Widget()->grab(); }
@@ -50,13 +52,15 @@ public:
 // The text window as the document uses it: prepared for the file, then loading it.
 class TWindowUnderTest : public TEditor {
 public:
-    TWindowUnderTest()
+    explicit TWindowUnderTest(bool journal = true)
     {
         rt::StartUpHostClient();
         rt::StartUpVirtualFileSystem();
         preferences::CreateSharedPreferences();
         preferences::SharedPreferences().ShowLineNumbers = true;
         FWindow = TTextWindow::Create(nullptr, nullptr);
+        if (!journal)
+            FWindow->Source().SetTextWatcher(nullptr);
         FWindow->resize(1000, 800);
         FWindow->show();
     }
@@ -71,9 +75,9 @@ public:
         FWindow->View().SetBreakpoint(BreakpointLine);
         FWindow->View().SetErrorLine(ErrorLine);
     }
-    void TypeAtTop(char c) override
+    void TypeAt(TPlace place, char c) override
     {
-        FWindow->Source().SetCaretPos({0, 0});
+        FWindow->Source().MoveCaret(place == TPlace::Top ? memo::TMovement::DocumentStart : memo::TMovement::DocumentEnd);
         FWindow->Source().InsertChar(std::string(1, c));
     }
     void Undo() override { FWindow->Source().Undo(); }
@@ -108,7 +112,7 @@ public:
         FPeer.Editor().markerAdd(BreakpointLine, 1);
         FPeer.Editor().markerAdd(ErrorLine, 2);
     }
-    void TypeAtTop(char c) override { FPeer.TypeAt(TPlace::Top, std::string_view(&c, 1)); }
+    void TypeAt(TPlace place, char c) override { FPeer.TypeAt(place, std::string_view(&c, 1)); }
     void Undo() override { FPeer.Undo(); }
     QWidget* Widget() override { return &FPeer.Editor(); }
 
@@ -118,8 +122,8 @@ private:
 
 std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
 {
-    if (kind == "window")
-        return std::make_unique<TWindowUnderTest>();
+    if (kind == "window" || kind == "window-without-journal")
+        return std::make_unique<TWindowUnderTest>(kind == "window");
     return std::make_unique<TPlainEditor>();
 }
 
@@ -138,18 +142,23 @@ int RunOpen(const std::string& kind, const std::string& file)
     return 0;
 }
 
-// Child: the mean time of typing a character at the top with the marks set and drawing.
-int RunTyping(const std::string& kind, const std::string& file)
+// Child: the mean time of typing a character at the top (or the end) with the marks set and
+// drawing; "modified": with a first edit at the other end that undo leaves in place, as
+// while a person types (the journal then records every round).
+int RunTyping(const std::string& kind, const std::string& file, const std::string& where)
 {
     std::unique_ptr<TEditor> editor = MakeEditor(kind);
     editor->Open(file);
     editor->SetMarks();
+    const TPlace place = where.starts_with("end") ? TPlace::End : TPlace::Top;
+    if (where.ends_with("modified"))
+        editor->TypeAt(place == TPlace::Top ? TPlace::End : TPlace::Top, 'y');
     editor->Draw();
     constexpr int rounds = 40;
     double total = 0;
     for (int i = 0; i < rounds; ++i) {
         const Clock::time_point start = Clock::now();
-        editor->TypeAtTop('x');
+        editor->TypeAt(place, 'x');
         editor->Draw();
         total += Seconds(start);
         editor->Undo();
@@ -181,9 +190,10 @@ int RunMarks(const std::string& file)
 
 
 
-double MeasureTyping(const std::string& kind, const std::string& file)
+double MeasureTyping(const std::string& kind, const std::string& file, const std::string& where = "top")
 {
-    std::istringstream out(RunChild({"--type", QString::fromStdString(kind), QString::fromStdString(file)}));
+    std::istringstream out(RunChild({"--type", QString::fromStdString(kind), QString::fromStdString(file),
+                                     QString::fromStdString(where)}));
     double seconds = 0;
     out >> seconds;
     return seconds;
@@ -209,12 +219,13 @@ std::string MakeFile(const std::string& source, int copies, size_t size, const s
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_DATA_HOME", NORVIK_BENCH_SCRATCH_DIR);  // the journals of its texts stay in the scratch folder
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() >= 4 && arguments[1] == "--open")
         return RunOpen(arguments[2].toStdString(), arguments[3].toStdString());
-    if (arguments.size() >= 4 && arguments[1] == "--type")
-        return RunTyping(arguments[2].toStdString(), arguments[3].toStdString());
+    if (arguments.size() >= 5 && arguments[1] == "--type")
+        return RunTyping(arguments[2].toStdString(), arguments[3].toStdString(), arguments[4].toStdString());
     if (arguments.size() >= 3 && arguments[1] == "--marks")
         return RunMarks(arguments[2].toStdString());
 
@@ -242,6 +253,14 @@ int main(int argc, char** argv)
         std::printf("typing at the top of %s with a breakpoint and an error line: window %.2f ms, plain %.2f ms, "
                     "ratio %.2f\n",
                     file == big ? "100 MB" : "1 MB", control * 1e3, peer * 1e3, control / peer);
+    }
+    for (const char* where : {"top-modified", "end-modified"}) {
+        const double journal = MeasureTyping("window", big, where),
+                     without = MeasureTyping("window-without-journal", big, where), peer = MeasureTyping("plain", big, where);
+        std::printf("typing at the %s of the modified 100 MB text: window with the journal %.2f ms, without %.2f ms, "
+                    "ratio %.3f; plain %.2f ms, ratio %.2f\n",
+                    where[0] == 't' ? "top" : "end", journal * 1e3, without * 1e3, journal / without, peer * 1e3,
+                    journal / peer);
     }
     std::istringstream marks(RunChild({"--marks", QString::fromStdString(big)}));
     double set = 0, clear = 0;

@@ -1,10 +1,15 @@
-// The host's main window: its menus and their commands, documents in tab pages, opening,
-// saving and closing files (recent files, dropped files), the search panel, and the
-// titles, actions and status panels kept in step with the current document.
+// The host's main window: its menus and their commands, documents in tab pages, opening
+// (what cannot open is refused first), saving and closing files (recent files, dropped
+// files; at quitting one question for all unsaved changes, UnsavedChangesDialog), the
+// session kept and reopened, the search panel, and the titles, actions and status panels
+// kept in step with the current document.
 #include "MainWindow.h"
+#include "UnsavedChangesDialog.h"
 
+#include "host/app/HelpMenu.h"
 #include "host/core/DocumentPage.h"
 #include "host/core/VfsApi.h"
+#include "host_runtime/ParameterStrings.h"
 #include "host_runtime/VirtualFileSystemApi.h"
 
 #include <QActionGroup>
@@ -22,7 +27,13 @@
 #include <QTimer>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -42,6 +53,28 @@ std::string KindForFile(const std::string& Path)
     std::array<char, rt::VfsResultBufferSize> kind{};
     VFSAPI_VFS_GetFileEditorName(Path.c_str(), kind.data());
     return kind.data();
+}
+
+// Why the path cannot open as a document, in the system's words: it is a folder, the user
+// may not read it, or its folder does not exist. Empty when it can open, a new file in an
+// existing folder too.
+QString ReasonNotToOpen(const QString& Path)
+{
+    const QByteArray name = QFile::encodeName(Path);
+    struct stat status {};
+    const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file >= 0) {
+        const bool folder = ::fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+        ::close(file);
+        return folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString();
+    }
+    int error = errno;
+    if (error == ENOENT) {
+        if (::stat(QFile::encodeName(QFileInfo(Path).absolutePath()).constData(), &status) == 0)
+            return S_ISDIR(status.st_mode) ? QString() : QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        error = errno;
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The local files that a drag carries; empty when it carries anything else.
@@ -118,11 +151,16 @@ TMainWindow::TMainWindow(THost& Host)
     }
     // Every state report of an editor may change its modified mark.
     FHost.UIServices().SetStatusListener([this](int32_t Index, const std::string& Text) {
+        // A label given its text again repaints: only a new text is set.
         QLabel* panel = FStatusPanels[std::size_t(Index)];
-        panel->setText(QString::fromStdString(Text));
-        // Only panels with a text show, each as wide as its text.
-        panel->setMinimumWidth(panel->sizeHint().width());
-        panel->setVisible(!Text.empty());
+        if (const QString text = QString::fromStdString(Text); panel->text() != text) {
+            panel->setText(text);
+            // Only panels with a text show, each as large as its text. Of a fixed size, a
+            // label asks the status bar for no new layout, which repaints the whole bar, while
+            // its texts keep their size (as a caret position's do from key to key).
+            panel->setFixedSize(panel->sizeHint());
+            panel->setVisible(!Text.empty());
+        }
         UpdateTitles();
     });
 
@@ -193,6 +231,8 @@ void TMainWindow::CreateMenus()
     panel->setObjectName("SearchPanelAction");
     panel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     FDocumentActions.append(panel);
+    FDocumentActions.append(
+        AddHelpMenu(*menuBar(), [this] { return CurrentDocument(); }, [this] { return FModulesLabel->text(); }));
 }
 
 void TMainWindow::CreateFileMenu()
@@ -221,6 +261,9 @@ void TMainWindow::CreateFileMenu()
     file->addSeparator();
     FDocumentActions.append(add("&Print...", QKeySequence::Print, [this] { RunMenuCommand(print); }));
     file->addSeparator();
+    QAction* reopen = add("Reopen Files at Start", {}, [](bool on) { SetReopensSession(on); });
+    reopen->setCheckable(true);
+    reopen->setChecked(ReopensSession());
     add("&Quit", QKeySequence::Quit, [this] { close(); });
 }
 
@@ -285,12 +328,17 @@ IServerDocument* TMainWindow::OpenPath(const QString& Path, std::optional<int> L
 {
     const QString absolute = QFileInfo(Path).absoluteFilePath();
     const std::string fileName = absolute.toStdString();
+    const auto refuse = [&](const QString& Reason) -> IServerDocument* {
+        QMessageBox::critical(this, "Open", "Could not open " + absolute + ":\n" + Reason);
+        return nullptr;
+    };
+    if (const QString reason = ReasonNotToOpen(absolute); !reason.isEmpty())
+        return refuse(reason);
     TRef<IServerDocument> document;
     try {
         document = FHost.OpenDocument(KindForFile(fileName), fileName);
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, "Open", "Could not open " + absolute + ":\n" + error.what());
-        return nullptr;
+        return refuse(error.what());
     }
     if (!document) {
         QMessageBox::warning(this, "Open", "No loaded module opens " + absolute + ".");
@@ -344,8 +392,12 @@ bool TMainWindow::SaveDocument(IServerDocument* Document)
     if (IsUntitled(Document))
         return SaveDocumentAs(Document);
     try {
-        if (!Document->SaveDocument(Document->GetFileName()))
-            throw std::runtime_error("the module did not save it");
+        if (!Document->SaveDocument(Document->GetFileName())) {
+            // The module kept the file as it is and has said why (its user chose so).
+            statusBar()->showMessage(FileNameOf(Document) + " was not saved.");
+            UpdateTitles();
+            return false;
+        }
     } catch (const std::exception& error) {
         const QString keptCopy = host::TakeKeptCopy();
         QMessageBox::critical(this, "Save", "Could not save " + QFileInfo(FileNameOf(Document)).fileName() + ":\n" + error.what()
@@ -387,13 +439,43 @@ bool TMainWindow::CloseDocument(IServerDocument* Document)
         return true;
     if (Document->GetModified()) {
         FTabs->setCurrentWidget(page);
-        const auto answer = QMessageBox::question(
-            this, "Close", "Save the changes to " + FileNameOf(Document) + "?",
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton
-            || (answer == QMessageBox::Save && !SaveDocument(Document)))
+        if (!SaveAsChosen("Close", {Document}))
             return false;
     }
+    RemoveDocument(Document);
+    return true;
+}
+
+bool TMainWindow::CloseAll()
+{
+    std::vector<IServerDocument*> modified;
+    for (int i = 0; i < FTabs->count(); ++i)
+        if (TDocumentPage* page = PageAt(i); page && page->Document()->GetModified())
+            modified.push_back(page->Document());
+    if (!modified.empty() && !SaveAsChosen("Quit", modified))
+        return false;
+    while (IServerDocument* document = CurrentDocument())
+        RemoveDocument(document);
+    return true;
+}
+
+bool TMainWindow::SaveAsChosen(const QString& Title, const std::vector<IServerDocument*>& Documents)
+{
+    QStringList names;
+    for (IServerDocument* document : Documents)
+        names.append(FileNameOf(document));
+    const std::optional<std::vector<int>> chosen = TUnsavedChangesDialog::Ask(Title, names, this);
+    if (!chosen)
+        return false;
+    for (const int index : *chosen)
+        if (!SaveDocument(Documents[std::size_t(index)]))
+            return false;
+    return true;
+}
+
+void TMainWindow::RemoveDocument(IServerDocument* Document)
+{
+    TDocumentPage* page = PageOf(Document);
     const TRef<IServerDocument> held(Document);
     FTabs->removeTab(FTabs->indexOf(page));
     delete page; // detaches the views
@@ -401,15 +483,6 @@ bool TMainWindow::CloseDocument(IServerDocument* Document)
     if (FTabs->count() == 0)
         FStack->setCurrentWidget(FModulesLabel);
     UpdateActions();
-    return true;
-}
-
-bool TMainWindow::CloseAll()
-{
-    while (IServerDocument* document = CurrentDocument())
-        if (!CloseDocument(document))
-            return false;
-    return true;
 }
 
 void TMainWindow::ShowSearchPanel()
@@ -425,10 +498,56 @@ void TMainWindow::ShowSearchPanel()
 
 void TMainWindow::closeEvent(QCloseEvent* Event)
 {
+    if (ReopensSession())
+        SaveSession(CurrentSession());  // before the documents go
     if (CloseAll())
         Event->accept();
     else
         Event->ignore();
+}
+
+TSession TMainWindow::CurrentSession() const
+{
+    TSession session;
+    session.Geometry = saveGeometry();
+    for (int i = 0; i < FTabs->count(); ++i) {
+        IServerDocument* document = PageAt(i)->Document();
+        const QString path = QString::fromUtf8(document->GetFileName());
+        if (!QFileInfo(path).isFile())
+            continue;  // never saved
+        // The caret's line, as the document's "Command=" protocol tells it (0-based).
+        std::array<char, 256> answer{};
+        std::string_view("Command=GetCurrentCursorPosition").copy(answer.data(), answer.size() - 1);
+        if (const TRef<ITextEditorCommands> commands = QueryRef<ITextEditorCommands>(document))
+            commands->ProcessCommand(answer.data(), int32_t(answer.size()));
+        std::string line;
+        rt::GetParameterValue(answer.data(), "LineNumber", line);
+        if (i == FTabs->currentIndex())
+            session.Current = int(session.Documents.size());
+        session.Documents.push_back({path, QString::fromStdString(line).toInt() + 1});
+    }
+    if (TDocumentPage* page = PageOf(CurrentDocument()))
+        session.PanelWidth = page->PanelWidth();
+    return session;
+}
+
+void TMainWindow::RestoreSession(const TSession& Session)
+{
+    if (!Session.Geometry.isEmpty())
+        restoreGeometry(Session.Geometry);
+    IServerDocument* current = nullptr;
+    for (std::size_t i = 0; i < Session.Documents.size(); ++i) {
+        const TSessionDocument& saved = Session.Documents[i];
+        if (!QFileInfo(saved.Path).isFile())
+            continue;  // gone since
+        IServerDocument* document = OpenPath(saved.Path, saved.Line);
+        if (int(i) == Session.Current)
+            current = document;
+        if (TDocumentPage* page = PageOf(document))
+            page->SetPanelWidth(Session.PanelWidth);
+    }
+    if (current)
+        FHost.ShowDocument(current);
 }
 
 void TMainWindow::ClearStatusPanels()
@@ -521,7 +640,10 @@ void TMainWindow::UpdateTitles()
         IServerDocument* document = page->Document();
         const QString path = FileNameOf(document);
         const QString mark = document->GetModified() ? " \u25CF" : "";
-        FTabs->setTabText(i, QFileInfo(path).fileName() + mark);
+        // A tab's text set again lays out and repaints the whole window, even when the
+        // same: it is set only when it changes.
+        if (const QString text = QFileInfo(path).fileName() + mark; FTabs->tabText(i) != text)
+            FTabs->setTabText(i, text);
         FTabs->setTabToolTip(i, path);
     }
     IServerDocument* current = CurrentDocument();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuCommands.h"
+#include "Session.h"
 #include "host/core/Host.h"
 
 #include <QLabel>
@@ -27,7 +28,8 @@ public:
     void SetLoadReport(const QStringList& Loaded, const QStringList& Failed);
 
     // Opens the file in the module that the file system's kind lookup names, and shows it;
-    // the user is told when that fails. At a line (1-based) when one is given.
+    // the user is told when that fails, and a folder, a file the user may not read or a
+    // path whose folder does not exist opens nothing. At a line (1-based) when one is given.
     IServerDocument* OpenPath(const QString& Path, std::optional<int> Line = std::nullopt);
     // Runs a menu command's process on the active document; false when it did not run.
     bool RunMenuCommand(const TMenuCommand& Command);
@@ -44,6 +46,12 @@ public:
     // Asks about unsaved changes, then closes; false when the person cancels.
     bool CloseDocument(IServerDocument* Document);
 
+    // The session as it stands (documents with a file on disk), and one reopened: the
+    // window's place, the documents whose files still exist at their caret lines, the one
+    // in front, the panel's width.
+    TSession CurrentSession() const;
+    void RestoreSession(const TSession& Session);
+
 protected:
     void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -55,7 +63,14 @@ private:
     void FillRecentMenu();
     void NewFile();
     void OpenFile();
+    // One question for all documents with unsaved changes, then every document closes;
+    // false, with every document still open, when the person cancels or a save fails.
     bool CloseAll();
+    // Asks which of the documents to save and saves those; false when the person cancels
+    // or a save fails.
+    bool SaveAsChosen(const QString& Title, const std::vector<IServerDocument*>& Documents);
+    // Closes the document's tab and the document, without a question.
+    void RemoveDocument(IServerDocument* Document);
     void ShowSearchPanel();
     // Empties the panels that modules write into.
     void ClearStatusPanels();

@@ -4,9 +4,12 @@
 //   orvanta-host [--module PATH]... [--line N] [--screenshot PNG] [FILE]...
 //
 // --line puts the caret of the last file given on line N (1-based); --screenshot writes a
-// picture of the main window once it is shown, then quits.
+// picture of the main window once it is shown, then quits. Without files, the documents of
+// the last session open again (File > Reopen Files at Start turns that off).
 #include "MainWindow.h"
 #include "MenuCommands.h"
+#include "NewDocumentRecovery.h"
+#include "TextDump.h"
 #include "platform/os/AtomicFile.h"
 
 #include <QAbstractEventDispatcher>
@@ -35,7 +38,9 @@ int main(int argc, char** argv)
     const QCommandLineOption moduleOption("module", "Also load the module library at <path>.", "path");
     const QCommandLineOption screenshotOption("screenshot", "Save a picture of the window to <png> and quit.", "png");
     const QCommandLineOption lineOption("line", "Put the caret of the last file on line <n>.", "n");
+    const QCommandLineOption dumpOption("dump-text-key", "For test harnesses: Ctrl+Alt+Shift+F12 writes the shown text to <folder>/dump-<n>.", "folder");
     options.addOption(moduleOption);
+    options.addOption(dumpOption);
     options.addOption(lineOption);
     options.addOption(screenshotOption);
     options.addPositionalArgument("files", "Files to open.", "[file...]");
@@ -59,6 +64,8 @@ int main(int argc, char** argv)
 
     host::TMainWindow window(host);
     window.SetLoadReport(loaded, failed);
+    if (options.isSet(dumpOption))
+        application.installEventFilter(new host::TTextDump(window, options.value(dumpOption)));
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &window, [&host] { host.ProcessIdle(); });
     window.show();
@@ -83,12 +90,16 @@ int main(int argc, char** argv)
         });
     }
     const QStringList files = options.positionalArguments();
+    // Files named on the command line open instead of the last session.
+    if (files.isEmpty() && host::ReopensSession())
+        window.RestoreSession(host::LoadSession());
     bool lineGiven = false;
     const int line = options.value(lineOption).toInt(&lineGiven);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const bool last = i + 1 == files.size();
         window.OpenPath(files[i], last && lineGiven ? std::optional<int>(line) : std::nullopt);
     }
+    QTimer::singleShot(0, &window, [&host, &window] { host::OfferNewDocumentRecovery(host, &window); });
 
     return QApplication::exec();
 }

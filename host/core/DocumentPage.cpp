@@ -4,11 +4,13 @@
 #include <QResizeEvent>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
 // A panel's width when the page is first laid out.
-constexpr int PanelWidth = 288;
+constexpr int FirstPanelWidth = 288;
 } // namespace
 
 TViewSlot::TViewSlot(QWidget* Parent) : QWidget(Parent) {}
@@ -67,8 +69,30 @@ TDocumentPage::TDocumentPage(IServerDocument* Document, QWidget* Parent)
     for (int i = 0; i < FSplitter->count(); ++i) {
         const bool main = FSplitter->widget(i) == FMainSlot;
         FSplitter->setStretchFactor(i, main ? 1 : 0);
-        sizes.append(main ? 800 : PanelWidth);
+        sizes.append(main ? 800 : FirstPanelWidth);
     }
+    FSplitter->setSizes(sizes);
+}
+
+int TDocumentPage::PanelWidth() const
+{
+    const int index = FPanelSlots.empty() ? -1 : FSplitter->indexOf(FPanelSlots.front());
+    return index < 0 ? 0 : FSplitter->sizes().at(index);
+}
+
+void TDocumentPage::SetPanelWidth(int Width)
+{
+    if (FPanelSlots.empty() || Width <= 0)
+        return;
+    QList<int> sizes = FSplitter->sizes();
+    int total = 0;
+    for (const int size : sizes)
+        total += size;
+    for (int i = 0; i < FSplitter->count(); ++i)
+        if (FSplitter->widget(i) != FMainSlot)
+            sizes[i] = Width;
+    if (const int main = FSplitter->indexOf(FMainSlot); main >= 0)
+        sizes[main] = std::max(1, total - Width * int(FPanelSlots.size()));
     FSplitter->setSizes(sizes);
 }
 

@@ -43,6 +43,10 @@ public:
     const std::vector<TViewSlot*>& PanelSlots() const { return FPanelSlots; }
     // Gives the main view the focus.
     void FocusMainView();
+    // The width of the panels beside the main view (of the first), and a new one for all;
+    // 0 and nothing without a panel.
+    int PanelWidth() const;
+    void SetPanelWidth(int Width);
 
 private:
     TRef<IServerDocument> FDocument;

@@ -15,12 +15,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace memo {
 
@@ -109,11 +111,15 @@ public:
 
 protected:
     // Keys run only through the view's tables: what they do not take does nothing here
-    // and goes on to the parent widgets.
+    // and goes on to the parent widgets. The lines a key changed are styled at once: styled
+    // as the paint begins, they would ask for a second paint.
     void keyPressEvent(QKeyEvent* event) override
     {
+        const QPointer<TDCMemo> view(FView);  // a short-cut of the host may close the document
         if (!FView->RunKey(event))
             event->ignore();
+        if (view)
+            view->StyleShownLines();
     }
     // Text that an input method composed is typed as keys type.
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -125,10 +131,18 @@ protected:
         QsciScintillaBase::inputMethodEvent(&rest);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { FView->ShowContextMenu(event->globalPos()); }
+    // Scintilla tells of a caret that a click or a drag moved only as it paints.
     void mousePressEvent(QMouseEvent* event) override
     {
         FView->FPressHeight = event->position().y();  // where a click in the gutter was
+        FView->RequestStateReport();
         QsciScintillaBase::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (event->buttons() != Qt::NoButton)
+            FView->RequestStateReport();
+        QsciScintillaBase::mouseMoveEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -202,7 +216,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
         HighlightBrackets();
-        ReportState();
+        RequestStateReport();
     });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
         // Scintilla names the last line for a click below it too
@@ -284,7 +298,11 @@ void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, level);
 }
 
-void TDCMemo::SourceTextChanged(const TTextChange& change) { TellTextChange(*FEditor, change); }
+void TDCMemo::SourceTextChanged(const TTextChange& change)
+{
+    TellTextChange(*FEditor, change);
+    RequestStateReport();
+}
 
 void TDCMemo::SourceOptionsChanged()
 {
@@ -658,6 +676,12 @@ bool TDCMemo::GotoBookmark(int32_t number)
 
 // ---- code templates -------------------------------------------------------------------
 
+// Whether the template's name begins with the prefix, letter case ignored.
+static bool BeginsWith(const TMemoCodeTemplate& item, const QString& prefix)
+{
+    return QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive);
+}
+
 void TDCMemo::ExpandCodeTemplate()
 {
     const TMemoCodeTemplates& templates = FSource->CodeTemplates();
@@ -668,8 +692,26 @@ void TDCMemo::ExpandCodeTemplate()
             return;
         }
     }
-    FTemplateListStart = FEditor->SendScintilla(Sci::SCI_GETSELECTIONSTART);  // typing replaces a selection
-    ShowTemplateList(QString());
+    if (FSource->HasSelection()) {
+        FTemplateListStart = FEditor->SendScintilla(Sci::SCI_GETSELECTIONSTART);  // typing replaces it
+        ShowTemplateList(QString());
+        return;
+    }
+    // The word before the caret begins the names offered; a word that begins one name only
+    // is that template's, which takes the word's place at once.
+    const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    FTemplateListStart = FEditor->SendScintilla(Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+    const auto* typed = static_cast<const char*>(reinterpret_cast<void*>(FEditor->SendScintilla(
+        Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(FTemplateListStart), caret - FTemplateListStart)));
+    const QString word = QString::fromUtf8(typed, qsizetype(caret - FTemplateListStart));
+    const auto begun = [&](const TMemoCodeTemplate& item) { return BeginsWith(item, word); };
+    const auto& items = templates.Items();
+    if (!word.isEmpty() && std::count_if(items.begin(), items.end(), begun) == 1) {
+        FSource->SetSelection(FSource->PositionToPoint(FTemplateListStart), FSource->PositionToPoint(caret));
+        FSource->InsertCodeTemplate(*std::find_if(items.begin(), items.end(), begun));
+        return;
+    }
+    ShowTemplateList(word);
 }
 
 // Narrows the list to what was typed since it came up; the list closes when the caret
@@ -694,7 +736,7 @@ void TDCMemo::ShowTemplateList(const QString& prefix)
 {
     std::string items;
     for (const TMemoCodeTemplate& item : FSource->CodeTemplates().Items())
-        if (QString::fromStdString(item.Name).startsWith(prefix, Qt::CaseInsensitive))
+        if (BeginsWith(item, prefix))
             items += (items.empty() ? "" : "\n") + item.Name + " - " + item.Description;
     if (items.empty() || !CaretOnAScreen(*FEditor))
         FEditor->SendScintilla(Sci::SCI_AUTOCCANCEL);
@@ -733,6 +775,19 @@ void TDCMemo::ReportState(TMemoStates also)
     EmitState(states);
 }
 
+void TDCMemo::RequestStateReport()
+{
+    if (std::exchange(FStateReportPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FStateReportPending = false;
+            ReportState();
+        },
+        Qt::QueuedConnection);
+}
+
 void TDCMemo::StyleShownLines()
 {
     const long last = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
@@ -750,6 +805,7 @@ bool TDCMemo::RunKey(QKeyEvent* event)
     if (PreviewKey(event))
         return true;
     FSource->AttachView(this, this);  // the source follows the caret of the view in use
+    RequestStateReport();  // a key that Scintilla runs moves the caret without a word
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;

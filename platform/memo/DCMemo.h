@@ -186,7 +186,7 @@ private:
     // the text's news
     QsciScintillaBase* ViewEditor() const override;
     QWidget* ViewWidget() override { return this; }
-    void SourceStateChanged() override { ReportState(); }
+    void SourceStateChanged() override { RequestStateReport(); }
     void SourceLinesChanged() override { TextChanged(); }
     void SourceTextChanged(const TTextChange& change) override;
     void SourceOptionsChanged() override;
@@ -219,6 +219,9 @@ private:
     void ApplyCaret();
     // Reports what changed since the last report, and `also`.
     void ReportState(TMemoStates also = 0);
+    // Reports once this event-loop turn is done with what it changed: every caret move, edit
+    // and state change of a turn makes one report, which sees where they left the caret.
+    void RequestStateReport();
     void TextChanged();
     void StyleShownLines();
     void EmitState(TMemoStates states);
@@ -248,6 +251,7 @@ private:
     TPoint FLastCaret{-1, -1};
     bool FLastSelection = false, FLastUndo = false, FLastRedo = false, FLastModified = false, FLastReadOnly = false,
          FLastEmpty = false;
+    bool FStateReportPending = false;
     std::vector<QAction*> FCommands;  // by TMemoCommand, children of the view
     std::function<void(TDCMemo* sender, int32_t line)> FOnGutterClick;
     double FPressHeight = 0;  // of the last mouse press in the editor, from its top

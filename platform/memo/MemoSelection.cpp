@@ -134,15 +134,17 @@ void TMemoSource::Select(TSelectionPosition anchor, TSelectionPosition caret, bo
         Send(Sci::SCI_SETRECTANGULARSELECTIONCARET, long(caret.Position));
         Send(Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caret.VirtualSpace);
         Send(Sci::SCI_SETSELECTIONSTART, Send(Sci::SCI_GETSELECTIONNANCHOR, Send(Sci::SCI_GETMAINSELECTION)));
-        return;
+    } else {
+        Send(Sci::SCI_SETEMPTYSELECTION, long(anchor.Position));
+        if (caret.Position != anchor.Position)
+            Send(Sci::SCI_SETCURRENTPOS, long(caret.Position));
+        if (anchor.VirtualSpace > 0)
+            Send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.VirtualSpace);
+        if (caret.VirtualSpace > 0)
+            Send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.VirtualSpace);
     }
-    Send(Sci::SCI_SETEMPTYSELECTION, long(anchor.Position));
-    if (caret.Position != anchor.Position)
-        Send(Sci::SCI_SETCURRENTPOS, long(caret.Position));
-    if (anchor.VirtualSpace > 0)
-        Send(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.VirtualSpace);
-    if (caret.VirtualSpace > 0)
-        Send(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.VirtualSpace);
+    // Scintilla tells of a moved caret only when it paints, and a view not shown never does.
+    TellViews([](TMemoSourceListener& view) { view.SourceStateChanged(); });
 }
 
 void TMemoSource::SetSelection(TPoint anchor, TPoint caret, bool column)

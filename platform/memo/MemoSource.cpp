@@ -85,7 +85,7 @@ void TMemoSource::Loaded(int64_t oldLength)
     ++FEdits;
     FStyling.Loaded();
     TellViews([](TMemoSourceListener& view) { view.SourceLinesChanged(); });
-    TellTextChange({0, oldLength, FDocument.Length()});
+    TellTextChange({0, oldLength, FDocument.Length(), nullptr, true});
 }
 
 // Called once the change told before is done (the document tells it before the next one).
@@ -100,12 +100,16 @@ void TMemoSource::TellTextChange(TTextChange change)
 {
     change.Removed = FRemovedText ? &*FRemovedText : nullptr;
     TellViews([&change](TMemoSourceListener& view) { view.SourceTextChanged(change); });
+    if (FWatcher)
+        FWatcher->TextChanged(change);
     FRemovedText.reset();
 }
 
 void TMemoSource::SavePointChanged()
 {
     TellViews([](TMemoSourceListener& view) { view.SourceStateChanged(); });
+    if (FWatcher)
+        FWatcher->ModifiedChanged();
 }
 
 // ---- text -----------------------------------------------------------------------------
@@ -194,6 +198,8 @@ void TMemoSource::SetModified(bool modified)
     if (!modified)
         FTypingRun = {};  // a run does not merge across the saved state
     TellViews([](TMemoSourceListener& view) { view.SourceStateChanged(); });
+    if (FWatcher)
+        FWatcher->ModifiedChanged();
 }
 
 bool TMemoSource::ReadOnly() const { return FDocument.ReadOnly(); }

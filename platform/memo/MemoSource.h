@@ -244,6 +244,12 @@ public:
     // DetachView; it is told about changes through its listener.
     void AttachView(TDCMemo* view, TMemoSourceListener* listener);
     void DetachView(TMemoSourceListener* listener);
+    // The watcher of the text's edits; null for none.
+    void SetTextWatcher(TMemoTextWatcher* watcher) { FWatcher = watcher; }
+    // The bytes from start to end, without a copy, valid until the next change.
+    std::string_view Range(int64_t start, int64_t end) const { return FDocument.Range(start, end); }
+    // Replaces the bytes from start to end with the text, as one edit that can be undone.
+    void ReplaceBytes(int64_t start, int64_t end, std::string_view text) { ReplaceRange(start, end, text); }
     // Ends a selection of a kind the block option forbids (as a mouse selection may be).
     void DropDisallowedSelection();
 
@@ -334,6 +340,7 @@ private:
     TTabStops FTabStops;
     TMemoStyling FStyling;
     std::vector<TAttachedView> FViews;  // every view showing the text
+    TMemoTextWatcher* FWatcher = nullptr;
     int32_t FUndoLimit = 1000;
     TStringsOptions FStringsOptions = soAutoIndent | soGroupUndo | soOverwriteBlocks | soBackUnindents;
     int32_t FSpacesInTab = 4;

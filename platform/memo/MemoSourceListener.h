@@ -22,6 +22,18 @@ struct TTextChange {
     int64_t RemovedLength = 0;
     int64_t InsertedLength = 0;
     const std::string* Removed = nullptr;
+    bool Load = false;
+};
+
+// What a text tells its one watcher of edits (a recovery journal): every change once it is
+// made, the inserted bytes then readable in the text, and each change of the modified flag.
+class TMemoTextWatcher {
+public:
+    virtual void TextChanged(const TTextChange& change) = 0;
+    virtual void ModifiedChanged() = 0;
+
+protected:
+    ~TMemoTextWatcher() = default;
 };
 
 class TMemoSourceListener {

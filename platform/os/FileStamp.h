@@ -21,4 +21,8 @@ struct TFileStamp {
 // None when the file does not exist.
 std::optional<TFileStamp> FileStampOf(const std::string& path);
 
+// Whether the process, as the user it runs as now, may write the existing file: false
+// for a file that its permissions or a read-only file system keep from that user.
+bool MayWrite(const std::string& path);
+
 } // namespace os

@@ -13,9 +13,10 @@
 namespace os {
 namespace {
 
-using text::IsLineWhiteSpace;
+// The blanks cut around names and values: those of a line and Ctrl+Z, an old end-of-file mark.
+bool IsBlank(char c) { return text::IsLineWhiteSpace(c) || c == '\x1A'; }
 
-std::string_view Trim(std::string_view text) { return text::Trim(text, IsLineWhiteSpace); }
+std::string_view Trim(std::string_view text) { return text::Trim(text, IsBlank); }
 
 bool SameName(std::string_view a, std::string_view b) { return text::SameIgnoringAsciiCase(a, b); }
 
@@ -54,7 +55,7 @@ TPrivateProfile::TLine TPrivateProfile::ParseLine(std::string text)
 {
     TLine line;
     line.Text = std::move(text);
-    const std::string_view content = Trim(line.Text);
+    const std::string_view content = Trim(std::string_view(line.Text).substr(0, line.Text.find('\0')));
     if (content.empty() || content.front() == ';')
         return line;
     if (content.front() == '[') {
@@ -62,8 +63,8 @@ TPrivateProfile::TLine TPrivateProfile::ParseLine(std::string text)
         if (close != std::string_view::npos) {
             line.Kind = TLineKind::Section;
             line.Name = Trim(content.substr(1, close - 1));
-            return line;
         }
+        return line;
     }
     // Any other line is a key: with "=" the key before it and the value after it, without
     // it a bare key that holds no value.
@@ -179,9 +180,7 @@ std::optional<std::string> TPrivateProfile::Value(std::string_view section,
     const std::size_t line = FindKey(header, key);
     if (line == std::string::npos || FLines[line].Kind == TLineKind::BareKey)
         return std::nullopt;
-    // The value is a zero-terminated text for the Windows functions.
-    const std::string_view value = Unquoted(FLines[line].RawValue);
-    return std::string(value.substr(0, value.find('\0')));
+    return std::string(Unquoted(FLines[line].RawValue));
 }
 
 std::vector<std::string> TPrivateProfile::Keys(std::string_view section) const
@@ -192,7 +191,7 @@ std::vector<std::string> TPrivateProfile::Keys(std::string_view section) const
         return keys;
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (!IsKey(FLines[i]))
+        if (FLines[i].Kind != TLineKind::Key)
             continue;
         const std::string& key = FLines[i].Name;
         if (std::none_of(keys.begin(), keys.end(),
@@ -219,7 +218,7 @@ bool TPrivateProfile::SetValue(std::string_view section, std::string_view key,
     }
 
     const bool needsQuotes = !value.empty()
-        && (IsLineWhiteSpace(value.front()) || IsLineWhiteSpace(value.back()) || IsQuoted(value));
+        && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
     const std::string stored = needsQuotes ? '"' + std::string(value) + '"' : std::string(value);
 
     std::size_t header = FindSection(section);
@@ -285,7 +284,7 @@ std::string TPrivateProfile::String(std::string_view section, std::string_view k
         return {};
     std::optional<std::string> value = Value(section, key);
     if (!value) {
-        while (!defaultValue.empty() && IsLineWhiteSpace(defaultValue.back()))
+        while (!defaultValue.empty() && text::IsLineWhiteSpace(defaultValue.back()))
             defaultValue.remove_suffix(1);
         value = std::string(defaultValue);
     }

@@ -13,15 +13,16 @@
 // Windows private-profile functions, read and written with their rules:
 //
 // - Section names and keys are found without regard to ASCII letter case, with blanks
-//   (spaces and tabs) around them ignored; the first section and the first key of a name
-//   count, later repeats are kept in the file but never read. The lines before the first
-//   header belong to the section with the empty name.
-// - A line "[name]" is a header; any other line holding "=" with a key before it is a key
-//   line ("[k=1" is the key "[k"), and any other line that is not blank is a bare key: a
-//   key without a value, which reads as missing and hides later lines of its key. A write
-//   of its key goes onto it.
+//   (spaces, tabs and the Ctrl+Z byte) around them ignored; the first section and the first
+//   key of a name count, later repeats are kept in the file but never read. The lines
+//   before the first header belong to the section with the empty name.
+// - A line's text ends at its first zero byte. A line "[name]" is a header, and a line
+//   starting with "[" without a "]" is skipped; any other line holding "=" with a key
+//   before it is a key line, and any other line that is not blank is a bare key: a key
+//   without a value, which reads as missing, hides later lines of its key and is not
+//   listed among the section's keys. A write of its key goes onto it.
 // - A value is the text after the first "=" with blanks around it cut; reading removes one
-//   pair of matching quotes (" or ') around it and ends at a zero byte.
+//   pair of matching quotes (" or ') around it.
 // - A file may start with a byte-order mark: UTF-8, kept as it is, or UTF-16 (either byte
 //   order), read as 8-bit text and written back in UTF-16 with its mark.
 // - Lines end with CR LF, LF or CR when read and with CR LF when written.
@@ -54,7 +55,7 @@ public:
     // The value as GetPrivateProfileString answers it from this content.
     std::string String(std::string_view section, std::string_view key,
                        std::string_view defaultValue, std::size_t bufferSize) const;
-    // The section's keys in file order, bare keys included, each once, as first spelled.
+    // The section's keys in file order, each once, as first spelled; bare keys are not keys.
     std::vector<std::string> Keys(std::string_view section) const;
 
     // Sets the key's value, adding the section (at the end of the file) and the key (after

@@ -81,19 +81,27 @@ void TTeThemeEngine::Bind(QWidget* widget)
     }
 }
 
+// A widget holds its engine as a QObject*: a variant of the engine's own pointer type would
+// register that type with Qt, which keeps the registration when the module is unloaded and
+// reads it, in the unmapped library, when the module is loaded again.
 TTeThemeEngine* ThemeEngineOf(const QObject* object)
 {
-    return qvariant_cast<TTeThemeEngine*>(object->property(ThemeEngineProperty));
+    if (const auto* form = qobject_cast<const TTeThemeForm*>(object))
+        return form->ThemeEngine();
+    return qobject_cast<TTeThemeEngine*>(object->property(ThemeEngineProperty).value<QObject*>());
 }
 
 bool SetThemeEngineProperty(QObject* object, TTeThemeEngine* engine)
 {
+    if (auto* form = qobject_cast<TTeThemeForm*>(object)) {
+        form->SetThemeEngine(engine);
+        return true;
+    }
     auto* widget = qobject_cast<QWidget*>(object);
-    const bool declared = object->metaObject()->indexOfProperty(ThemeEngineProperty) >= 0;
-    if (!declared && !widget)
+    if (!widget)
         return false;
-    object->setProperty(ThemeEngineProperty, QVariant::fromValue(engine));
-    if (widget && engine)
+    widget->setProperty(ThemeEngineProperty, QVariant::fromValue<QObject*>(engine));
+    if (engine)
         engine->Bind(widget);
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include "host/core/DocumentPage.h"
 #include "host_runtime/RT_ClientServerInterface.h"
+#include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -256,6 +258,33 @@ TEST(NorvikModule, LoadsThroughItsFactoryAndBindsToTheHost)
     const os::TDynamicLibrary& library = host.Modules()[0]->Library;
     EXPECT_EQ(module->GetInstanceHandle(), os::LibraryBaseOf(library.Symbol("ServerFactory")));
     EXPECT_EQ(library.Symbol("StartUpHostClient"), nullptr) << "only the factory is exported";
+}
+
+// Qt keeps the types registered with it after the module is unloaded: the module loaded
+// again still shows its themed dialogs.
+TEST(NorvikModule, LoadedAgainAfterItsLastUnloadItStillShowsItsDialogs)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("a.c").toStdString();
+    std::ofstream(path) << "int a;\n";
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        TRecordingWindow window;
+        host::THost host;
+        host.SetWindow(&window);
+        ASSERT_TRUE(host.LoadModule(NORVIK_MODULE));
+        const TRef<IServerDocument> document = host.OpenDocument("Text", path);
+        ASSERT_TRUE(document);
+        bool shown = false;
+        WhenModal([&](QWidget* dialog) {
+            shown = dialog != nullptr;
+            if (auto* form = qobject_cast<QDialog*>(dialog))
+                form->reject();
+        });
+        QueryRef<ITextEditorCommands>(document)->EditPreferences(nullptr, 0);
+        EXPECT_TRUE(shown);
+        host.CloseDocument(document.get());
+    }
 }
 
 } // namespace

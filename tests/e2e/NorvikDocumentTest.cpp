@@ -26,20 +26,20 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
 
-// The per-user folder of every test of this program: a temporary one, so that the module's
-// settings and recent expressions never touch the account's own.
-class TTemporaryConfigHome : public ::testing::Environment {
-public:
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path())); }
+// The per-user folder of each test of this program: a temporary one of its own, so that the
+// module's settings and recent expressions touch neither the account's own nor another test's.
+class TConfigHomePerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { FHome.emplace(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { FHome.reset(); }
 
-private:
-    QTemporaryDir FFolder;
+    std::optional<TConfigHome> FHome;
 };
-const auto* const ConfigHome = ::testing::AddGlobalTestEnvironment(new TTemporaryConfigHome);
+const bool ConfigHomePerTest = (::testing::UnitTest::GetInstance()->listeners().Append(new TConfigHomePerTest), true);
 
 std::string ReadBytes(const std::string& Path)
 {
@@ -103,7 +103,6 @@ protected:
         return line + ":" + column;
     }
 
-    TConfigHome Config;  // the settings a test writes stay its own
     QTemporaryDir Folder;
     TRecordingWindow Window;
     host::THost Host;

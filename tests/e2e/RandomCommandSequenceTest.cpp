@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -252,6 +253,7 @@ private:
     std::string FExpected;           // the text after a step whose result is known (FHasExpected)
     bool FHasExpected = false;
     bool FMayMarkUnmodified = false;  // a request may clear the modified flag
+    bool FChangedOnDisk = false;      // the file was written by another since the last load or save
     std::string FFailure, FLog;
 };
 
@@ -478,7 +480,21 @@ void TSequence::SaveOrReload()
     switch (Pick(4)) {
     case 0:
         Note("SaveDocument");
-        FDocument->SaveDocument("");
+        {
+            // Over a file that another program wrote since, the save asks first: Yes.
+            bool asked = false;
+            WhenModal([&asked](QWidget* box) {
+                if (!box)
+                    return;
+                asked = true;
+                box->findChild<QAbstractButton*>("Yes")->click();
+            });
+            FDocument->SaveDocument("");
+            QCoreApplication::processEvents();
+            if (asked != FChangedOnDisk)
+                Fail(asked ? "a save asked with the file as the document left it" : "a save over another program's file did not ask");
+            FChangedOnDisk = false;
+        }
         if (ReadFile(FPath) != before)
             Fail("the saved file does not hold the text");
         if (FDocument->GetModified() != 0)
@@ -498,6 +514,7 @@ void TSequence::SaveOrReload()
         if (Chance(50)) {
             std::ofstream(FPath, std::ios::binary | std::ios::trunc) << RandomText();
             Note("file changed on disk");
+            FChangedOnDisk = true;
         }
         const bool yes = Chance(80);
         Note(yes ? "Reload, Yes" : "Reload, No");
@@ -505,6 +522,7 @@ void TSequence::SaveOrReload()
         FCommands->Reload(nullptr, 0);
         const std::string file = ReadFile(FPath);
         if (yes) {
+            FChangedOnDisk = false;
             Known(file);
             if (Text() != file)
                 Fail("a reload does not show the file");

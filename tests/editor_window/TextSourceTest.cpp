@@ -93,31 +93,36 @@ namespace {
 
 // Types the number into the open go-to-line dialog and presses the button; records the
 // number the box showed when it opened.
-void AnswerGoTo(const QString& typed, const char* button, QStringList& shown, std::function<void()> then = {})
+void AnswerGoTo(const QString& typed, const char* button, QStringList& shown)
 {
     WhenModal([=, &shown](QWidget* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>("LineNumberEdit");
         shown << edit->text();
         edit->setText(typed);
-        if (then)
-            then();
         dialog->findChild<QPushButton*>(button)->click();
     });
 }
 
 } // namespace
 
-TEST_F(TextSourceLines, TheGoToLineDialogAsksAgainForALineBeyondTheEnd)
+TEST_F(TextSourceLines, TheGoToLineDialogGoesToTheLastLineForALineBeyondTheEnd)
 {
     SetText("1\n2\n3\n4\n");
-    Source().SetCaretPos({0, 1});
-    QStringList shown;
-    AnswerGoTo("99", "OK", shown, [&] { AnswerGoTo("3", "OK", shown); });
-    Source().GoToLineDialog();
-    EXPECT_EQ(shown, (QStringList{"2", "99"})) << "the dialog shows again with the number typed";
-    EXPECT_EQ(Source().CaretPos().Y, 2);
+    const struct {
+        const char* Typed;
+        int32_t Line;
+    } rows[] = {{"99", 4}, {"6", 4}, {"5", 4}, {"3", 2}, {"0", 0}};
+    for (const auto& row : rows) {
+        Source().SetCaretPos({0, 1});
+        QStringList shown;
+        AnswerGoTo(row.Typed, "OK", shown);
+        Source().GoToLineDialog();
+        EXPECT_EQ(shown, QStringList{"2"}) << row.Typed << ": asked once";
+        EXPECT_EQ(Source().CaretPos().Y, row.Line) << row.Typed;
+    }
 
-    shown.clear();
+    Source().SetCaretPos({0, 2});
+    QStringList shown;
     AnswerGoTo("1", "Cancel", shown);
     Source().GoToLineDialog();
     EXPECT_EQ(shown, QStringList{"3"});

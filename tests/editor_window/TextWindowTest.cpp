@@ -220,6 +220,7 @@ TEST_F(TextWindowStatus, TheCommandsBitRefreshesTheViewsOwnCommands)
     EXPECT_TRUE(copy->isEnabled());
     EXPECT_TRUE(cut->isEnabled());
     Source().SetReadOnly(true);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(copy->isEnabled());
     EXPECT_FALSE(cut->isEnabled());
 }

@@ -495,8 +495,16 @@ TEST(ViewForm, EveryKeyGoesToTheHostsShortcuts)
     EXPECT_EQ(services.KeyStrokes[0].Alt, 0);
     EXPECT_EQ(services.Launched, 0);
 
+    // the states the key was pressed with
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&form, &held);
+    ASSERT_EQ(services.KeyStrokes.size(), 5u);
+    EXPECT_EQ(services.KeyStrokes[4].Ctrl, -1);
+    EXPECT_EQ(services.KeyStrokes[4].Shift, -1);
+    EXPECT_EQ(services.KeyStrokes[4].Alt, 0);
+
     services.CompletesShortcut = true;
-    SendKeyToHost(Qt::Key_F5);
+    SendKeyToHost(QKeyEvent(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier));
     EXPECT_EQ(services.Launched, 1);
 
     SetHostStatusText(2, "Insert");

@@ -15,9 +15,14 @@
 #include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace languages;
 using namespace dialogfixtures;
@@ -368,6 +373,50 @@ TEST_F(LanguageSetup, AssociationsEditedInTheirDialogReplaceTheLanguages)
     EXPECT_EQ(FManager.LanguageOfExtension(".inc"), "C");
     EXPECT_EQ(FManager.LanguageOfExtension("h"), "");
     EXPECT_EQ(FManager.LanguageOfExtension("htm"), "HTML");
+}
+
+// Extensions and file names typed into the field, without its "..." button, are the
+// language's associations once the field is left: for another language, Enter, an action of
+// the menu, or the end of the dialog.
+TEST_F(LanguageSetup, AssociationsTypedIntoTheFieldAreKept)
+{
+    const struct {
+        const char* Pins;
+        std::function<void(TLanguageForm&, QLineEdit*)> Leave;
+    } rows[] = {
+        {"another language selected", [](TLanguageForm& form, QLineEdit*) { List(&form)->setCurrentRow(1); }},
+        {"Enter", [](TLanguageForm&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }},
+        {"Exit", [](TLanguageForm& form, QLineEdit*) { Control<QPushButton>(&form, "OKButton")->click(); }},
+        {"the window closed", [](TLanguageForm& form, QLineEdit*) { form.reject(); }},
+    };
+    PutUsual();
+    for (const auto& row : rows) {
+        FManager.RemoveAssociations("C");
+        FManager.SetAssociation("c", "C");
+        FManager.SetAssociation("h", "C");
+        auto form = Open("c");
+        QLineEdit* field = Control<QLineEdit>(form.get(), "AssociationsEdit");
+        field->selectAll();
+        QTest::keyClicks(field, "c, Jenkinsfile,CMakeLists.txt ");
+        row.Leave(*form, field);
+        EXPECT_EQ(FManager.LanguageOfExtension("Jenkinsfile"), "C") << row.Pins;
+        EXPECT_EQ(FManager.LanguageOfExtension("CMakeLists.txt"), "C") << row.Pins;
+        EXPECT_EQ(FManager.LanguageOfExtension("c"), "C") << row.Pins;
+        EXPECT_EQ(FManager.LanguageOfExtension("h"), "") << row.Pins << ": no longer typed";
+        EXPECT_EQ(FManager.LanguageOfExtension("htm"), "HTML") << row.Pins;
+    }
+}
+
+TEST_F(LanguageSetup, AssociationsShownButNotTypedAreLeftAsTheyAre)
+{
+    PutUsual();
+    FManager.SetAssociation("H", "HTML");  // another language's now, as the field shows them
+    auto form = Open("c");
+    EXPECT_EQ(Associations(form.get()), "c");
+    List(form.get())->setCurrentRow(1);
+    Control<QPushButton>(form.get(), "OKButton")->click();
+    EXPECT_EQ(FManager.LanguageOfExtension("c"), "C");
+    EXPECT_EQ(FManager.LanguageOfExtension("h"), "HTML");
 }
 
 TEST_F(LanguageSetup, AssociationsDialogOnAnEmptyListAndCancel)

@@ -11,7 +11,9 @@
 #include "languages/SyntaxStyleDialog.h"
 #include "languages/dcSyntaxFile.h"
 
+#include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -72,6 +74,31 @@ TEST_F(LanguageScreenshots, LanguageSetupWithHtmlSelected)
     Grab(form, "LanguageSetup");
     TAssociationsForm associations(nullptr, {"htm", "html", "shtml"});
     Grab(associations, "EditAssociations");
+}
+
+// With every shipped language, the list scrolled to its end shows its last row whole, above
+// the associations.
+TEST_F(LanguageScreenshots, LanguageSetupShowsTheLastRowsOfAllShippedLanguages)
+{
+    const QStringList shipped = QDir(QCoreApplication::applicationDirPath() + "/System/Languages")
+                                    .entryList({"*.syn"}, QDir::Files, QDir::Name);
+    for (const QString& file : shipped)
+        PutShipped(file.chopped(4));
+    Put("Languages.ini", "[FileAssociations]\r\nxml=XML\r\n");
+    FManager.RefreshLanguages();
+    TLanguageForm form(nullptr, graphics::clBlack, graphics::clWhite, FManager, "xml");
+    auto* list = Control<QListWidget>(&form, "LanguagesListBox");
+    ASSERT_EQ(list->count(), shipped.size());
+    Grab(form, "LanguageSetupAtItsEnd");
+    const QRect viewport = list->viewport()->rect();
+    for (const char* name : {"VHDL", "XML"}) {
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        list->scrollToItem(items.first());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(viewport.contains(list->visualItemRect(items.first()))) << name << " is shown whole";
+    }
+    EXPECT_GE(list->height(), 8 * list->sizeHintForRow(0)) << "the list shows a good part of the languages";
 }
 
 TEST_F(LanguageScreenshots, SchemeEditorOnCppWithItsGridsAndKeywordsInTheirStyles)

@@ -189,6 +189,24 @@ TEST(SyntaxParser, DirectivesAndFullLineComments)
     });
 }
 
+TEST(SyntaxParser, BlanksInsideACommentOpenerMatchAnyRunOfBlanks)
+{
+    // As a command language writes a comment after a command or an opening brace.
+    TSyntaxBlock b = CLike();
+    b.SingleLineCommentDelimiters = {Line(";#"), Line("; #"), Line("{ \t #"), Line("REM ")};
+    b.MultiLineCommentDelimiters = {Pair("( *", "*)")};
+    ExpectKinds({b}, {
+        {{"variable TZData;\t\t\t# Array whose keys"}, {"aaaaaaaa0aaaaaa1111111111111111111111"}},
+        {{"percent {\t\t\t# Character following"}, {"aaaaaaa01111111111111111111111111"}},
+        {{"x; #y", "x;#y", "x;  \t #y"}, {"a1111", "a111", "a1111111"}},
+        {{"{ #y", "{#y"}, {"1111", "cca"}},
+        // A blank is needed where the opener has one, and only inside it is it a run.
+        {{"x;y #z"}, {"aca0ca"}},
+        {{"REM  x", "REMx"}, {"111111", "aaaa"}},
+        {{"(   * a *) x"}, {"22222222220a"}},
+    });
+}
+
 TEST(SyntaxParser, NumbersWithPrefixesAndSuffixes)
 {
     ExpectKinds({CLike()}, {
@@ -239,6 +257,27 @@ TEST(SyntaxParser, IdentifiersAndKeywords)
         {{"$a @b $@c $ ["}, {"aa0aa0aaa0c0c"}},
         {{"$if [x] [z] y? y"}, {"bbb0bbb0aaa0bb0a"}},
     });
+}
+
+TEST(SyntaxParser, KeywordsAreFoundWhateverTheirLengthAndPlace)
+{
+    // Words of up to eight bytes and longer, near the end of a line (fewer than eight bytes
+    // left) and in a case-blind block, where only A-Z fold.
+    TSyntaxBlock blind = CLike();
+    blind.CaseSensitive = false;
+    blind.FirstIdentChars.set(0xC1).set(0xE1);
+    blind.OtherIdentChars.set(0xC1).set(0xE1);
+    blind.KeywordSets = {Keywords("implementation,abcdefgh,abcdefghi,end,\xE1" "b")};
+    ExpectKinds({blind}, {
+        {{"IMPLEMENTATION implementatioN implementations"},
+         {"bbbbbbbbbbbbbb0bbbbbbbbbbbbbb0aaaaaaaaaaaaaaa"}},
+        {{"abcdefgh abcdefghi abcdefg abcdefghij"}, {"bbbbbbbb0bbbbbbbbb0aaaaaaa0aaaaaaaaaa"}},
+        {{"x END", "eNd"}, {"a0bbb", "bbb"}},
+        {{"\xE1" "b \xC1" "b \xE1" "B"}, {"bb0aa0bb"}},
+    });
+    TSyntaxBlock exact = CLike();
+    exact.KeywordSets = {Keywords("implementation,end")};
+    ExpectKinds({exact}, {{{"implementation Implementation end End"}, {"bbbbbbbbbbbbbb0aaaaaaaaaaaaaa0bbb0aaa"}}});
 }
 
 TEST(SyntaxParser, KeywordsTakeTheStyleOfTheirFirstSet)
@@ -303,6 +342,26 @@ TEST(SyntaxParser, ChildBlocksAreEnteredAndLeft)
         {{"x<<select", "select>>y", "select"}, {"accbbbbbb", "bbbbbbcca", "aaaaaa"}},
         {{"x<?select?>select"}, {"accbbbbbbccaaaaaa"}},
         {{"<<>>select"}, {"ccccaaaaaa"}},
+    });
+}
+
+TEST(SyntaxParser, ChildDelimitersCompareAsTheirBlockDoes)
+{
+    // Delimiters that begin or end with a letter, in a case-blind root and in an exact one.
+    std::vector<TSyntaxBlock> blocks = Nested();
+    blocks[1].BlockDelimiters[0].LeftDelimiter = "<a";
+    blocks[1].BlockDelimiters[0].RightDelimiter = "a>";
+    blocks[2].BlockDelimiters[0].LeftDelimiter = "b?";
+    blocks[2].BlockDelimiters[0].RightDelimiter = "?b";
+    std::vector<TSyntaxBlock> blind = blocks;
+    blind[0].CaseSensitive = false;
+    ExpectKinds(blind, {
+        {{"<A select A> select"}, {"ca0bbbbbb0ac0aaaaaa"}},
+        {{"B? select ?B select"}, {"ac0bbbbbb0ca0aaaaaa"}},
+    });
+    ExpectKinds(blocks, {
+        {{"<A select A> select"}, {"ca0aaaaaa0ac0aaaaaa"}},
+        {{"B? select ?B select"}, {"ac0aaaaaa0ca0aaaaaa"}},
     });
 }
 

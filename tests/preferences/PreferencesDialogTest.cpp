@@ -3,6 +3,7 @@
 #include "PreferencesFixtures.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
+#include "platform/os/HelpViewer.h"
 #include "preferences/EditorPreferencesDialog.h"
 #include "tests/support/DialogDriving.h"
 
@@ -257,6 +258,49 @@ TEST(PreferencesDialog, FontChooserOpensOnTheDrawnFamilyAndKeepsItForANewSize)
         EXPECT_EQ(dialog.WorkingFont().Size(), 12);
         EXPECT_TRUE(dialog.WorkingFont().Style & graphics::fsBold);
     }
+}
+
+// The chooser opens on the face of the font's own weight and slant, so that confirming it
+// as it opens keeps the font as it was: no italic that was not chosen.
+TEST(PreferencesDialog, FontChooserOpensOnTheFontsOwnFace)
+{
+    const struct {
+        graphics::TFontStyles Style;
+        bool Italic, Bold;
+    } rows[] = {
+        {0, false, false},
+        {graphics::fsItalic, true, false},
+        {graphics::fsBold, false, true},
+        {graphics::fsBold | graphics::fsItalic, true, true},
+    };
+    for (const auto& row : rows) {
+        TTextEditorPreferences edited;  // the shipped face, drawn in the machine's monospace family
+        edited.Font.Style = row.Style;
+        TPreferencesDialog dialog(nullptr, edited);
+        dialog.LoadControls();
+        QFont opened;
+        WhenModal([&](QWidget* fontDialog) {
+            auto* chooser = qobject_cast<QFontDialog*>(fontDialog);
+            ASSERT_NE(chooser, nullptr);
+            opened = chooser->currentFont();
+            chooser->accept();
+        });
+        Control<QPushButton>(&dialog, "ChangeFont")->click();
+        EXPECT_EQ(opened.italic(), row.Italic) << int(row.Style) << " " << opened.styleName().toStdString();
+        EXPECT_EQ(opened.bold(), row.Bold) << int(row.Style) << " " << opened.styleName().toStdString();
+        EXPECT_EQ(dialog.WorkingFont().Style & (graphics::fsBold | graphics::fsItalic), row.Style) << int(row.Style);
+    }
+}
+
+// The help on the tab stop box gives the shipped setting as its example, with the stops
+// that the editor makes of it.
+TEST(PreferencesHelp, TheTabStopExampleIsTheShippedSetting)
+{
+    const TTextEditorPreferences shipped;
+    const QString topic = os::THelpViewer::TopicText(QCoreApplication::applicationDirPath() + "/Help/Norvikwth.hlp", 223);
+    EXPECT_TRUE(topic.contains("setting " + QString::fromStdString(shipped.TabStops) + " ")) << topic.toStdString();
+    EXPECT_TRUE(topic.contains("4, 7, 10, 13")) << topic.toStdString();
+    EXPECT_EQ(shipped.TabStops, "4,7") << "the example names these stops";
 }
 
 TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)

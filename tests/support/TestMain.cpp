@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <optional>
 
@@ -20,7 +23,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 // What a test may change of the process and the next one must not find changed: the
-// clipboard, the current folder and the settings folder. Each test ends with them as it
+// clipboard, the current folder, the settings and data folders. Each test ends with them as it
 // found them, so that an executable passes whole and in any order.
 class TProcessStateKept : public ::testing::EmptyTestEventListener {
     using TClipboard = std::map<QString, QByteArray>;  // each format's bytes
@@ -33,18 +36,22 @@ class TProcessStateKept : public ::testing::EmptyTestEventListener {
                 contents[format] = data->data(format);
         return contents;
     }
-    static std::optional<QByteArray> ConfigHome()
+    static constexpr const char* Homes[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    using THomes = std::array<std::optional<QByteArray>, std::size(Homes)>;
+    static THomes FolderHomes()
     {
-        if (!qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-            return std::nullopt;
-        return qgetenv("XDG_CONFIG_HOME");
+        THomes homes;
+        for (size_t i = 0; i < homes.size(); ++i)
+            if (qEnvironmentVariableIsSet(Homes[i]))
+                homes[i] = qgetenv(Homes[i]);
+        return homes;
     }
 
     void OnTestStart(const ::testing::TestInfo&) override
     {
         FClipboard = Clipboard();
         FFolder = QDir::currentPath();
-        FConfigHome = ConfigHome();
+        FHomes = FolderHomes();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -60,27 +67,32 @@ class TProcessStateKept : public ::testing::EmptyTestEventListener {
         }
         if (QDir::currentPath() != FFolder)
             QDir::setCurrent(FFolder);
-        if (ConfigHome() != FConfigHome) {
-            if (FConfigHome)
-                qputenv("XDG_CONFIG_HOME", *FConfigHome);
+        for (size_t i = 0; i < FHomes.size(); ++i) {
+            if (FolderHomes()[i] == FHomes[i])
+                continue;
+            if (FHomes[i])
+                qputenv(Homes[i], *FHomes[i]);
             else
-                qunsetenv("XDG_CONFIG_HOME");
+                qunsetenv(Homes[i]);
         }
     }
 
     TClipboard FClipboard;
     QString FFolder;
-    std::optional<QByteArray> FConfigHome;
+    THomes FHomes;
 };
 
 } // namespace
 
 // Every test executable runs inside one application object on the offscreen platform,
-// as the module runs inside the host's.
+// as the module runs inside the host's, with a data folder of its own (recovery journals
+// never reach the account's).
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TProcessStateKept);

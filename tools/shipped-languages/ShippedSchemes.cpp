@@ -490,8 +490,9 @@ std::unique_ptr<TSyntaxScheme> Tcl()
     spec.CaseSensitive = true;
     spec.MetaSymbol = '\\';
     spec.FullLineComments = {"#"};
-    // A comment stands where a command may: also after the ";" that ends one.
-    spec.LineComments = {";#", "; #", ";  #", ";\t#"};
+    // A comment stands where a command may: also after the ";" that ends one and after the
+    // "{" that opens a body, with blanks between ("; #" matches any run of them).
+    spec.LineComments = {";#", "; #", "{ #"};
     spec.Strings = {{"\"", "\""}};
     spec.NumPrefixes = {"0x", "0X"};
     spec.Keywords = {

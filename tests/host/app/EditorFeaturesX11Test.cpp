@@ -1,24 +1,38 @@
 // The host with the real module on a real X display, for what users of other editors expect:
 // the search panel's found list over every open document, with Goto bringing the named
-// document to the front at its line, and files highlighted in the language their name or
-// first line gives. With NORVIK_SCREENSHOTS set to a folder, the cases save their pictures.
+// document to the front at its line; files highlighted in the language their name or first
+// line gives; Ctrl+/; the language setup's list; the close question's keys; F1 and the Help
+// menu; the session reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
+#include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
+#include "host/app/Session.h"
+#include "host/app/UnsavedChangesDialog.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -207,6 +221,195 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::ControlModifier);
     QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
     EXPECT_STREQ(line.data(), "all: x");
+}
+
+// The language setup opened from the host's menu, over the window, with every shipped
+// language: its list scrolled to VHDL and to XML shows each whole.
+TEST_F(EditorFeaturesOnX, LanguageSetupFromTheMenuShowsTheListsLastRows)
+{
+    Window.OpenPath(Write("notes.txt", "text\n"));
+    Show();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* list = dialog->findChild<QListWidget*>("LanguagesListBox");
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(dialog->rect().contains(QRect(list->mapTo(dialog, QPoint(0, 0)), list->size())));
+        // Scrolled to its end as a person scrolls it, with the scroll bar.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        for (const char* name : {"VHDL", "XML"}) {
+            const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << name;
+            const QRect row = list->visualItemRect(items.first());
+            EXPECT_TRUE(list->viewport()->rect().contains(row))
+                << name << " at " << row.y() << "+" << row.height() << " in " << list->viewport()->height()
+                << ", scroll " << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
+        }
+        const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
+        if (!folder.isEmpty())
+            dialog->screen()->grabWindow(0).save(QDir(folder).filePath("language-setup.png"));
+        seen = true;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Window.findChild<QAction*>("SetupLanguage")->trigger();
+    EXPECT_TRUE(seen);
+}
+
+// Each answer of the close question has its key, pressed through the X server as a person
+// presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
+TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
+{
+    Show();
+    const struct {
+        const char* Keys;
+        std::optional<std::vector<int>> Answer;  // the documents to save; none for Cancel
+    } rows[] = {
+        {"alt+s", std::vector<int>{0}},
+        {"alt+d", std::vector<int>{}},
+        {"Escape", std::nullopt},
+        {"Return", std::vector<int>{0}},
+    };
+    for (const auto& row : rows) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                texts << button->text();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            EXPECT_EQ(QProcess::execute("xdotool", {"key", row.Keys}), 0);
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 3000)) {
+                ADD_FAILURE() << row.Keys << " left the question open";
+                static_cast<QDialog*>(box)->reject();
+            }
+        });
+        EXPECT_EQ(host::TUnsavedChangesDialog::Ask("Close", {"notes.txt"}, &Window), row.Answer) << row.Keys;
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({"&Discard", "&Save", "Cancel"}));
+    }
+}
+
+// The help window shown, titled after its help file; null when none is.
+QTextBrowser* HelpWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Norvik Help")
+            return qobject_cast<QTextBrowser*>(window);
+    return nullptr;
+}
+
+QTextBrowser* ShownHelpWindow()
+{
+    QTest::qWaitFor([] { return HelpWindow() != nullptr; }, 3000);
+    return HelpWindow();
+}
+
+// F1 typed in the text, and Help > Editor Help, show the module's help on its editor.
+TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
+{
+    Window.OpenPath(Write("notes.txt", "text\n"));
+    Show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    QMenu* help = Window.findChild<QMenu*>("HelpMenu");
+    ASSERT_NE(help, nullptr);
+    QStringList items;
+    for (QAction* action : help->actions())
+        items << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(items, QStringList({"&Editor Help", "-", "&About Orvanta Host"}));
+
+    Host.ShowDocument(CurrentDocument());  // the text takes the focus
+    QApplication::processEvents();
+    EXPECT_EQ(QProcess::execute("xdotool", {"key", "F1"}), 0);
+    QTextBrowser* shown = ShownHelpWindow();
+    ASSERT_NE(shown, nullptr) << "F1 in the text";
+    EXPECT_TRUE(shown->toPlainText().contains("Text Editor")) << shown->toPlainText().toStdString();
+    shown->close();
+    EXPECT_EQ(HelpWindow(), nullptr);
+
+    Window.findChild<QAction*>("EditorHelpAction")->trigger();
+    shown = ShownHelpWindow();
+    ASSERT_NE(shown, nullptr) << "the menu item";
+    EXPECT_TRUE(shown->toPlainText().contains("Text Editor"));
+    shown->close();
+}
+
+TEST(HostHelp, TheContextOfANameInAHelpIdFile)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Module.id");
+    std::ofstream(QFile::encodeName(file).toStdString()) << "Dlg_Other=7\r\ntextedit_editor=150\r\nBad=x\n";
+    const struct {
+        QString File, Name;
+        int Context;
+    } rows[] = {
+        {file, "TextEdit_Editor", 150}, {file, "Dlg_Other", 7}, {file, "Bad", 0},
+        {file, "Missing", 0},           {folder.filePath("none.id"), "TextEdit_Editor", 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(host::HelpContextOf(row.File, row.Name), row.Context) << row.Name.toStdString();
+}
+
+std::string NumberedLines(int Count)
+{
+    std::string text;
+    for (int i = 1; i <= Count; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// Closed, the window keeps its session; a new window reopens it: the documents at their
+// caret lines, the one in front, the window's size and the panel's width. A file gone since
+// is left out, and with the preference off nothing is kept.
+TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindowAndThePanel)
+{
+    const QString first = Write("first.c", NumberedLines(60)), second = Write("second.txt", NumberedLines(20));
+    const QString gone = Write("gone.txt", "x\n");
+    Window.OpenPath(gone);
+    Window.OpenPath(second, 5);
+    Window.OpenPath(first, 30);
+    Window.resize(900, 600);
+    Show();
+    Window.PageOf(CurrentDocument())->SetPanelWidth(350);
+    QApplication::processEvents();
+    const int panelWidth = Window.PageOf(CurrentDocument())->PanelWidth();
+    EXPECT_NEAR(panelWidth, 350, 10);
+    ASSERT_TRUE(host::ReopensSession()) << "on unless turned off";
+    EXPECT_TRUE(Window.close());
+
+    const host::TSession kept = host::LoadSession();
+    ASSERT_EQ(kept.Documents.size(), 3u);
+    EXPECT_EQ(kept.Documents[1], (host::TSessionDocument{second, 5}));
+    EXPECT_EQ(kept.Documents[2], (host::TSessionDocument{first, 30}));
+    EXPECT_EQ(kept.Current, 2);
+    EXPECT_EQ(kept.PanelWidth, panelWidth);
+
+    QFile::remove(gone);
+    host::TMainWindow reopened{Host};
+    reopened.RestoreSession(kept);
+    reopened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+    QApplication::processEvents();
+    auto* tabs = reopened.findChild<QTabWidget*>("DocumentTabs");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(reopened.size(), QSize(900, 600));
+    IServerDocument* front = reopened.CurrentDocument();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(QString::fromUtf8(front->GetFileName()), first);
+    EXPECT_EQ(CaretLine(front), 29);
+    EXPECT_NEAR(reopened.PageOf(front)->PanelWidth(), panelWidth, 10);
+    for (const TRef<IServerDocument>& document : Host.Documents())
+        if (QString::fromUtf8(document->GetFileName()) == second)
+            EXPECT_EQ(CaretLine(document.get()), 4);
+
+    host::SetReopensSession(false);
+    EXPECT_TRUE(reopened.close());
+    EXPECT_EQ(host::LoadSession(), kept) << "with the preference off the session is not kept";
+    host::SetReopensSession(true);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // cases that show something also save their pictures there.
 #include "host/app/MainWindow.h"
 #include "host/core/DocumentPage.h"
-#include "tests/support/ConfigHome.h"
+#include "tests/host/app/NorvikHost.h"
+#include "tests/host/app/PicturesOnX.h"
 #include "tests/support/DialogDriving.h"
 
 #include <gtest/gtest.h>
@@ -29,64 +30,9 @@
 
 namespace {
 
-void SavePicture(const QImage& Picture, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Picture.save(QDir(folder).filePath(Name));
-}
-
-// The number of distinct colours in a part of a picture: drawn text shows several.
-int ColourCount(const QImage& Picture, const QRect& Part)
-{
-    QSet<QRgb> colours;
-    for (int y = Part.top(); y <= Part.bottom(); y += 2)
-        for (int x = Part.left(); x <= Part.right(); x += 2)
-            colours.insert(Picture.pixel(x, y));
-    return int(colours.size());
-}
-
-// Lets the X server's answers in until the condition holds, or five seconds have passed:
-// waits between rounds, since on a busy machine the answers come later than the events
-// already queued.
-template <typename TCondition>
-bool SettleUntil(TCondition Holds)
-{
-    return QTest::qWaitFor(Holds, 5000);
-}
-
-void ShowAndSettle(QWidget& Window)
-{
-    Window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    QApplication::processEvents();
-}
-
-class HostWindowOnX : public ::testing::Test {
+class HostWindowOnX : public NorvikHost {
 protected:
-    HostWindowOnX()
-    {
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~HostWindowOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-    QString Copy(const QString& Source, const QString& Name)
-    {
-        const QString path = Folder.filePath(Name);
-        QFile::copy(Source, path);
-        return path;
-    }
-    QString Sample() { return Copy(NORVIK_BIN_DIR "/Samples/WordCount.c", "WordCount.c"); }
-
-    TConfigHome Config;
-    QTemporaryDir Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
+    HostWindowOnX() { Window.resize(1100, 720); }
 };
 
 TEST_F(HostWindowOnX, TwoFilesInTabsAndTheSearchPanelListsFoundLines)

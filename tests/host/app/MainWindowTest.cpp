@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -142,13 +143,20 @@ TEST_F(MainWindow, ClosingAModifiedDocumentAsksAndCancelKeepsIt)
     EXPECT_EQ(Module.Count("document"), 0);
 }
 
-TEST_F(MainWindow, AFailedSaveSaysSoAndKeepsTheDocumentOpen)
+TEST_F(MainWindow, ASaveThatTheModuleDeclinesSaysSoAndKeepsTheDocumentOpen)
 {
     IServerDocument* document = Window.OpenPath(WriteFile("fails.c", "f"));
     document->SetModified(1);
-    // The test module saves nothing.
-    AnswerNextBox("OK");
+    // The test module saves nothing and answers false, as a module does whose user chose to
+    // keep the file on disk: it has said why, so the host adds no box of its own.
+    WhenModal([](QWidget* box) {
+        EXPECT_EQ(box, nullptr) << "no box";
+        if (box)
+            box->close();
+    });
     EXPECT_FALSE(Window.SaveDocument(document));
+    QApplication::processEvents();
+    EXPECT_EQ(Window.statusBar()->currentMessage(), Folder.filePath("fails.c") + " was not saved.");
     EXPECT_NE(document->GetModified(), 0);
     EXPECT_EQ(Tabs()->count(), 1);
 }

@@ -13,3 +13,9 @@ proc count_words {path} {
 puts "Words: [count_words data.txt]\t(done)"
 set mask 0xFF; # all bits
 set tab 1;	# after a tab
+variable TZData;			# Array whose keys are time zone names
+switch -exact -- $c {
+    percent {			# Character following a %
+        append out %
+    }
+}

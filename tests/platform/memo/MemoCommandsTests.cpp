@@ -53,6 +53,7 @@ TEST_F(MemoCommands, EachIsEnabledAsTheTextAllowsIt)
     Source.SetReadOnly(true);
     EXPECT_EQ(Enabled(), (Names{"CopyCommand", "SelectAllCommand"}));
     Source.SetReadOnly(false);
+    QCoreApplication::processEvents();  // the view reports once the turn's changes are done
     View->Command(TMemoCommand::Delete)->trigger();
     EXPECT_EQ(Text(), " beta\n");
     EXPECT_EQ(Enabled(), (Names{"UndoCommand", "SelectAllCommand"}));

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace memo;
 using memo_test::MemoFixture;
 
@@ -66,7 +68,18 @@ TEST(MemoCodeTemplates, ShippedTemplateFilesLoad)
     }
 }
 
-class MemoTemplates : public MemoFixture {};
+class MemoTemplates : public MemoFixture {
+protected:
+    // The entry chosen in the template list; none while the list is not shown.
+    std::optional<std::string> ListEntry() const
+    {
+        if (!View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+            return std::nullopt;
+        char current[256] = {};
+        View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0ul, current);
+        return std::string(current);
+    }
+};
 
 TEST_F(MemoTemplates, TheSelectedNameExpandsWithTheCaretAtTheBar)
 {
@@ -101,6 +114,52 @@ TEST_F(MemoTemplates, TheListIsChosenFromWithTheKeys)
     press(Qt::Key_Return);
     EXPECT_EQ(Text(), "for  :=  to  do\nbegin\n\nend;");
     EXPECT_FALSE(View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
+}
+
+// The word before the caret begins the names the list offers; a word that begins one name
+// only expands that template at once, in the word's place.
+TEST_F(MemoTemplates, TheWordAtTheCaretNarrowsTheListOrExpandsItsOnlyTemplate)
+{
+    const struct {
+        const char* Pins;
+        std::string Before;
+        std::string Text;
+        bool ListShown;
+        std::string Current;
+    } rows[] = {
+        {"one name begins with it", "  x = fo", "  x = for  :=  to  do\n  begin\n  \n  end;", false, ""},
+        {"any letter case", "FORB", "for  :=  to  do\nbegin\n\nend;", false, ""},
+        {"two names begin with it", "e", "e", true, "else - else branch"},
+        {"no name begins with it", "zz", "zz", false, ""},
+        {"no word: every name", "a; ", "a; ", true, "else - else branch"},
+    };
+    for (const auto& row : rows) {
+        Source.CodeTemplates() = SampleTemplates();
+        Source.CodeTemplates().Add({"else", "else branch", {"else"}});
+        Load(row.Before);
+        Source.SetCaretPos({int32_t(row.Before.size()), 0});
+        View->ExpandCodeTemplate();
+        EXPECT_EQ(Text(), row.Text) << row.Pins;
+        const std::optional<std::string> entry = ListEntry();
+        EXPECT_EQ(entry.has_value(), row.ListShown) << row.Pins;
+        if (entry) {
+            EXPECT_EQ(*entry, row.Current) << row.Pins;
+        }
+        View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    }
+}
+
+// Chosen from the list, a template takes the place of the word the list began with.
+TEST_F(MemoTemplates, AChosenTemplateReplacesTheWordAtTheCaret)
+{
+    Source.CodeTemplates() = SampleTemplates();
+    Source.CodeTemplates().Add({"else", "else branch", {"else"}});
+    Load("x e");
+    Source.SetCaretPos({3, 0});
+    View->ExpandCodeTemplate();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(View->Editor(), &enter);
+    EXPECT_EQ(Text(), "x else");
 }
 
 // Keys typed while the template list is up narrow it, Enter and Tab choose, Escape closes.
@@ -139,12 +198,10 @@ TEST_F(MemoTemplates, TypingNarrowsTheList)
         }
         EXPECT_EQ(Text(), c.Text) << c.Before << c.Keys;
         EXPECT_EQ(Source.CaretPos(), c.Caret) << c.Before << c.Keys;
-        const bool shown = View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE);
-        EXPECT_EQ(shown, c.ListShown) << c.Keys;
-        if (shown) {
-            char current[256] = {};
-            View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0ul, current);
-            EXPECT_EQ(std::string(current), c.Current) << c.Keys;
+        const std::optional<std::string> entry = ListEntry();
+        EXPECT_EQ(entry.has_value(), c.ListShown) << c.Keys;
+        if (entry) {
+            EXPECT_EQ(*entry, c.Current) << c.Keys;
         }
         View->Editor()->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
     }

@@ -90,8 +90,7 @@ TEST_F(PrivateProfileFile, HandEditedFileReadsAsTheWindowsFunctionsReadIt)
 
     EXPECT_EQ(GetPrivateProfileKeys("text preferences", Path()),
               (std::vector<std::string>{"INSERTMODE", "TabStops", "FontName", "Quoted",
-                                        "HalfQuoted", "Mixed", "Empty", "Equals",
-                                        "no equals sign here"}));
+                                        "HalfQuoted", "Mixed", "Empty", "Equals"}));
     EXPECT_TRUE(GetPrivateProfileKeys("Missing", Path()).empty());
     EXPECT_TRUE(PrivateProfileHasSection("text PREFERENCES", Path()));
     EXPECT_FALSE(PrivateProfileHasSection("Text", Path()));
@@ -120,16 +119,46 @@ TEST_F(PrivateProfileFile, LinesReadAsTheWindowsFunctionsReadThem)
         {"the mark at the start of the file", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "S", "k", "1"},
         {"a mark inside the file is text", "[S]\r\nk=1\r\n\xEF\xBB\xBF[T]\r\nk=2\r\n", "T", "k", "<default>"},
         {"the line after such a mark stays in its section", "[S]\r\n\xEF\xBB\xBF[T]\r\nj=2\r\n", "S", "j", "2"},
-        {"an unclosed bracket starts a key", "[S]\r\n[k=1\r\n", "S", "[k", "1"},
+        {"a line with an unclosed bracket is no key", "[S]\r\n[k=1\r\n", "S", "[k", "<default>"},
+        {"nor a header", "[S]\r\n[T\r\nk=1\r\n", "S", "k", "1"},
         {"keys before the first header", "a=1\r\n[S]\r\na=2\r\n", "", "a", "1"},
         {"a header with the empty name comes later", "a=1\r\n[]\r\nb=2\r\n", "", "b", "<default>"},
         {"a value ends at a zero byte", "[S]\r\nk=ab\0cd\r\n"s, "S", "k", "ab"},
+        {"so does a line", "[S]\r\nk2=2\0[T]\r\n"s, "S", "k2", "2"},
+        {"quotes close before the zero byte", "[S]\r\nk=\"a b\"\0x\"\r\n"s, "S", "k", "a b"},
+        {"a key before a zero byte", "[S]\r\nkey\0=1\r\nkey=2\r\n"s, "S", "key", "<default>"},
+        {"a header before a zero byte", "[S]\0junk]\r\nk=1\r\n"s, "S", "k", "1"},
+        {"Ctrl+Z around a key", "[S]\r\n\x1A" "k\x1A=1\r\n", "S", "k", "1"},
+        {"around a value", "[S]\r\nk=\x1A" "1\x1A\r\n", "S", "k", "1"},
+        {"around a section name", "[\x1AS\x1A]\r\nk=1\r\n", "S", "k", "1"},
+        {"and before a header", "\x1A[S]\r\nk=1\r\n", "S", "k", "1"},
         {"UTF-16, little-endian", Utf16("[S]\r\nk=gr\xC3\xBCn\r\n", true), "S", "k", "gr\xC3\xBCn"},
         {"UTF-16, big-endian", Utf16("[S]\r\nk=gr\xC3\xBCn\r\n", false), "S", "k", "gr\xC3\xBCn"},
     };
     for (const auto& c : cases) {
         Put(c.File);
         EXPECT_EQ(Read(c.Section, c.Key), c.Expected) << c.What;
+    }
+}
+
+TEST_F(PrivateProfileFile, KeysListAsTheWindowsFunctionsListThem)
+{
+    using namespace std::string_literals;
+    using TKeys = std::vector<std::string>;
+    const struct {
+        const char* What;
+        std::string File;
+        TKeys Expected;
+    } cases[] = {
+        {"a bare key is not listed", "[S]\r\n K\r\n", {}},
+        {"among keys", "[S]\r\na=1\r\nbare\r\nb=2\r\n", {"a", "b"}},
+        {"a line with an unclosed bracket is skipped", "[S]\r\n[NoClose\r\nk=1\r\n", {"k"}},
+        {"a key ends at a zero byte", "[S]\r\nk2=2\0more\r\nk\0=3\r\n"s, {"k2"}},
+        {"Ctrl+Z around a key is cut", "[S]\r\n\x1A" "k\x1A=1\r\n", {"k"}},
+    };
+    for (const auto& c : cases) {
+        Put(c.File);
+        EXPECT_EQ(GetPrivateProfileKeys("S", Path()), c.Expected) << c.What;
     }
 }
 
