@@ -3,34 +3,16 @@
 // Unfold All shows them again, and Go to Matching Bracket moves the caret to the bracket
 // that closes the one at the caret, which is highlighted. With NORVIK_SCREENSHOTS set to a
 // folder, the cases save their pictures.
-#include "host/app/MainWindow.h"
-#include "host/core/DocumentPage.h"
-#include "host_runtime/ParameterStrings.h"
-
-#include <gtest/gtest.h>
+#include "tests/host/app/ModuleWindowTest.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QScrollBar>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <array>
-#include <fstream>
 #include <string>
 
 namespace {
-
-void SavePicture(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Window.grab().toImage().save(QDir(folder).filePath(Name));
-}
 
 // A text of many regions, so that it is taller than the window until they fold.
 std::string Functions(int Count)
@@ -42,28 +24,12 @@ std::string Functions(int Count)
     return text;
 }
 
-class FoldingOnX : public ::testing::Test {
+class FoldingOnX : public TModuleWindowTest {
 protected:
-    FoldingOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~FoldingOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
     void Open(const QString& Name, const std::string& Content)
     {
-        const QString path = Folder.filePath(Name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
-        Window.OpenPath(path);
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        QApplication::processEvents();
+        Window.OpenPath(Write(Name, Content));
+        Show();
     }
     void Run(const char* Action)
     {
@@ -81,20 +47,7 @@ protected:
                 return area;
         return nullptr;
     }
-    int32_t CaretLine()
-    {
-        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
-        std::array<char, 512> buffer{};
-        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
-        QueryRef<ITextEditorCommands>(page->Document())->ProcessCommand(buffer.data(), int32_t(buffer.size()));
-        std::string line;
-        rt::GetParameterValue(buffer.data(), "LineNumber", line);
-        return line.empty() ? -1 : std::stoi(line);
-    }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
+    int32_t CaretLine() { return TModuleWindowTest::CaretLine(CurrentDocument()); }
 };
 
 TEST_F(FoldingOnX, FoldAllHidesTheRegionsAndUnfoldAllShowsThem)
