@@ -108,8 +108,12 @@ void TTextWindow::CreateEditor()
             ReportStatus();
         }
     });
-    connect(FDiskWatch, &TDiskWatch::Changed, this,
-            [this](bool deleted) { ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed); });
+    connect(FDiskWatch, &TDiskWatch::Changed, this, [this](bool deleted) {
+        if (deleted)
+            FSource->SetModified(true);  // the text is the file's only copy now: closing asks
+        ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed);
+    });
+    connect(FJournal.get(), &TDocumentJournal::KeepingFailed, this, [this] { ShowDiskNotice(TDiskNotice::NoRecovery); });
 }
 
 TTextWindow::~TTextWindow()

@@ -86,13 +86,14 @@ struct TOutsideChange {
     const char* Pins;
     const char* Command;
     const char* Says;
+    int32_t Modified;  // a deleted file's only copy is the text: the document says it has unsaved changes
 };
 
 const TOutsideChange OutsideChanges[] = {
-    {"append", "echo 'int d;' >> \"$1\"", "watched.c was changed on disk by another program."},
+    {"append", "echo 'int d;' >> \"$1\"", "watched.c was changed on disk by another program.", 0},
     {"replace by rename", "printf 'new\\n' > \"$1.new\" && mv \"$1.new\" \"$1\"",
-     "watched.c was changed on disk by another program."},
-    {"delete", "rm \"$1\"", "watched.c was deleted on disk. Save writes it again."},
+     "watched.c was changed on disk by another program.", 0},
+    {"delete", "rm \"$1\"", "watched.c was deleted on disk. Save writes it again.", -1},
 };
 
 } // namespace
@@ -108,7 +109,7 @@ TEST_F(FileOnDisk, AnotherProgramsChangeShowsTheBar)
         Shell(change.Command);
         ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
         EXPECT_EQ(BarText(), change.Says) << "in a bar of the editor's form";
-        EXPECT_EQ(Document->GetModified(), 0) << "the text is the one loaded";
+        EXPECT_EQ(Document->GetModified(), change.Modified) << "the text is the one loaded";
     }
 }
 

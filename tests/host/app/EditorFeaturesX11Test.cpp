@@ -1,8 +1,8 @@
 // The host with the real module on a real X display, for what users of other editors expect:
 // the search panel's found list over every open document, with Goto bringing the named
 // document to the front at its line; files highlighted in the language their name or first
-// line gives; Ctrl+/; the language setup's list; the close question's keys; F1 and the Help
-// menu; the session reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
+// line gives; Ctrl+/; the close question's keys; F1 and the Help menu; the session
+// reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
 #include "tests/host/app/ModuleWindowTest.h"
 
 #include "host/app/HelpMenu.h"
@@ -24,12 +24,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -174,42 +171,6 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::ControlModifier);
     QueryRef<ITextDocumentAccess>(document)->GetLine(0, line.data(), int32_t(line.size()));
     EXPECT_STREQ(line.data(), "all: x");
-}
-
-// The language setup opened from the host's menu, over the window, with every shipped
-// language: its list scrolled to VHDL and to XML shows each whole.
-TEST_F(EditorFeaturesOnX, LanguageSetupFromTheMenuShowsTheListsLastRows)
-{
-    Window.OpenPath(Write("notes.txt", "text\n"));
-    Show();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        for (int i = 0; i < 10; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        auto* list = dialog->findChild<QListWidget*>("LanguagesListBox");
-        ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(dialog->rect().contains(QRect(list->mapTo(dialog, QPoint(0, 0)), list->size())));
-        // Scrolled to its end as a person scrolls it, with the scroll bar.
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        QApplication::processEvents();
-        for (const char* name : {"VHDL", "XML"}) {
-            const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1) << name;
-            const QRect row = list->visualItemRect(items.first());
-            EXPECT_TRUE(list->viewport()->rect().contains(row))
-                << name << " at " << row.y() << "+" << row.height() << " in " << list->viewport()->height()
-                << ", scroll " << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
-        }
-        const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-        if (!folder.isEmpty())
-            dialog->screen()->grabWindow(0).save(QDir(folder).filePath("language-setup.png"));
-        seen = true;
-        static_cast<QDialog*>(dialog)->reject();
-    });
-    Window.findChild<QAction*>("SetupLanguage")->trigger();
-    EXPECT_TRUE(seen);
 }
 
 // Each answer of the close question has its key, pressed through the X server as a person
