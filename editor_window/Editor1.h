@@ -180,6 +180,7 @@ private:
     void RefuseUnencodable(const std::string& fileName) const;
     int32_t RequestedLine(const std::string& request) const;
     void LinkWithDebugger(const std::string& request, const std::string& action);
+    void FoldCommand(const std::string& request, const std::string& action);
     void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,
                            char* params, int32_t size);
     // A breakpoint "Action" of the protocol on the line, told to a linked debugger with the

@@ -85,7 +85,22 @@ void TTextWindow::ProcessCommand(char* params, int32_t size)
     } else if (Is(command, "SaveInEncoding")) {
         if (const std::optional<text::TEncoding> encoding = text::EncodingNamed(Value(request, "Encoding")))
             SaveInEncoding(*encoding);
+    } else if (Is(command, "Fold")) {
+        FoldCommand(request, action);
+    } else if (Is(command, "GotoMatchingBracket")) {
+        FView->GotoMatchingBracket();
     }
+}
+
+void TTextWindow::FoldCommand(const std::string& request, const std::string& action)
+{
+    int32_t level = 0;
+    if (Is(action, "Region") || Is(action, "UnfoldRegion"))
+        FView->FoldRegion(Is(action, "Region"));
+    else if (Is(action, "All") || Is(action, "UnfoldAll"))
+        FView->FoldAll(Is(action, "All"));
+    else if (Is(action, "Level") && rt::TextToInteger(Value(request, "Level"), level))
+        FView->FoldLevel(level);
 }
 
 // A non-zero "LineNumber", else the caret's line.

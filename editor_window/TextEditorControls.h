@@ -121,6 +121,7 @@ public:
     void EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor backColor);
     // The scheme of the extension's language into the parser (an empty scheme without one).
     void ApplySyntaxScheme(dcsyntax::TSyntaxParser& parser);
+    void ApplyFoldRules(const std::string& rulesFile, const dcsyntax::TSyntaxScheme& scheme);
     void LoadCodeTemplates();
 
     // The selection when it is one line, else the word at the cursor read with ".", "\"

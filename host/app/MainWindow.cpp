@@ -211,6 +211,7 @@ void TMainWindow::CreateMenus()
     menu("ToggleBookmarkMenu", "&Toggle", bookmarks);
     menu("GotoBookmarkMenu", "&Go to", bookmarks);
     QMenu* view = menu("ViewMenu", "&View");
+    menu("FoldMenu", "&Fold", view);
     menu("ReopenEncodingMenu", "&Reopen in Encoding", view);
     menu("SaveEncodingMenu", "&Save in Encoding", view);
     view->addSeparator();

@@ -39,6 +39,15 @@ void RunRequest(ITextEditorCommands* Commands, char* Parameters, int32_t Size)
 constexpr char ToggleCommentRequest[] = "Command=ToggleComment";
 constexpr char ReopenInEncodingRequest[] = "Command=ReopenInEncoding";
 constexpr char SaveInEncodingRequest[] = "Command=SaveInEncoding";
+constexpr char FoldRegionRequest[] = "Command=Fold|Action=Region";
+constexpr char UnfoldRegionRequest[] = "Command=Fold|Action=UnfoldRegion";
+constexpr char FoldAllRequest[] = "Command=Fold|Action=All";
+constexpr char UnfoldAllRequest[] = "Command=Fold|Action=UnfoldAll";
+constexpr char FoldLevel1Request[] = "Command=Fold|Action=Level|Level=1";
+constexpr char FoldLevel2Request[] = "Command=Fold|Action=Level|Level=2";
+constexpr char FoldLevel3Request[] = "Command=Fold|Action=Level|Level=3";
+constexpr char FoldLevel4Request[] = "Command=Fold|Action=Level|Level=4";
+constexpr char GotoMatchingBracketRequest[] = "Command=GotoMatchingBracket";
 
 struct TTextEditProcess {
     const char* Name;
@@ -55,6 +64,15 @@ constexpr TTextEditProcess Processes[] = {
     {"ToggleComment", &RunRequest<ToggleCommentRequest>},
     {"ReopenInEncoding", &RunRequest<ReopenInEncodingRequest, true>},
     {"SaveInEncoding", &RunRequest<SaveInEncodingRequest, true>},
+    {"FoldRegion", &RunRequest<FoldRegionRequest>},
+    {"UnfoldRegion", &RunRequest<UnfoldRegionRequest>},
+    {"FoldAll", &RunRequest<FoldAllRequest>},
+    {"UnfoldAll", &RunRequest<UnfoldAllRequest>},
+    {"FoldLevel1", &RunRequest<FoldLevel1Request>},
+    {"FoldLevel2", &RunRequest<FoldLevel2Request>},
+    {"FoldLevel3", &RunRequest<FoldLevel3Request>},
+    {"FoldLevel4", &RunRequest<FoldLevel4Request>},
+    {"GotoMatchingBracket", &RunRequest<GotoMatchingBracketRequest>},
     {"DeleteSelection", &Run<&ITextEditorCommands::DeleteSelection>},
     {"ClearBookmark1", &Run<&ITextEditorCommands::ClearBookmark1>},
     {"ClearBookmark10", &Run<&ITextEditorCommands::ClearBookmark10>},

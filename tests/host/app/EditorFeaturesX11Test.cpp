@@ -3,6 +3,8 @@
 // document to the front at its line; files highlighted in the language their name or first
 // line gives; Ctrl+/; the close question's keys; F1 and the Help menu; the session
 // reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
+#include "tests/host/app/ModuleWindowTest.h"
+
 #include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
 #include "host/app/Session.h"
@@ -37,39 +39,8 @@
 
 namespace {
 
-void SavePicture(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Window.grab().toImage().save(QDir(folder).filePath(Name));
-}
-
-class EditorFeaturesOnX : public ::testing::Test {
+class EditorFeaturesOnX : public TModuleWindowTest {
 protected:
-    EditorFeaturesOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~EditorFeaturesOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-    QString Write(const QString& Name, const std::string& Content)
-    {
-        const QString path = Folder.filePath(Name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
-        return path;
-    }
-    void Show()
-    {
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        QApplication::processEvents();
-    }
     // The panel beside the current document. Found by name: the module's classes are its
     // own library's, not this program's.
     QWidget* VisiblePanel()
@@ -79,24 +50,6 @@ protected:
                 return candidate;
         return nullptr;
     }
-    IServerDocument* CurrentDocument()
-    {
-        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
-        return page ? page->Document() : nullptr;
-    }
-    static int32_t CaretLine(IServerDocument* Document)
-    {
-        std::array<char, 512> buffer{};
-        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
-        QueryRef<ITextEditorCommands>(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
-        std::string line;
-        rt::GetParameterValue(buffer.data(), "LineNumber", line);
-        return line.empty() ? -1 : std::stoi(line);
-    }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
 };
 
 TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)

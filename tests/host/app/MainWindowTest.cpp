@@ -93,7 +93,7 @@ TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
     EXPECT_NE(services->AddKeyStroke(Qt::Key_H, 0, 0, ProtocolTrue), 0) << "Ctrl+H is the host's";
     services->LaunchPendingHotKey();
     EXPECT_EQ(Module.Commands(), "Replace  (256)\n");
-    EXPECT_EQ(services->AddKeyStroke(Qt::Key_B, 0, 0, ProtocolTrue), 0) << "Ctrl+B is the editor's";
+    EXPECT_EQ(services->AddKeyStroke(Qt::Key_T, 0, 0, ProtocolTrue), 0) << "Ctrl+T is the editor's";
 
     Module.ClearLogs();
     for (const int32_t key : {int32_t(Qt::Key_3), int32_t(Qt::Key_NumberSign)}) {
