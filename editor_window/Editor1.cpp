@@ -228,6 +228,7 @@ bool TTextWindow::LoadFile(const std::string& fileName)
 
 bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
+    RefuseUnencodable(fileName);  // before the file is touched, or the user asked to
     if (FDiskWatch->ChangedSinceKnown(fileName) && !AskToOverwrite(fileName))
         return false;
     FSource->SetDocumentName(fileName);
@@ -319,12 +320,14 @@ void TTextWindow::ReloadFromDisk()
 
 void TTextWindow::WriteStream(streaming::TStream& stream)
 {
-    stream.WriteBuffer(FSource->Bytes());  // the engine's own bytes, whole, without a copy
+    std::string encoded;
+    stream.WriteBuffer(BytesToWrite(encoded));
 }
 
 void TTextWindow::ReadStream(streaming::TStream& stream)
 {
     FSource->LoadFromStream(stream);
+    DecodeLoadedText();
     FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }
@@ -378,7 +381,11 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
         FView->UpdateCommands();
 }
 
-void TTextWindow::ReportStatus() { EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged); }
+void TTextWindow::ReportStatus()
+{
+    EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged);
+    ReportEncoding();
+}
 
 bool TTextWindow::eventFilter(QObject* watched, QEvent* event)
 {

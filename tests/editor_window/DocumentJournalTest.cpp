@@ -207,5 +207,22 @@ TEST_F(DocumentJournal, ATextLoadedOverTheFilesIsJournalledWhole)
     EXPECT_EQ(Recovered(Sample), "xloaded\n");
 }
 
+TEST_F(DocumentJournal, ADecodedFileIsJournalledInTheTextShownAndRecoveredInto)
+{
+    Open("caf\xE9\r\n");  // Windows-1252
+    Source().SetCaretPos({4, 0});
+    Source().InsertChar("s");
+    EXPECT_EQ(Recovered("caf\xC3\xA9\r\n"), "caf\xC3\xA9s\r\n");
+
+    const auto again = TTextWindow::Create(nullptr, nullptr);
+    again->LoadFile(Path("a.c"));
+    std::string error;
+    const auto journal = os::ReadJournal(Journal().JournalPath(), error);
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(ReplayJournal(again->Source(), *journal));
+    ASSERT_TRUE(again->SaveFile("", Path("recovered.c")));
+    EXPECT_EQ(ReadFile("recovered.c"), "caf\xE9s\r\n");
+}
+
 } // namespace
 } // namespace window_test
