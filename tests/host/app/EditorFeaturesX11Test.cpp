@@ -42,15 +42,6 @@ namespace {
 class EditorFeaturesOnX : public NorvikHost {
 protected:
     EditorFeaturesOnX() { Window.resize(1100, 720); }
-    static int32_t CaretLine(IServerDocument* Document)
-    {
-        std::array<char, 512> buffer{};
-        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
-        QueryRef<ITextEditorCommands>(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
-        std::string line;
-        rt::GetParameterValue(buffer.data(), "LineNumber", line);
-        return line.empty() ? -1 : std::stoi(line);
-    }
 };
 
 TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)

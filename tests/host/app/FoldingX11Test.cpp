@@ -3,7 +3,8 @@
 // Unfold All shows them again, and Go to Matching Bracket moves the caret to the bracket
 // that closes the one at the caret, which is highlighted. With NORVIK_SCREENSHOTS set to a
 // folder, the cases save their pictures.
-#include "tests/host/app/ModuleWindowTest.h"
+#include "tests/host/app/NorvikHost.h"
+#include "tests/host/app/PicturesOnX.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -24,12 +25,13 @@ std::string Functions(int Count)
     return text;
 }
 
-class FoldingOnX : public TModuleWindowTest {
+class FoldingOnX : public NorvikHost {
 protected:
+    FoldingOnX() { Window.resize(1100, 720); }
     void Open(const QString& Name, const std::string& Content)
     {
-        Window.OpenPath(Write(Name, Content));
-        Show();
+        Window.OpenPath(WriteFile(Name, Content));
+        ShowAndSettle(Window);
     }
     void Run(const char* Action)
     {
@@ -47,7 +49,7 @@ protected:
                 return area;
         return nullptr;
     }
-    int32_t CaretLine() { return TModuleWindowTest::CaretLine(CurrentDocument()); }
+    int32_t CaretLine() { return NorvikHost::CaretLine(Window.CurrentDocument()); }
 };
 
 TEST_F(FoldingOnX, FoldAllHidesTheRegionsAndUnfoldAllShowsThem)
@@ -57,11 +59,11 @@ TEST_F(FoldingOnX, FoldAllHidesTheRegionsAndUnfoldAllShowsThem)
     ASSERT_NE(editor, nullptr);
     const int unfolded = editor->verticalScrollBar()->maximum();
     ASSERT_GT(unfolded, 0) << "the text is taller than the window";
-    SavePicture(Window, "folding-functions-unfolded.png");
+    SavePicture(Window.grab().toImage(), "folding-functions-unfolded.png");
 
     Run("FoldAll");
     EXPECT_LT(editor->verticalScrollBar()->maximum(), unfolded / 2);
-    SavePicture(Window, "folding-functions-folded.png");
+    SavePicture(Window.grab().toImage(), "folding-functions-folded.png");
 
     Run("UnfoldAll");
     EXPECT_EQ(editor->verticalScrollBar()->maximum(), unfolded);
@@ -73,7 +75,7 @@ TEST_F(FoldingOnX, GoToMatchingBracketMovesToTheClosingBracket)
     ASSERT_NE(Editor(), nullptr);
     QTest::keyClick(Editor(), Qt::Key_End);
     QApplication::processEvents();
-    SavePicture(Window, "folding-bracket-highlight.png");
+    SavePicture(Window.grab().toImage(), "folding-bracket-highlight.png");
     ASSERT_EQ(CaretLine(), 0);
     Run("GotoMatchingBracket");
     EXPECT_EQ(CaretLine(), 3) << "past the brace in the string";
@@ -98,9 +100,9 @@ TEST_F(FoldingOnX, FoldingTheOutermostRegionsHidesLinesInEachLanguage)
     for (const auto& sample : samples) {
         Open(sample.File, sample.Text);
         const QImage unfolded = Window.grab().toImage();
-        SavePicture(Window, QString("folding-%1-unfolded.png").arg(sample.File));
+        SavePicture(Window.grab().toImage(), QString("folding-%1-unfolded.png").arg(sample.File));
         Run("FoldLevel1");
-        SavePicture(Window, QString("folding-%1-folded.png").arg(sample.File));
+        SavePicture(Window.grab().toImage(), QString("folding-%1-folded.png").arg(sample.File));
         EXPECT_NE(Window.grab().toImage(), unfolded) << sample.File << ": lines went";
     }
 }
