@@ -4,45 +4,17 @@
 #include "E2eSupport.h"
 
 #include "host_runtime/ParameterStrings.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-class DocumentEncoding : public ::testing::Test {
+// Each test has a settings folder of its own (ConfigHomePerTest.cpp).
+class DocumentEncoding : public ModuleInHost {
 protected:
-    DocumentEncoding()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-    }
-    ~DocumentEncoding() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-
-    std::string Write(const std::string& Name, const std::string& Content)
-    {
-        const std::string path = Folder.filePath(QString::fromStdString(Name)).toStdString();
-        std::ofstream(path, std::ios::binary) << Content;
-        return path;
-    }
-    static std::string Read(const std::string& Path)
-    {
-        std::ifstream in(Path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
     static std::string Line(IServerDocument* Document, int32_t Index)
     {
         std::array<char, 1024> buffer{};
@@ -69,35 +41,31 @@ protected:
     {
         QueryRef<ITextEditorCommands>(Document)->InsertText(Text.data(), int32_t(Text.size() + 1));
     }
-
-    QTemporaryDir Config, Folder;
-    TRecordingWindow Window;
-    host::THost Host;
 };
 
 TEST_F(DocumentEncoding, EightBitFileReadsDecodedAndIsSavedBackInItsBytes)
 {
     const std::string bytes = "caf\xE9 cr\xE8me\r\n\x80 \x81\r\n";
-    const std::string path = Write("menu.txt", bytes);
+    const std::string path = WriteFile("menu.txt", bytes);
     const TRef<IServerDocument> document = Host.OpenDocument("Text", path);
     ASSERT_TRUE(document);
     EXPECT_EQ(Encoding(document.get()), "Windows-1252");
     EXPECT_EQ(Line(document.get(), 0), "caf\xC3\xA9 cr\xC3\xA8me");
     EXPECT_EQ(Line(document.get(), 1), "\xE2\x82\xAC \xC2\x81");
     ASSERT_NE(document->SaveDocument(""), 0);
-    EXPECT_EQ(Read(path), bytes);
+    EXPECT_EQ(FileBytes(path), bytes);
     const std::string copy = Folder.filePath("copy.txt").toStdString();
     QueryRef<ITextDocumentAccess>(document)->SaveToFile(copy.c_str());
-    EXPECT_EQ(Read(copy), bytes) << "a copy is written in the file's encoding too";
+    EXPECT_EQ(FileBytes(copy), bytes) << "a copy is written in the file's encoding too";
 
     Insert(document.get(), "se\xC3\xB1or ");
     ASSERT_NE(document->SaveDocument(""), 0);
-    EXPECT_EQ(Read(path), "se\xF1or " + bytes);
+    EXPECT_EQ(FileBytes(path), "se\xF1or " + bytes);
 }
 
 TEST_F(DocumentEncoding, ReopenAndSaveInAnotherEncodingThroughTheHostsProcesses)
 {
-    const std::string path = Write("menu.txt", "\x80uro caf\xE9\n");
+    const std::string path = WriteFile("menu.txt", "\x80uro caf\xE9\n");
     const TRef<IServerDocument> document = Host.OpenDocument("Text", path);
     ASSERT_TRUE(document);
     ASSERT_NE(RunOnView(document.get(), "TextEdit:ReopenInEncoding", "Encoding=Latin-1"), 0);
@@ -113,13 +81,13 @@ TEST_F(DocumentEncoding, ReopenAndSaveInAnotherEncodingThroughTheHostsProcesses)
     }
     EXPECT_EQ(failure, "Cannot write file \"" + path
                            + "\": line 1 holds \"\xE2\x82\xAC\", which Latin-1 cannot hold. The file on disk is unchanged.");
-    EXPECT_EQ(Read(path), "\x80uro caf\xE9\n");
+    EXPECT_EQ(FileBytes(path), "\x80uro caf\xE9\n");
     EXPECT_NE(document->GetModified(), 0);
 
     ASSERT_NE(RunOnView(document.get(), "TextEdit:SaveInEncoding", "Encoding=UTF-16 LE with BOM"), 0);
     ASSERT_NE(document->SaveDocument(""), 0);
     const std::string expected("\xFF\xFE\xAC\x20\x80\0u\0r\0o\0 \0c\0a\0f\0\xE9\0\n\0", 24);
-    EXPECT_EQ(Read(path), expected);
+    EXPECT_EQ(FileBytes(path), expected);
     EXPECT_EQ(document->GetModified(), 0);
 }
 
