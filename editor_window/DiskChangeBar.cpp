@@ -62,12 +62,19 @@ void TDiskChangeBar::ShowNotice(TDiskNotice notice, const QString& fileName, boo
     FFileName = fileName;
     FReload->setVisible(notice == TDiskNotice::Changed);
     FKeep->setText(notice == TDiskNotice::ReadOnly || notice == TDiskNotice::NoRecovery ? "OK" : "&Keep");
-    Retell(modified);
+    Tell(modified);
     show();
 }
 
 void TDiskChangeBar::Retell(bool modified)
 {
+    if (modified != FModified)
+        Tell(modified);
+}
+
+void TDiskChangeBar::Tell(bool modified)
+{
+    FModified = modified;
     FText->setText(DiskNoticeText(FNotice, FFileName, modified));
     // A warning where saving would write over a version of the file or bring it back.
     const bool warning = FNotice == TDiskNotice::Deleted || FNotice == TDiskNotice::NoRecovery
