@@ -10,7 +10,12 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <condition_variable>
 #include <cstring>
@@ -174,7 +179,25 @@ TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* lim
 {
     const char* end = from;
     uint8_t seen = 0;
-    for (; end < limit; ++end) {
+    bool atBreak = false;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they lie before the limit: a mask of the line ends among
+    // them, and of the tabs and address anchors before the first one.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t'),
+                  colon = _mm_set1_epi8(':'), dot = _mm_set1_epi8('.');
+    while (!atBreak && limit - end >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end));
+        const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        const unsigned before = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)) & before)
+            seen |= Tab;
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, colon), _mm_cmpeq_epi8(bytes, dot))) & before)
+            seen |= AddressAnchor;
+        atBreak = breaks != 0;
+        end += atBreak ? std::countr_zero(breaks) : 16;
+    }
+#endif
+    for (; !atBreak && end < limit; ++end) {
         const uint8_t kind = ByteKinds[uint8_t(*end)];
         if (kind & LineEnd)
             break;
