@@ -332,6 +332,8 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
     MarkStarts(t, sString, t.SingleLineStrings);
     MarkStarts(t, sNumber, t.NumPrefixes);
     MarkStarts(t, sNumber, t.NumPairs);
+    MarkStarts(t, sNumPrefix, t.NumPrefixes);
+    MarkStarts(t, sNumSuffix, t.NumSuffixes);
     if (!t.DirectivePrefix.empty())
         MarkStarts(t, sDirective, {TRule{t.DirectivePrefix, {}, 0}});
     MarkStarts(t, sIdent, t.IdentPrefixes);

@@ -469,6 +469,8 @@ bool TLineScanner::PlainNumber(size_t pos, size_t& end, uint8_t& kind) const
 
 bool TLineScanner::PrefixedNumber()
 {
+    if (!Is(FPos, sNumPrefix))
+        return false;
     const std::vector<TRule>& prefixes = B->NumPrefixes;
     for (size_t i = 0; i < prefixes.size(); ++i) {
         if (!Matches(FPos, prefixes[i].Left))
@@ -501,6 +503,8 @@ bool TLineScanner::PrefixedNumber()
 
 bool TLineScanner::Suffix()
 {
+    if (!Is(FPos, sNumSuffix))
+        return false;
     const std::vector<TRule>& suffixes = B->NumSuffixes;
     for (size_t i = 0; i < suffixes.size(); ++i)
         if (Matches(FPos, suffixes[i].Left)) {
@@ -545,13 +549,11 @@ bool TLineScanner::PrefixedSuffixedNumber()
         uint8_t kind = tkInteger;
         PlainNumber(start, end, kind);
         FPos = end;
-        if (Suffix()) {
+        if (Suffix())
             while (b.MultipleNumSuffixes && Suffix()) {
             }
-            TakeKind(FPos, kind);
-            return true;
-        }
-        FPos = start;
+        TakeKind(FPos, kind);  // without a suffix, the plain number
+        return true;
     }
     return false;
 }

@@ -30,6 +30,8 @@ enum : uint16_t {
     sIdent = 1 << 11,
     sInnerEntry = 1 << 12,   // a delimiter drawn by a child block may start here
     eOuterEntry = 1 << 13,   // a delimiter drawn by this block may end with this character
+    sNumPrefix = 1 << 14,    // a number prefix may start here
+    sNumSuffix = 1 << 15,    // a number suffix may start here
 };
 
 constexpr std::array<uint8_t, 256> MakeLowerTable()
