@@ -75,14 +75,14 @@ private:
     bool IdentifierTest();
     inline bool PlainToken(size_t& end, uint8_t& kind, uint8_t& style);
     void ReadPlainTokens();
-    // The set holding the word from start to end, -1: none. Words of lengths that no
-    // keyword has are passed over here.
+    // The set holding the word from start to end, -1: none. Words of a first byte and
+    // length that no keyword has are passed over here.
     int32_t KeywordSet(size_t start, size_t end) const
     {
         const TKeywords& k = B->Keywords;
         if (k.BySearch)
             return KeywordSetBySearch(start, end);
-        if (end - start < k.MinLength || end - start > k.MaxLength)
+        if (!(k.LengthsByFirst[B->Fold[s[start]]] & LengthBit(end - start)))
             return -1;
         return HashedKeywordSet(start, end);
     }

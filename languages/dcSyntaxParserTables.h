@@ -2,6 +2,7 @@
 
 #include "languages/dcSyntaxParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -83,7 +84,9 @@ struct TKeywords {
     };
     std::vector<TSlot> Slots;  // a power of two in size, at most an eighth used, so that most words meet an empty slot first; empty when no keyword
     uint32_t Shift = 0;        // 64 minus the bits of a slot index
-    size_t MinLength = SIZE_MAX, MaxLength = 0;
+    // Per folded first byte, the lengths of the words starting with it: bit L-1 for length
+    // L, bit 63 for 64 and longer.
+    std::array<uint64_t, 256> LengthsByFirst{};
     std::string Pool;
     bool BySearch = false;
     std::vector<std::array<std::string, 256>> Strings;  // per set, when BySearch
@@ -139,6 +142,8 @@ inline uint64_t KeywordKey(const uint8_t* word, size_t length, bool caseBlind, b
     }
     return key;
 }
+
+inline uint64_t LengthBit(size_t length) { return uint64_t(1) << (std::min<size_t>(length, 64) - 1); }
 
 inline size_t KeywordSlot(uint64_t key, size_t length, uint32_t shift)
 {
