@@ -73,7 +73,12 @@ private:
     bool Suffix();
     bool DirectiveTest();
     bool IdentifierTest();
-    inline bool PlainToken(size_t& end, uint8_t& kind, uint8_t& style);
+    // A token that takes no rule at end, moving end past it: a blank run, a run of unclaimed
+    // punctuation, or an identifier that can have neither prefix nor suffix, perhaps a
+    // keyword. The block and the text come as arguments, which stores of colours cannot
+    // change.
+    inline bool PlainToken(const TBlockTables& b, const uint8_t* text, size_t length, size_t& end,
+                           uint8_t& kind, uint8_t& style) const;
     void ReadPlainTokens();
     // The set holding the word from start to end, -1: none. Words of a first byte and
     // length that no keyword has are passed over here.
@@ -626,17 +631,19 @@ int32_t TLineScanner::KeywordSetBySearch(size_t start, size_t end) const
 // The class of the bytes that continue a token of each TDispatch value but dGeneral.
 constexpr uint16_t RunClasses[] = {0, cBlank, cUnclaimed, cOther};
 
-bool TLineScanner::PlainToken(size_t& end, uint8_t& kind, uint8_t& style)
+bool TLineScanner::PlainToken(const TBlockTables& b, const uint8_t* text, size_t length, size_t& end,
+                              uint8_t& kind, uint8_t& style) const
 {
-    // A token that takes no rule: a blank run, a run of unclaimed punctuation, or an
-    // identifier that can have neither prefix nor suffix, perhaps a keyword.
     static constexpr uint8_t kinds[] = {tkText, tkText, tkSymbol, tkIdentifier};
-    const TBlockTables& b = *B;
     const size_t pos = end;
-    const uint8_t type = b.Dispatch[s[pos]];
+    const uint8_t type = b.Dispatch[text[pos]];
     if (type == dGeneral)
         return false;
-    end = Span(pos + 1, RunClasses[type]);
+    const uint16_t run = RunClasses[type];
+    size_t p = pos + 1;
+    while (p < length && (b.Class[text[p]] & run))
+        ++p;
+    end = p;
     kind = kinds[type];
     style = b.PlainStyles[type];
     if (type == dIdentifier) {
@@ -653,15 +660,20 @@ void TLineScanner::ReadPlainTokens()
 {
     // Outside any token in a block without children, the tokens that take no rule are
     // read and written here in one loop, until a byte that may start a rule.
+    const TBlockTables& b = *B;
+    const uint8_t* const text = s;
+    const size_t length = n;
+    uint8_t* const colours = FColours;
+    const size_t capacity = FCapacity;
     size_t pos = FPos;
     bool onlyText = true;
-    while (pos < n) {
+    while (pos < length) {
         size_t end = pos;
         uint8_t kind = tkText, style = 0;
-        if (!PlainToken(end, kind, style))
+        if (!PlainToken(b, text, length, end, kind, style))
             break;
         assert(end > pos && "every token advances the position");
-        FillColours(FColours, FCapacity, pos, end, style);
+        FillColours(colours, capacity, pos, end, style);
         onlyText = onlyText && kind == tkText;
         pos = end;
     }
@@ -756,7 +768,7 @@ void TLineScanner::ReadToken()
     }
     size_t end = FPos;
     uint8_t kind = tkText, style = 0;
-    if (PlainToken(end, kind, style)) {
+    if (PlainToken(*B, s, n, end, kind, style)) {
         Take(end, kind, style);
         return;
     }
