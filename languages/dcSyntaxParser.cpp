@@ -98,7 +98,7 @@ uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t sta
     if (nul)
         std::memset(colours + end, 0, size_t(length) - end);
     return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, colours,
-                    OnGetToken ? this : nullptr, FTokenText);
+                    OnGetToken ? this : nullptr, FTokenText, FLongLineColours);
 }
 
 } // namespace dcsyntax

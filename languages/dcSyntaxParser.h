@@ -159,6 +159,7 @@ private:
     std::vector<TStyleLook> FLooks;          // 0: whitespace style, 1: URL style, then the font table's
     std::array<int16_t, 256> FStyleTable{};  // style identifier to index into FLooks, -1: none
     std::string FTokenText;                  // gathered for OnGetToken
+    std::vector<uint8_t> FLongLineColours;   // where a long line is coloured first
 };
 
 } // namespace dcsyntax

@@ -19,29 +19,25 @@ using namespace compiled;
 
 namespace {
 
-// Writes a token's colour byte over its bytes in a buffer of capacity colour bytes.
-inline void FillColours(uint8_t* colours, size_t capacity, size_t start, size_t end, uint8_t style)
+// Writes a token's colour byte over its bytes in a buffer with room for 16 bytes beyond the
+// line: a wide store first; the bytes beyond a short token belong to the tokens that follow,
+// which write them again.
+constexpr size_t ColourSlack = 16;
+inline void FillColours(uint8_t* colours, size_t start, size_t end, uint8_t style)
 {
-    if (start + 16 <= capacity) {
-        // A wide store first; the bytes beyond a short token belong to the tokens that
-        // follow, which write them again.
-        const uint64_t wide = 0x0101010101010101ull * style;
-        std::memcpy(colours + start, &wide, 8);
-        std::memcpy(colours + start + 8, &wide, 8);
-        if (end - start > 16)
-            std::memset(colours + start + 16, style, end - start - 16);
-    } else {
-        for (size_t i = start; i < end; ++i)
-            colours[i] = style;
-    }
+    const uint64_t wide = 0x0101010101010101ull * style;
+    std::memcpy(colours + start, &wide, 8);
+    std::memcpy(colours + start + 8, &wide, 8);
+    if (end - start > 16)
+        std::memset(colours + start + 16, style, end - start - 16);
 }
 
 class TLineScanner {
 public:
-    // Colours go to a buffer of capacity bytes, at least the line's length.
+    // Colours go to a buffer of the line's length and ColourSlack bytes.
     TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
-                 const uint8_t* text, size_t length, uint8_t* colours, size_t capacity)
-        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours), FCapacity(capacity)
+                 const uint8_t* text, size_t length, uint8_t* colours)
+        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours)
     {
     }
 
@@ -137,14 +133,13 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
-    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, FCapacity, start, end, style); }
+    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, start, end, style); }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
     const uint8_t* const s;
     const size_t n;
     uint8_t* const FColours;
-    const size_t FCapacity;
 
     const TBlockTables* B = nullptr;
     uint32_t FBlockIndex = 0;
@@ -664,7 +659,6 @@ void TLineScanner::ReadPlainTokens()
     const uint8_t* const text = s;
     const size_t length = n;
     uint8_t* const colours = FColours;
-    const size_t capacity = FCapacity;
     size_t pos = FPos;
     bool onlyText = true;
     while (pos < length) {
@@ -673,7 +667,7 @@ void TLineScanner::ReadPlainTokens()
         if (!PlainToken(b, text, length, end, kind, style))
             break;
         assert(end > pos && "every token advances the position");
-        FillColours(colours, capacity, pos, end, style);
+        FillColours(colours, pos, end, style);
         onlyText = onlyText && kind == tkText;
         pos = end;
     }
@@ -860,20 +854,23 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
 
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
                   size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
-                  std::string& tokenText)
+                  std::string& tokenText, std::vector<uint8_t>& longLineColours)
 {
-    // A line of common length is coloured in a buffer of its own, with room for wide stores
-    // beyond its end and apart from where the text lies: colour stores at the text's own
-    // offsets within a page would hold up the reading of the text that follows them.
+    // A line is coloured in a buffer of its own, with room for wide stores beyond its end and
+    // apart from where the text lies (colour stores at the text's own offsets within a page
+    // would hold up the reading of the text that follows them): on the stack for a line of
+    // common length.
     constexpr size_t BufferSize = 1024;
-    if (length + 16 > BufferSize) {
-        TLineScanner scanner(scheme, stack, text, length, colours, length);
-        return scanner.Run(startState, tokenSink, tokenText);
-    }
     uint8_t buffer[BufferSize];
-    TLineScanner scanner(scheme, stack, text, length, buffer, BufferSize);
+    uint8_t* to = buffer;
+    if (length + ColourSlack > BufferSize) {
+        if (longLineColours.size() < length + ColourSlack)
+            longLineColours.resize(length + ColourSlack);
+        to = longLineColours.data();
+    }
+    TLineScanner scanner(scheme, stack, text, length, to);
     const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
-    std::memcpy(colours, buffer, length);
+    std::memcpy(colours, to, length);
     return end;
 }
 

@@ -164,9 +164,10 @@ std::unique_ptr<TCompiledScheme> CompileScheme(const TSyntaxScheme& scheme, bool
 
 // Cuts one line (no NUL in it) into tokens, writing a colour byte per byte and entering
 // new nesting chains into stack; passes every completed token to tokenSink's OnGetToken
-// when tokenSink is not null. Answers the end state.
+// when tokenSink is not null. Long lines are coloured in longLineColours first. Answers
+// the end state.
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
                   size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
-                  std::string& tokenText);
+                  std::string& tokenText, std::vector<uint8_t>& longLineColours);
 
 } // namespace dcsyntax
