@@ -173,6 +173,16 @@ constexpr std::array<uint8_t, 256> ByteKinds = [] {
     return kinds;
 }();
 
+// Turns each style identifier of count cells into its slot: a byte read, looked up and
+// written per cell, unrolled.
+void IdsToSlots(uint8_t* cells, size_t count, const std::array<uint8_t, 256>& slotOfStyle)
+{
+    const uint8_t* const slotOf = slotOfStyle.data();
+#pragma GCC unroll 8
+    for (size_t i = 0; i < count; ++i)
+        cells[i] = slotOf[cells[i]];
+}
+
 } // namespace
 
 TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* limit)
@@ -347,8 +357,7 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
     } else {
         if (scan.MayHoldAddress)
             MarkWebAddresses(text, cells, uint8_t(UrlStyle));
-        for (uint8_t* cell = cells; cell < breakCells; ++cell)
-            *cell = FSlotOfStyle[*cell];
+        IdsToSlots(cells, text.size(), FSlotOfStyle);
         std::fill(breakCells, breakCells + scan.BreakLength, text.empty() ? FSlotOfStyle[0] : breakCells[-1]);
     }
     if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
