@@ -634,19 +634,25 @@ bool TLineScanner::PlainToken(const TBlockTables& b, const uint8_t* text, size_t
     const uint8_t type = b.Dispatch[text[pos]];
     if (type == dGeneral)
         return false;
-    const uint16_t run = RunClasses[type];
-    size_t p = pos + 1;
-    while (p < length && (b.Class[text[p]] & run))
-        ++p;
-    end = p;
+    // A loop of its own for identifiers, whose lengths vary most, so that the ends of
+    // their runs and of blank runs are foreseen apart.
+    const auto span = [&](uint16_t run) {
+        size_t p = pos + 1;
+        while (p < length && (b.Class[text[p]] & run))
+            ++p;
+        return p;
+    };
     kind = kinds[type];
     style = b.PlainStyles[type];
-    if (type == dIdentifier) {
-        const int32_t set = KeywordSet(pos, end);
-        if (set >= 0) {
-            kind = tkKeyword;
-            style = b.Keywords.SetStyles[size_t(set)];
-        }
+    if (type != dIdentifier) {
+        end = span(RunClasses[type]);
+        return true;
+    }
+    end = span(cOther);
+    const int32_t set = KeywordSet(pos, end);
+    if (set >= 0) {
+        kind = tkKeyword;
+        style = b.Keywords.SetStyles[size_t(set)];
     }
     return true;
 }
