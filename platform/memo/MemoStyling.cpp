@@ -358,7 +358,11 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         if (scan.MayHoldAddress)
             MarkWebAddresses(text, cells, uint8_t(UrlStyle));
         IdsToSlots(cells, text.size(), FSlotOfStyle);
-        std::fill(breakCells, breakCells + scan.BreakLength, text.empty() ? FSlotOfStyle[0] : breakCells[-1]);
+        const uint8_t breakSlot = text.empty() ? FSlotOfStyle[0] : breakCells[-1];
+        if (scan.BreakLength > 0)  // one or two bytes: no call
+            breakCells[0] = breakSlot;
+        if (scan.BreakLength > 1)
+            breakCells[1] = breakSlot;
     }
     if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
         piece.TabStops.emplace_back(line, TabColumns(text));
