@@ -183,6 +183,18 @@ void IdsToSlots(uint8_t* cells, size_t count, const std::array<uint8_t, 256>& sl
         cells[i] = slotOf[cells[i]];
 }
 
+#if defined(__SSE2__)
+// Whether one of the colons may begin "://" or one of the dots end "www." (in any case) in
+// sixteen bytes, as far as they tell: the bytes beyond them may be anything.
+bool MayAnchorAddress(__m128i bytes, unsigned colons, unsigned dots)
+{
+    const unsigned slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')))) | 0x30000u;
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const unsigned ws = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, _mm_set1_epi8('w')))) << 3 | 0x7u;
+    return (colons & (slashes >> 1) & (slashes >> 2)) | (dots & ws & (ws >> 1) & (ws >> 2));
+}
+#endif
+
 } // namespace
 
 TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* limit)
@@ -195,13 +207,15 @@ TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* lim
     // them, and of the tabs and address anchors before the first one.
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t'),
                   colon = _mm_set1_epi8(':'), dot = _mm_set1_epi8('.');
+    const auto mask = [](__m128i bits) { return unsigned(_mm_movemask_epi8(bits)); };
     while (!atBreak && limit - end >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end));
-        const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        const unsigned breaks = mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
         const unsigned before = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)) & before)
+        if (mask(_mm_cmpeq_epi8(bytes, tab)) & before)
             seen |= Tab;
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, colon), _mm_cmpeq_epi8(bytes, dot))) & before)
+        const unsigned colons = mask(_mm_cmpeq_epi8(bytes, colon)) & before, dots = mask(_mm_cmpeq_epi8(bytes, dot)) & before;
+        if ((colons | dots) && !(seen & AddressAnchor) && MayAnchorAddress(bytes, colons, dots))
             seen |= AddressAnchor;
         atBreak = breaks != 0;
         end += atBreak ? std::countr_zero(breaks) : 16;

@@ -167,13 +167,15 @@ TEST_F(MemoHighlight, WebAddressesGetTheUrlStyle)
 
 TEST_F(MemoHighlight, LineBreaksAndAddressesAreFoundAtEveryOffset)
 {
-    // lines are scanned sixteen bytes at a time: a break, an address and a tab at each offset
+    // lines are scanned sixteen bytes at a time: a break, addresses and a tab at each offset
     for (const std::string lineBreak : {"\n", "\r", "\r\n"})
         for (int32_t k = 0; k < 40; ++k) {
-            Load(std::string(size_t(k), ' ') + "www.a.b" + lineBreak + "int" + lineBreak + std::string(size_t(k), '\t') +
-                 "int x" + lineBreak + "int");
+            Load(std::string(size_t(k), ' ') + "WwW.a.b Http://c.d" + lineBreak + "int" + lineBreak +
+                 std::string(size_t(k), '\t') + "int x" + lineBreak + "int");
             ASSERT_EQ(Source.LineCount(), 4);
             EXPECT_EQ(Source.StyleIdAt(0, k), TMemoSource::UrlStyle) << k;
+            EXPECT_EQ(Source.StyleIdAt(0, k + 7), TTinyParser::Text) << k;
+            EXPECT_EQ(Source.StyleIdAt(0, k + 8), TMemoSource::UrlStyle) << k;
             EXPECT_EQ(Source.StyleIdAt(1, 0), TTinyParser::Keyword) << k;
             EXPECT_EQ(Source.StyleIdAt(2, k), TTinyParser::Keyword) << k;
             EXPECT_EQ(Source.StyleIdAt(2, k + 3), TTinyParser::Text) << k;
