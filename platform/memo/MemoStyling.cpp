@@ -173,12 +173,11 @@ constexpr std::array<uint8_t, 256> ByteKinds = [] {
     return kinds;
 }();
 
-// Turns each style identifier of count cells into its slot: a byte read, looked up and
-// written per cell, unrolled.
+// Turns each style identifier of count cells into its slot. (Unrolled, the loop made fewer
+// instructions but took longer: the look-ups wait for the cells the parse just wrote.)
 void IdsToSlots(uint8_t* cells, size_t count, const std::array<uint8_t, 256>& slotOfStyle)
 {
     const uint8_t* const slotOf = slotOfStyle.data();
-#pragma GCC unroll 8
     for (size_t i = 0; i < count; ++i)
         cells[i] = slotOf[cells[i]];
 }
