@@ -859,7 +859,7 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
 } // namespace
 
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
-                  size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
+                  size_t length, uint32_t startState, const TColourOutput& out, TSyntaxParser* tokenSink,
                   std::string& tokenText, std::vector<uint8_t>& longLineColours)
 {
     // A line is coloured in a buffer of its own, with room for wide stores beyond its end and
@@ -876,7 +876,14 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
     }
     TLineScanner scanner(scheme, stack, text, length, to);
     const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
-    std::memcpy(colours, to, length);
+    if (!out.SlotOf) {
+        std::memcpy(out.Colours, to, length);
+        return end;
+    }
+    if (out.Ids)
+        std::memcpy(out.Ids, to, length);
+    for (size_t i = 0; i < length; ++i)
+        out.Colours[i] = out.SlotOf[to[i]];
     return end;
 }
 

@@ -162,12 +162,20 @@ struct TCompiledScheme {
 // Compiles a scheme with at least one block; colour bytes are token kinds when byKind.
 std::unique_ptr<TCompiledScheme> CompileScheme(const TSyntaxScheme& scheme, bool byKind);
 
+// Where a line's colour bytes go: into Colours, or when SlotOf is set, SlotOf[colour] into
+// Colours and the colour bytes themselves into Ids unless it is null.
+struct TColourOutput {
+    uint8_t* Colours = nullptr;
+    const uint8_t* SlotOf = nullptr;
+    uint8_t* Ids = nullptr;
+};
+
 // Cuts one line (no NUL in it) into tokens, writing a colour byte per byte and entering
 // new nesting chains into stack; passes every completed token to tokenSink's OnGetToken
 // when tokenSink is not null. Long lines are coloured in longLineColours first. Answers
 // the end state.
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
-                  size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
+                  size_t length, uint32_t startState, const TColourOutput& out, TSyntaxParser* tokenSink,
                   std::string& tokenText, std::vector<uint8_t>& longLineColours);
 
 } // namespace dcsyntax

@@ -173,15 +173,6 @@ constexpr std::array<uint8_t, 256> ByteKinds = [] {
     return kinds;
 }();
 
-// Turns each style identifier of count cells into its slot. (Unrolled, the loop made fewer
-// instructions but took longer: the look-ups wait for the cells the parse just wrote.)
-void IdsToSlots(uint8_t* cells, size_t count, const std::array<uint8_t, 256>& slotOfStyle)
-{
-    const uint8_t* const slotOf = slotOfStyle.data();
-    for (size_t i = 0; i < count; ++i)
-        cells[i] = slotOf[cells[i]];
-}
-
 #if defined(__SSE2__)
 // Whether one of the colons may begin "://" or one of the dots end "www." (in any case) in
 // sixteen bytes, as far as they tell: the bytes beyond them may be anything.
@@ -353,15 +344,15 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
     uint8_t* const breakCells = cells + text.size();
     uint32_t endState = 0;
     if (FParser) {
-        // the identifiers go where the cells go, and each is turned into its slot in place;
-        // the parse goes on through a line drawn in a line style
-        uint8_t* ids = cells;
+        // the parser writes the slots into the cells; the parse goes on through a line drawn
+        // in a line style, into identifiers that nobody draws
+        FParser->SetLinePos(line);
         if (lineStyle > 0) {
             FIds.resize(text.size());
-            ids = FIds.data();
+            endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
+        } else {
+            endState = FParser->ParseLineToSlots(text.data(), int32_t(text.size()), startState, FSlotOfStyle, cells, nullptr);
         }
-        FParser->SetLinePos(line);
-        endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, ids);
     }
     if (lineStyle > 0) {
         std::fill(cells, breakCells + scan.BreakLength, uint8_t(FirstTextStyleSlot + lineStyle - 1));
@@ -369,8 +360,7 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         std::fill(cells, breakCells + scan.BreakLength, FSlotOfStyle[0]);
     } else {
         if (scan.MayHoldAddress)
-            MarkWebAddresses(text, cells, uint8_t(UrlStyle));
-        IdsToSlots(cells, text.size(), FSlotOfStyle);
+            MarkWebAddresses(text, cells, FSlotOfStyle[UrlStyle]);
         const uint8_t breakSlot = text.empty() ? FSlotOfStyle[0] : breakCells[-1];
         if (scan.BreakLength > 0)  // one or two bytes: no call
             breakCells[0] = breakSlot;

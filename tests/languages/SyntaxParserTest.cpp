@@ -499,6 +499,32 @@ TEST(SyntaxParser, ALineOfAnyLengthIsColouredAsItsPiecesAndNoFurther)
     }
 }
 
+TEST(SyntaxParser, SlotsAreTheMappedColoursOfEveryLine)
+{
+    // The colours as slots in one step: the same as the colours mapped, for short and long
+    // lines and one with a NUL, with the identifiers beside them when asked for.
+    std::array<uint8_t, 256> slotOf{};
+    for (size_t i = 0; i < slotOf.size(); ++i)
+        slotOf[i] = uint8_t(255 - i / 2);
+    const std::string unit = "int x1 = 0x1FU; /* c */ \"s\" y;  ";
+    std::string longLine;
+    for (int i = 0; i < 60; ++i)
+        longLine += unit;
+    for (const std::string& line : {unit, longLine, std::string("ab c\0d /* e", 12)}) {
+        Highlighter plain({CLike()}), mapped({CLike()});
+        std::vector<uint8_t> colours(line.size(), 0xEE), cells(line.size(), 0xEE), ids(line.size(), 0xEE);
+        const uint32_t state = plain.parser.ParseLine(line.data(), int32_t(line.size()), 0, colours.data());
+        EXPECT_EQ(mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, cells.data(), ids.data()), state);
+        EXPECT_EQ(ids, colours);
+        for (uint8_t& c : colours)
+            c = slotOf[c];
+        EXPECT_EQ(cells, colours) << line.size();
+        std::vector<uint8_t> alone(line.size(), 0xEE);
+        mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, alone.data(), nullptr);
+        EXPECT_EQ(alone, colours);
+    }
+}
+
 TEST(SyntaxParser, AnyStartStateIsSafe)
 {
     Highlighter h(Nested());
