@@ -11,6 +11,7 @@ enum class TDiskNotice {
     Changed,   // another program wrote the file
     Deleted,   // the file is gone from disk
     ReadOnly,  // the user may not write the file
+    NoRecovery,  // the recovery journal cannot be written
 };
 
 // The text of a notice about the file (its name without a folder); a change is told

@@ -327,6 +327,8 @@ bool TSequence::Open()
     }
     FCommands = QueryRef<ITextEditorCommands>(FDocument);
     FAccess = QueryRef<ITextDocumentAccess>(FDocument);
+    // The sequences model bytes: the file is read as UTF-8, its bytes as read where they are not.
+    Query("Command=ReopenInEncoding|Encoding=UTF-8");
     Known(text);
     Check(text, false);
     return FFailure.empty();

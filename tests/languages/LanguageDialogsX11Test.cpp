@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -76,8 +77,8 @@ TEST_F(LanguageScreenshots, LanguageSetupWithHtmlSelected)
     Grab(associations, "EditAssociations");
 }
 
-// With every shipped language, the list scrolled to its end shows its last row whole, above
-// the associations.
+// With every shipped language, the list scrolled to its end shows its last rows whole, above
+// the associations, on a real display.
 TEST_F(LanguageScreenshots, LanguageSetupShowsTheLastRowsOfAllShippedLanguages)
 {
     const QStringList shipped = QDir(QCoreApplication::applicationDirPath() + "/System/Languages")
@@ -89,14 +90,14 @@ TEST_F(LanguageScreenshots, LanguageSetupShowsTheLastRowsOfAllShippedLanguages)
     TLanguageForm form(nullptr, graphics::clBlack, graphics::clWhite, FManager, "xml");
     auto* list = Control<QListWidget>(&form, "LanguagesListBox");
     ASSERT_EQ(list->count(), shipped.size());
+    form.show();
+    // Scrolled to its end as a person scrolls it, with the scroll bar.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     Grab(form, "LanguageSetupAtItsEnd");
-    const QRect viewport = list->viewport()->rect();
     for (const char* name : {"VHDL", "XML"}) {
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name;
-        list->scrollToItem(items.first());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(viewport.contains(list->visualItemRect(items.first()))) << name << " is shown whole";
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(items.first()))) << name << " is shown whole";
     }
     EXPECT_GE(list->height(), 8 * list->sizeHintForRow(0)) << "the list shows a good part of the languages";
 }

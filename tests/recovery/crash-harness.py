@@ -293,11 +293,13 @@ def reference_texts(program, path, display, root, seed, length, big):
     home = fresh_home(root, "reference")
     host = start(program, path, display, home, big)
     try:
-        texts = [hashlib.sha256(host.dump()).hexdigest()]
+        texts = [host.dump()]
         for action in session(seed, length):
             perform(host, action)
-            texts.append(hashlib.sha256(host.dump()).hexdigest() if action[1] else texts[-1])
-        return texts
+            texts.append(host.dump() if action[1] else texts[-1])
+        if not big:  # kept whole to show where a session went another way
+            SMALL_TEXTS[seed] = texts
+        return [hashlib.sha256(text).hexdigest() for text in texts]
     finally:
         host.kill()
 
@@ -314,8 +316,10 @@ def kill_point(program, base, display, root, seed, length, k, big, chance):
         for action in actions[:k]:
             perform(host, action)
             time.sleep(chance.uniform(0, 0.03))
-        if hashlib.sha256(host.dump()).hexdigest() != reference[k]:
-            return None, "the session's text differs from the reference before the kill (not a recovery fault)"
+        before = host.dump()
+        if hashlib.sha256(before).hexdigest() != reference[k]:
+            return None, ("the session's text differs from the reference before the kill (not a recovery fault)"
+                          + first_difference(SMALL_TEXTS.get(seed, [None] * (k + 1))[k], before))
         time.sleep(1.2 if not big else 1.5)
         delay = chance.uniform(0, 1.0)
         killer = threading.Timer(delay, host.kill)
@@ -344,6 +348,17 @@ def kill_point(program, base, display, root, seed, length, k, big, chance):
 
 
 REFERENCES = {}
+SMALL_TEXTS = {}
+
+
+def first_difference(expected, made):
+    """Where two texts part, as a note; empty without the expected text."""
+    if expected is None:
+        return ""
+    for number, (want, got) in enumerate(zip(expected.splitlines(), made.splitlines()), 1):
+        if want != got:
+            return f": line {number} is {got!r}, the reference's {want!r}"
+    return f": {len(made)} bytes, the reference's {len(expected)}"
 
 
 def worker(program, base, big, length, jobs, results, lock):

@@ -1,14 +1,16 @@
 // The host with the real module on a real X display, for what users of other editors expect:
 // the search panel's found list over every open document, with Goto bringing the named
 // document to the front at its line; files highlighted in the language their name or first
-// line gives; Ctrl+/; the language setup's list; the close question's keys; F1 and the Help
-// menu; the session reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
+// line gives; Ctrl+/; the close question's keys; F1 and the Help menu; the session
+// reopened. With NORVIK_SCREENSHOTS set to a folder, cases save pictures.
 #include "host/app/HelpMenu.h"
 #include "host/app/MainWindow.h"
 #include "host/app/Session.h"
 #include "host/app/UnsavedChangesDialog.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
+#include "tests/host/app/NorvikHost.h"
+#include "tests/host/app/PicturesOnX.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +24,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -40,53 +39,9 @@
 
 namespace {
 
-void SavePicture(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Window.grab().toImage().save(QDir(folder).filePath(Name));
-}
-
-class EditorFeaturesOnX : public ::testing::Test {
+class EditorFeaturesOnX : public NorvikHost {
 protected:
-    EditorFeaturesOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~EditorFeaturesOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-    QString Write(const QString& Name, const std::string& Content)
-    {
-        const QString path = Folder.filePath(Name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
-        return path;
-    }
-    void Show()
-    {
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        QApplication::processEvents();
-    }
-    // The panel beside the current document. Found by name: the module's classes are its
-    // own library's, not this program's.
-    QWidget* VisiblePanel()
-    {
-        for (QWidget* candidate : Window.findChildren<QWidget*>("TextPanel"))
-            if (candidate->isVisible())
-                return candidate;
-        return nullptr;
-    }
-    IServerDocument* CurrentDocument()
-    {
-        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
-        return page ? page->Document() : nullptr;
-    }
+    EditorFeaturesOnX() { Window.resize(1100, 720); }
     static int32_t CaretLine(IServerDocument* Document)
     {
         std::array<char, 512> buffer{};
@@ -96,18 +51,14 @@ protected:
         rt::GetParameterValue(buffer.data(), "LineNumber", line);
         return line.empty() ? -1 : std::stoi(line);
     }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
 };
 
 TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)
 {
-    Window.OpenPath(Write("notes.txt", "first\nthe in_word flag | kept\n"));
-    Window.OpenPath(Write("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
-    IServerDocument* wordCount = CurrentDocument();
-    Show();
+    Window.OpenPath(WriteFile("notes.txt", "first\nthe in_word flag | kept\n"));
+    Window.OpenPath(WriteFile("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
+    IServerDocument* wordCount = Window.CurrentDocument();
+    ShowAndSettle(Window);
 
     QWidget* panel = VisiblePanel();
     ASSERT_NE(panel, nullptr);
@@ -123,7 +74,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     EXPECT_EQ(entries, QStringList({"0001:WordCount.c:int in_word;", "0004:WordCount.c:    if (in_word)",
                                     "0002:notes.txt:the in_word flag | kept"}))
         << "the panel's own document first, then the others";
-    SavePicture(Window, "found-across-documents.png");
+    SavePicture(Window.grab().toImage(), "found-across-documents.png");
 
     // Without the box, only the panel's own document, labelled as before.
     panel->findChild<QCheckBox*>("chkDoAllTextDocument")->setChecked(false);
@@ -136,7 +87,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     found->selectionModel()->setCurrentIndex(found->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
     QApplication::processEvents();
-    IServerDocument* notes = CurrentDocument();
+    IServerDocument* notes = Window.CurrentDocument();
     ASSERT_NE(notes, wordCount) << "the named document is in front";
     EXPECT_TRUE(QString(notes->GetFileName()).endsWith("notes.txt"));
     EXPECT_EQ(CaretLine(notes), 1);
@@ -146,7 +97,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     QApplication::processEvents();
     found->selectionModel()->setCurrentIndex(found->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
-    EXPECT_EQ(CurrentDocument(), wordCount);
+    EXPECT_EQ(Window.CurrentDocument(), wordCount);
     EXPECT_EQ(CaretLine(wordCount), 3);
 
     // A document closed since the search: its entry leads nowhere and changes nothing.
@@ -190,8 +141,8 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
          "done\nexit 0\n"},
     };
     for (const auto& row : rows) {
-        Window.OpenPath(Write(row.Name, row.Text));
-        Show();
+        Window.OpenPath(WriteFile(row.Name, row.Text));
+        ShowAndSettle(Window);
         QApplication::processEvents();
         QWidget* editor = nullptr;
         for (QWidget* slot : Window.findChildren<QWidget*>("CEditor"))
@@ -199,7 +150,7 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
                 editor = slot;
         ASSERT_NE(editor, nullptr) << row.Name;
         const QImage picture = Window.grab().toImage();
-        SavePicture(Window, QString("language-") + row.Picture);
+        SavePicture(Window.grab().toImage(), QString("language-") + row.Picture);
         const QRect text(editor->mapTo(&Window, QPoint(40, 0)), QSize(300, 200));
         EXPECT_GT(ColouredPixels(picture, text), 200) << row.Name << ": keywords, comments and texts in their colours";
     }
@@ -207,9 +158,9 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
 
 TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
 {
-    const QString path = Write("Makefile", "all: x\n");
+    const QString path = WriteFile("Makefile", "all: x\n");
     IServerDocument* document = Window.OpenPath(path);
-    Show();
+    ShowAndSettle(Window);
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     QWidget* focused = QApplication::focusWidget();
@@ -223,47 +174,11 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
     EXPECT_STREQ(line.data(), "all: x");
 }
 
-// The language setup opened from the host's menu, over the window, with every shipped
-// language: its list scrolled to VHDL and to XML shows each whole.
-TEST_F(EditorFeaturesOnX, LanguageSetupFromTheMenuShowsTheListsLastRows)
-{
-    Window.OpenPath(Write("notes.txt", "text\n"));
-    Show();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        for (int i = 0; i < 10; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        auto* list = dialog->findChild<QListWidget*>("LanguagesListBox");
-        ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(dialog->rect().contains(QRect(list->mapTo(dialog, QPoint(0, 0)), list->size())));
-        // Scrolled to its end as a person scrolls it, with the scroll bar.
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        QApplication::processEvents();
-        for (const char* name : {"VHDL", "XML"}) {
-            const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1) << name;
-            const QRect row = list->visualItemRect(items.first());
-            EXPECT_TRUE(list->viewport()->rect().contains(row))
-                << name << " at " << row.y() << "+" << row.height() << " in " << list->viewport()->height()
-                << ", scroll " << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
-        }
-        const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-        if (!folder.isEmpty())
-            dialog->screen()->grabWindow(0).save(QDir(folder).filePath("language-setup.png"));
-        seen = true;
-        static_cast<QDialog*>(dialog)->reject();
-    });
-    Window.findChild<QAction*>("SetupLanguage")->trigger();
-    EXPECT_TRUE(seen);
-}
-
 // Each answer of the close question has its key, pressed through the X server as a person
 // presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
 TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
 {
-    Show();
+    ShowAndSettle(Window);
     const struct {
         const char* Keys;
         std::optional<std::vector<int>> Answer;  // the documents to save; none for Cancel
@@ -304,15 +219,15 @@ QTextBrowser* HelpWindow()
 
 QTextBrowser* ShownHelpWindow()
 {
-    QTest::qWaitFor([] { return HelpWindow() != nullptr; }, 3000);
+    SettleUntil([] { return HelpWindow() != nullptr; });
     return HelpWindow();
 }
 
 // F1 typed in the text, and Help > Editor Help, show the module's help on its editor.
 TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
 {
-    Window.OpenPath(Write("notes.txt", "text\n"));
-    Show();
+    Window.OpenPath(WriteFile("notes.txt", "text\n"));
+    ShowAndSettle(Window);
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     QMenu* help = Window.findChild<QMenu*>("HelpMenu");
@@ -322,7 +237,7 @@ TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
         items << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(items, QStringList({"&Editor Help", "-", "&About Orvanta Host"}));
 
-    Host.ShowDocument(CurrentDocument());  // the text takes the focus
+    Host.ShowDocument(Window.CurrentDocument());  // the text takes the focus
     QApplication::processEvents();
     EXPECT_EQ(QProcess::execute("xdotool", {"key", "F1"}), 0);
     QTextBrowser* shown = ShownHelpWindow();
@@ -367,16 +282,16 @@ std::string NumberedLines(int Count)
 // is left out, and with the preference off nothing is kept.
 TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindowAndThePanel)
 {
-    const QString first = Write("first.c", NumberedLines(60)), second = Write("second.txt", NumberedLines(20));
-    const QString gone = Write("gone.txt", "x\n");
+    const QString first = WriteFile("first.c", NumberedLines(60)), second = WriteFile("second.txt", NumberedLines(20));
+    const QString gone = WriteFile("gone.txt", "x\n");
     Window.OpenPath(gone);
     Window.OpenPath(second, 5);
     Window.OpenPath(first, 30);
     Window.resize(900, 600);
-    Show();
-    Window.PageOf(CurrentDocument())->SetPanelWidth(350);
+    ShowAndSettle(Window);
+    Window.PageOf(Window.CurrentDocument())->SetPanelWidth(350);
     QApplication::processEvents();
-    const int panelWidth = Window.PageOf(CurrentDocument())->PanelWidth();
+    const int panelWidth = Window.PageOf(Window.CurrentDocument())->PanelWidth();
     EXPECT_NEAR(panelWidth, 350, 10);
     ASSERT_TRUE(host::ReopensSession()) << "on unless turned off";
     EXPECT_TRUE(Window.close());
@@ -402,9 +317,11 @@ TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindow
     EXPECT_EQ(QString::fromUtf8(front->GetFileName()), first);
     EXPECT_EQ(CaretLine(front), 29);
     EXPECT_NEAR(reopened.PageOf(front)->PanelWidth(), panelWidth, 10);
-    for (const TRef<IServerDocument>& document : Host.Documents())
-        if (QString::fromUtf8(document->GetFileName()) == second)
+    for (const TRef<IServerDocument>& document : Host.Documents()) {
+        if (QString::fromUtf8(document->GetFileName()) == second) {
             EXPECT_EQ(CaretLine(document.get()), 4);
+        }
+    }
 
     host::SetReopensSession(false);
     EXPECT_TRUE(reopened.close());

@@ -85,14 +85,16 @@ TEST_F(AtomicFile, TheReplacedFileKeepsItsOwnerAndMode)
         ASSERT_TRUE(os::WriteFileAtomically(Path(), "old"));
         const QByteArray name = QFile::encodeName(Path());
         ASSERT_EQ(::chmod(name.constData(), mode), 0);
-        if (superUser)
+        if (superUser) {
             ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+        }
         ASSERT_TRUE(os::WriteFileAtomically(Path(), "new"));
         struct stat replaced {};
         ASSERT_EQ(::stat(name.constData(), &replaced), 0);
         EXPECT_EQ(replaced.st_mode & 07777, mode);
-        if (superUser)
+        if (superUser) {
             EXPECT_EQ(replaced.st_uid, 65534u);
+        }
         EXPECT_EQ(Content(), "new");
     }
 }
@@ -108,12 +110,12 @@ protected:
     {
         ASSERT_TRUE(FFolder.isValid() && FData.isValid());
         ASSERT_EQ(::chmod(Name(FFolder.path()).constData(), 0755), 0);
-        if (CanRunAsOtherUser())
+        if (CanRunAsOtherUser()) {
             ASSERT_TRUE(GiveToOtherUser(FData.path(), 0700));
+        }
         qputenv("XDG_DATA_HOME", Name(FData.path()));
         Put(Path(), "old bytes\n");
     }
-    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 
     static QByteArray Name(const QString& path) { return QFile::encodeName(path); }
     QString Path(const char* name = "file.txt") const { return FFolder.filePath(name); }
