@@ -4,6 +4,7 @@
 #include "languages/dcSyntaxParserTables.h"
 
 #include <cstring>
+#include <typeinfo>
 
 namespace dcsyntax {
 
@@ -97,6 +98,10 @@ uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t sta
 uint32_t TSyntaxParser::ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
                                          const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids)
 {
+    // A class derived from this one may parse lines its own way: it is asked through
+    // ParseLine.
+    if (typeid(*this) != typeid(TSyntaxParser))
+        return TMemoParser::ParseLineToSlots(text, length, startState, slotOf, cells, ids);
     return Parse(text, length, startState, {cells, slotOf.data(), ids});
 }
 
