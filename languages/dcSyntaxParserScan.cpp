@@ -882,8 +882,10 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
     }
     if (out.Ids)
         std::memcpy(out.Ids, to, length);
+    uint8_t* const cells = out.Colours;  // held here, where the stores cannot change them
+    const uint8_t* const slotOf = out.SlotOf;
     for (size_t i = 0; i < length; ++i)
-        out.Colours[i] = out.SlotOf[to[i]];
+        cells[i] = slotOf[to[i]];
     return end;
 }
 
