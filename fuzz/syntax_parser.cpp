@@ -1,10 +1,11 @@
 // Random schemes built through the model and random lines: every colour byte is written,
-// kinds stay within 0..12, the same line with the same start state gives the same result,
-// and the root outside any token is always state 0.
+// kinds stay within 0..12, the same line with the same start state gives the same result
+// (as colours and as slots), and the root outside any token is always state 0.
 #include "languages/dcSyntaxParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,13 +87,22 @@ std::string Text(FuzzedDataProvider& in)
 {
     static const char alphabet[] = "ab/*\"'#\\<>x0159eEfF.+-_ \t\xE9,;()";
     std::string line;
-    const size_t length = in.ConsumeIntegralInRange<size_t>(0, 40);
+    // now and then a line beyond the parser's stack buffer
+    const size_t length = in.ConsumeIntegralInRange<size_t>(0, in.ConsumeIntegralInRange(0, 15) == 0 ? 2000 : 40);
     for (size_t i = 0; i < length; ++i) {
         const uint8_t pick = in.ConsumeIntegral<uint8_t>();
         line += pick < 240 ? alphabet[pick % (sizeof alphabet - 1)] : char(pick);
     }
     return line;
 }
+
+// Slots of style identifiers, as the editor control maps them.
+const std::array<uint8_t, 256> SlotOf = [] {
+    std::array<uint8_t, 256> slots{};
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i] = uint8_t((i * 7) ^ 0x5A);
+    return slots;
+}();
 
 uint32_t Parse(TSyntaxParser& parser, const std::string& line, uint32_t state,
                std::vector<uint8_t>& colours, uint8_t sentinel)
@@ -149,6 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (Parse(byKind, line, state, kinds, 0xEE) != end)
             std::abort();
+        // The same colours as slots, and beside them the colours themselves.
+        if (known) {
+            std::vector<uint8_t> slots(line.size(), 0xEE), ids(line.size(), 0xEE);
+            if (byStyle.ParseLineToSlots(line.data(), int32_t(line.size()), state, SlotOf, slots.data(), ids.data()) != end ||
+                ids != first)
+                std::abort();
+            for (size_t i = 0; i < line.size(); ++i)
+                if (slots[i] != SlotOf[first[i]])
+                    std::abort();
+        }
         for (uint8_t kind : kinds)
             if (kind > tkSymbol)
                 std::abort();

@@ -4,6 +4,7 @@
 #include "languages/dcSyntaxParserTables.h"
 
 #include <cstring>
+#include <typeinfo>
 
 namespace dcsyntax {
 
@@ -91,14 +92,32 @@ void TSyntaxParser::UpdateTables()
 uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t startState,
                                   uint8_t* colours)
 {
-    if (length <= 0 || !text || !colours)
+    return Parse(text, length, startState, {colours});
+}
+
+uint32_t TSyntaxParser::ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
+                                         const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids)
+{
+    // A class derived from this one may parse lines its own way: it is asked through
+    // ParseLine.
+    if (typeid(*this) != typeid(TSyntaxParser))
+        return TMemoParser::ParseLineToSlots(text, length, startState, slotOf, cells, ids);
+    return Parse(text, length, startState, {cells, slotOf.data(), ids});
+}
+
+uint32_t TSyntaxParser::Parse(const char* text, int32_t length, uint32_t startState, const TColourOutput& out)
+{
+    if (length <= 0 || !text || !out.Colours)
         return startState;
     const void* nul = std::memchr(text, 0, size_t(length));
     const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
-    if (nul)
-        std::memset(colours + end, 0, size_t(length) - end);
-    return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, colours,
-                    OnGetToken ? this : nullptr, FTokenText);
+    if (nul) {
+        std::memset(out.Colours + end, out.SlotOf ? out.SlotOf[0] : 0, size_t(length) - end);
+        if (out.SlotOf && out.Ids)
+            std::memset(out.Ids + end, 0, size_t(length) - end);
+    }
+    return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, out,
+                    OnGetToken ? this : nullptr, FTokenText, FLongLineColours);
 }
 
 } // namespace dcsyntax

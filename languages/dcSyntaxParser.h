@@ -86,6 +86,7 @@ using TGetTokenEvent = std::function<void(TSyntaxParser& sender, int32_t tokenId
                                           const std::string& tokenStr)>;
 
 struct TCompiledScheme;
+struct TColourOutput;
 
 class TSyntaxParser : public memo::TMemoParser, private TSchemeCompiler {
 public:
@@ -133,6 +134,8 @@ public:
 
     uint32_t ParseLine(const char* text, int32_t length, uint32_t startState,
                        uint8_t* colours) override;
+    uint32_t ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
+                              const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids) override;
     TFont GetStyleFont(int32_t styleId) const override;
     bool GetStyleBackground(int32_t styleId, TColor& colour) const override;
 
@@ -147,6 +150,7 @@ public:
     const TCharSet& UnclaimedSymbols() const;
 
 private:
+    uint32_t Parse(const char* text, int32_t length, uint32_t startState, const TColourOutput& out);
     void SchemeChanged() override { UpdateTables(); }
     const TStyleLook& Look(int32_t styleId) const;
 
@@ -159,6 +163,7 @@ private:
     std::vector<TStyleLook> FLooks;          // 0: whitespace style, 1: URL style, then the font table's
     std::array<int16_t, 256> FStyleTable{};  // style identifier to index into FLooks, -1: none
     std::string FTokenText;                  // gathered for OnGetToken
+    std::vector<uint8_t> FLongLineColours;   // where a long line is coloured first
 };
 
 } // namespace dcsyntax

@@ -220,6 +220,8 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
     k.Shift = 64 - bits;
     for (size_t set = 0; set < sets.size(); ++set)
         for (const std::string& word : sets[set]) {
+            if (word.empty())
+                continue;  // no identifier is empty
             const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
             const uint64_t key = KeywordKey(bytes, word.size(), false, false);  // folded already
             const std::string rest = word.size() > 8 ? word.substr(8) : std::string();
@@ -237,8 +239,7 @@ void CompileKeywords(TBlockTables& t, const TSyntaxBlock& b, const TStyler& styl
                 continue;
             k.Slots[i] = {key, uint32_t(word.size()), uint32_t(set), uint32_t(k.Pool.size())};
             k.Pool += rest;
-            k.MinLength = std::min(k.MinLength, word.size());
-            k.MaxLength = std::max(k.MaxLength, word.size());
+            k.LengthsByFirst[bytes[0]] |= LengthBit(word.size());
         }
 }
 
@@ -332,6 +333,8 @@ TBlockTables CompileBlock(const TSyntaxScheme& scheme, size_t index, const TChar
     MarkStarts(t, sString, t.SingleLineStrings);
     MarkStarts(t, sNumber, t.NumPrefixes);
     MarkStarts(t, sNumber, t.NumPairs);
+    MarkStarts(t, sNumPrefix, t.NumPrefixes);
+    MarkStarts(t, sNumSuffix, t.NumSuffixes);
     if (!t.DirectivePrefix.empty())
         MarkStarts(t, sDirective, {TRule{t.DirectivePrefix, {}, 0}});
     MarkStarts(t, sIdent, t.IdentPrefixes);

@@ -19,29 +19,25 @@ using namespace compiled;
 
 namespace {
 
-// Writes a token's colour byte over its bytes in a buffer of capacity colour bytes.
-inline void FillColours(uint8_t* colours, size_t capacity, size_t start, size_t end, uint8_t style)
+// Writes a token's colour byte over its bytes in a buffer with room for 16 bytes beyond the
+// line: a wide store first; the bytes beyond a short token belong to the tokens that follow,
+// which write them again.
+constexpr size_t ColourSlack = 16;
+inline void FillColours(uint8_t* colours, size_t start, size_t end, uint8_t style)
 {
-    if (start + 16 <= capacity) {
-        // A wide store first; the bytes beyond a short token belong to the tokens that
-        // follow, which write them again.
-        const uint64_t wide = 0x0101010101010101ull * style;
-        std::memcpy(colours + start, &wide, 8);
-        std::memcpy(colours + start + 8, &wide, 8);
-        if (end - start > 16)
-            std::memset(colours + start + 16, style, end - start - 16);
-    } else {
-        for (size_t i = start; i < end; ++i)
-            colours[i] = style;
-    }
+    const uint64_t wide = 0x0101010101010101ull * style;
+    std::memcpy(colours + start, &wide, 8);
+    std::memcpy(colours + start + 8, &wide, 8);
+    if (end - start > 16)
+        std::memset(colours + start + 16, style, end - start - 16);
 }
 
 class TLineScanner {
 public:
-    // Colours go to a buffer of capacity bytes, at least the line's length.
+    // Colours go to a buffer of the line's length and ColourSlack bytes.
     TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
-                 const uint8_t* text, size_t length, uint8_t* colours, size_t capacity)
-        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours), FCapacity(capacity)
+                 const uint8_t* text, size_t length, uint8_t* colours)
+        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours)
     {
     }
 
@@ -73,16 +69,21 @@ private:
     bool Suffix();
     bool DirectiveTest();
     bool IdentifierTest();
-    inline bool PlainToken(size_t& end, uint8_t& kind, uint8_t& style);
+    // A token that takes no rule at end, moving end past it: a blank run, a run of unclaimed
+    // punctuation, or an identifier that can have neither prefix nor suffix, perhaps a
+    // keyword. The block and the text come as arguments, which stores of colours cannot
+    // change.
+    inline bool PlainToken(const TBlockTables& b, const uint8_t* text, size_t length, size_t& end,
+                           uint8_t& kind, uint8_t& style) const;
     void ReadPlainTokens();
-    // The set holding the word from start to end, -1: none. Words of lengths that no
-    // keyword has are passed over here.
+    // The set holding the word from start to end, -1: none. Words of a first byte and
+    // length that no keyword has are passed over here.
     int32_t KeywordSet(size_t start, size_t end) const
     {
         const TKeywords& k = B->Keywords;
         if (k.BySearch)
             return KeywordSetBySearch(start, end);
-        if (end - start < k.MinLength || end - start > k.MaxLength)
+        if (!(k.LengthsByFirst[B->Fold[s[start]]] & LengthBit(end - start)))
             return -1;
         return HashedKeywordSet(start, end);
     }
@@ -132,14 +133,13 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
-    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, FCapacity, start, end, style); }
+    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, start, end, style); }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
     const uint8_t* const s;
     const size_t n;
     uint8_t* const FColours;
-    const size_t FCapacity;
 
     const TBlockTables* B = nullptr;
     uint32_t FBlockIndex = 0;
@@ -469,6 +469,8 @@ bool TLineScanner::PlainNumber(size_t pos, size_t& end, uint8_t& kind) const
 
 bool TLineScanner::PrefixedNumber()
 {
+    if (!Is(FPos, sNumPrefix))
+        return false;
     const std::vector<TRule>& prefixes = B->NumPrefixes;
     for (size_t i = 0; i < prefixes.size(); ++i) {
         if (!Matches(FPos, prefixes[i].Left))
@@ -501,6 +503,8 @@ bool TLineScanner::PrefixedNumber()
 
 bool TLineScanner::Suffix()
 {
+    if (!Is(FPos, sNumSuffix))
+        return false;
     const std::vector<TRule>& suffixes = B->NumSuffixes;
     for (size_t i = 0; i < suffixes.size(); ++i)
         if (Matches(FPos, suffixes[i].Left)) {
@@ -545,13 +549,11 @@ bool TLineScanner::PrefixedSuffixedNumber()
         uint8_t kind = tkInteger;
         PlainNumber(start, end, kind);
         FPos = end;
-        if (Suffix()) {
+        if (Suffix())
             while (b.MultipleNumSuffixes && Suffix()) {
             }
-            TakeKind(FPos, kind);
-            return true;
-        }
-        FPos = start;
+        TakeKind(FPos, kind);  // without a suffix, the plain number
+        return true;
     }
     return false;
 }
@@ -624,25 +626,33 @@ int32_t TLineScanner::KeywordSetBySearch(size_t start, size_t end) const
 // The class of the bytes that continue a token of each TDispatch value but dGeneral.
 constexpr uint16_t RunClasses[] = {0, cBlank, cUnclaimed, cOther};
 
-bool TLineScanner::PlainToken(size_t& end, uint8_t& kind, uint8_t& style)
+bool TLineScanner::PlainToken(const TBlockTables& b, const uint8_t* text, size_t length, size_t& end,
+                              uint8_t& kind, uint8_t& style) const
 {
-    // A token that takes no rule: a blank run, a run of unclaimed punctuation, or an
-    // identifier that can have neither prefix nor suffix, perhaps a keyword.
     static constexpr uint8_t kinds[] = {tkText, tkText, tkSymbol, tkIdentifier};
-    const TBlockTables& b = *B;
     const size_t pos = end;
-    const uint8_t type = b.Dispatch[s[pos]];
+    const uint8_t type = b.Dispatch[text[pos]];
     if (type == dGeneral)
         return false;
-    end = Span(pos + 1, RunClasses[type]);
+    // A loop of its own for identifiers, whose lengths vary most, so that the ends of
+    // their runs and of blank runs are foreseen apart.
+    const auto span = [&](uint16_t run) {
+        size_t p = pos + 1;
+        while (p < length && (b.Class[text[p]] & run))
+            ++p;
+        return p;
+    };
     kind = kinds[type];
     style = b.PlainStyles[type];
-    if (type == dIdentifier) {
-        const int32_t set = KeywordSet(pos, end);
-        if (set >= 0) {
-            kind = tkKeyword;
-            style = b.Keywords.SetStyles[size_t(set)];
-        }
+    if (type != dIdentifier) {
+        end = span(RunClasses[type]);
+        return true;
+    }
+    end = span(cOther);
+    const int32_t set = KeywordSet(pos, end);
+    if (set >= 0) {
+        kind = tkKeyword;
+        style = b.Keywords.SetStyles[size_t(set)];
     }
     return true;
 }
@@ -651,15 +661,19 @@ void TLineScanner::ReadPlainTokens()
 {
     // Outside any token in a block without children, the tokens that take no rule are
     // read and written here in one loop, until a byte that may start a rule.
+    const TBlockTables& b = *B;
+    const uint8_t* const text = s;
+    const size_t length = n;
+    uint8_t* const colours = FColours;
     size_t pos = FPos;
     bool onlyText = true;
-    while (pos < n) {
+    while (pos < length) {
         size_t end = pos;
         uint8_t kind = tkText, style = 0;
-        if (!PlainToken(end, kind, style))
+        if (!PlainToken(b, text, length, end, kind, style))
             break;
         assert(end > pos && "every token advances the position");
-        FillColours(FColours, FCapacity, pos, end, style);
+        FillColours(colours, pos, end, style);
         onlyText = onlyText && kind == tkText;
         pos = end;
     }
@@ -754,7 +768,7 @@ void TLineScanner::ReadToken()
     }
     size_t end = FPos;
     uint8_t kind = tkText, style = 0;
-    if (PlainToken(end, kind, style)) {
+    if (PlainToken(*B, s, n, end, kind, style)) {
         Take(end, kind, style);
         return;
     }
@@ -845,21 +859,33 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
 } // namespace
 
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
-                  size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
-                  std::string& tokenText)
+                  size_t length, uint32_t startState, const TColourOutput& out, TSyntaxParser* tokenSink,
+                  std::string& tokenText, std::vector<uint8_t>& longLineColours)
 {
-    // A line of common length is coloured in a buffer of its own, with room for wide stores
-    // beyond its end and apart from where the text lies: colour stores at the text's own
-    // offsets within a page would hold up the reading of the text that follows them.
+    // A line is coloured in a buffer of its own, with room for wide stores beyond its end and
+    // apart from where the text lies (colour stores at the text's own offsets within a page
+    // would hold up the reading of the text that follows them): on the stack for a line of
+    // common length.
     constexpr size_t BufferSize = 1024;
-    if (length + 16 > BufferSize) {
-        TLineScanner scanner(scheme, stack, text, length, colours, length);
-        return scanner.Run(startState, tokenSink, tokenText);
-    }
     uint8_t buffer[BufferSize];
-    TLineScanner scanner(scheme, stack, text, length, buffer, BufferSize);
+    uint8_t* to = buffer;
+    if (length + ColourSlack > BufferSize) {
+        if (longLineColours.size() < length + ColourSlack)
+            longLineColours.resize(length + ColourSlack);
+        to = longLineColours.data();
+    }
+    TLineScanner scanner(scheme, stack, text, length, to);
     const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
-    std::memcpy(colours, buffer, length);
+    if (!out.SlotOf) {
+        std::memcpy(out.Colours, to, length);
+        return end;
+    }
+    if (out.Ids)
+        std::memcpy(out.Ids, to, length);
+    uint8_t* const cells = out.Colours;  // held here, where the stores cannot change them
+    const uint8_t* const slotOf = out.SlotOf;
+    for (size_t i = 0; i < length; ++i)
+        cells[i] = slotOf[to[i]];
     return end;
 }
 

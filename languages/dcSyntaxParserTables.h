@@ -2,6 +2,7 @@
 
 #include "languages/dcSyntaxParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,8 @@ enum : uint16_t {
     sIdent = 1 << 11,
     sInnerEntry = 1 << 12,   // a delimiter drawn by a child block may start here
     eOuterEntry = 1 << 13,   // a delimiter drawn by this block may end with this character
+    sNumPrefix = 1 << 14,    // a number prefix may start here
+    sNumSuffix = 1 << 15,    // a number suffix may start here
 };
 
 constexpr std::array<uint8_t, 256> MakeLowerTable()
@@ -81,7 +84,9 @@ struct TKeywords {
     };
     std::vector<TSlot> Slots;  // a power of two in size, at most an eighth used, so that most words meet an empty slot first; empty when no keyword
     uint32_t Shift = 0;        // 64 minus the bits of a slot index
-    size_t MinLength = SIZE_MAX, MaxLength = 0;
+    // Per folded first byte, the lengths of the words starting with it: bit L-1 for length
+    // L, bit 63 for 64 and longer.
+    std::array<uint64_t, 256> LengthsByFirst{};
     std::string Pool;
     bool BySearch = false;
     std::vector<std::array<std::string, 256>> Strings;  // per set, when BySearch
@@ -138,6 +143,8 @@ inline uint64_t KeywordKey(const uint8_t* word, size_t length, bool caseBlind, b
     return key;
 }
 
+inline uint64_t LengthBit(size_t length) { return uint64_t(1) << (std::min<size_t>(length, 64) - 1); }
+
 inline size_t KeywordSlot(uint64_t key, size_t length, uint32_t shift)
 {
     return size_t(((key ^ length) * 0x9E3779B97F4A7C15ull) >> shift);
@@ -155,11 +162,20 @@ struct TCompiledScheme {
 // Compiles a scheme with at least one block; colour bytes are token kinds when byKind.
 std::unique_ptr<TCompiledScheme> CompileScheme(const TSyntaxScheme& scheme, bool byKind);
 
+// Where a line's colour bytes go: into Colours, or when SlotOf is set, SlotOf[colour] into
+// Colours and the colour bytes themselves into Ids unless it is null.
+struct TColourOutput {
+    uint8_t* Colours = nullptr;
+    const uint8_t* SlotOf = nullptr;
+    uint8_t* Ids = nullptr;
+};
+
 // Cuts one line (no NUL in it) into tokens, writing a colour byte per byte and entering
 // new nesting chains into stack; passes every completed token to tokenSink's OnGetToken
-// when tokenSink is not null. Answers the end state.
+// when tokenSink is not null. Long lines are coloured in longLineColours first. Answers
+// the end state.
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
-                  size_t length, uint32_t startState, uint8_t* colours, TSyntaxParser* tokenSink,
-                  std::string& tokenText);
+                  size_t length, uint32_t startState, const TColourOutput& out, TSyntaxParser* tokenSink,
+                  std::string& tokenText, std::vector<uint8_t>& longLineColours);
 
 } // namespace dcsyntax

@@ -3,6 +3,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,19 @@ public:
     // depends only on the text, the start state and the parser's tables.
     virtual uint32_t ParseLine(const char* text, int32_t length, uint32_t startState,
                                uint8_t* colours) = 0;
+    // As ParseLine, but writes slotOf[id] into cells for each style identifier id, and the
+    // identifiers themselves into ids unless it is null.
+    virtual uint32_t ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
+                                      const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids)
+    {
+        const uint32_t end = ParseLine(text, length, startState, cells);
+        for (int32_t i = 0; i < length; ++i) {
+            if (ids)
+                ids[i] = cells[i];
+            cells[i] = slotOf[cells[i]];
+        }
+        return end;
+    }
 
     // The effective font and background of a style; an identifier below 0 or without a
     // style gives the whitespace style's.

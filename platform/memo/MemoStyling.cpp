@@ -10,7 +10,12 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <condition_variable>
 #include <cstring>
@@ -170,13 +175,45 @@ constexpr std::array<uint8_t, 256> ByteKinds = [] {
     return kinds;
 }();
 
+#if defined(__SSE2__)
+// Whether one of the colons may begin "://" or one of the dots end "www." (in any case) in
+// sixteen bytes, as far as they tell: the bytes beyond them may be anything.
+bool MayAnchorAddress(__m128i bytes, unsigned colons, unsigned dots)
+{
+    const unsigned slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')))) | 0x30000u;
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const unsigned ws = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, _mm_set1_epi8('w')))) << 3 | 0x7u;
+    return (colons & (slashes >> 1) & (slashes >> 2)) | (dots & ws & (ws >> 1) & (ws >> 2));
+}
+#endif
+
 } // namespace
 
 TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* limit)
 {
     const char* end = from;
     uint8_t seen = 0;
-    for (; end < limit; ++end) {
+    bool atBreak = false;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they lie before the limit: a mask of the line ends among
+    // them, and of the tabs and address anchors before the first one.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t'),
+                  colon = _mm_set1_epi8(':'), dot = _mm_set1_epi8('.');
+    const auto mask = [](__m128i bits) { return unsigned(_mm_movemask_epi8(bits)); };
+    while (!atBreak && limit - end >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end));
+        const unsigned breaks = mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        const unsigned before = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
+        if (mask(_mm_cmpeq_epi8(bytes, tab)) & before)
+            seen |= Tab;
+        const unsigned colons = mask(_mm_cmpeq_epi8(bytes, colon)) & before, dots = mask(_mm_cmpeq_epi8(bytes, dot)) & before;
+        if ((colons | dots) && !(seen & AddressAnchor) && MayAnchorAddress(bytes, colons, dots))
+            seen |= AddressAnchor;
+        atBreak = breaks != 0;
+        end += atBreak ? std::countr_zero(breaks) : 16;
+    }
+#endif
+    for (; !atBreak && end < limit; ++end) {
         const uint8_t kind = ByteKinds[uint8_t(*end)];
         if (kind & LineEnd)
             break;
@@ -323,17 +360,19 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
     uint8_t* const breakCells = cells + text.size();
     uint32_t endState = 0;
     if (FParser) {
-        // the identifiers go where the cells go, and each is turned into its slot in place;
-        // the parse goes on through a line drawn in a line style
-        uint8_t* ids = cells;
-        if (lineStyle > 0) {
-            FIds.resize(text.size());
-            ids = FIds.data();
-        }
+        // the parser writes the slots into the cells, and the identifiers where the folder
+        // reads them; the parse goes on through a line drawn in a line style
         FParser->SetLinePos(line);
-        endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, ids);
-        if (FFolder)
-            FoldLine(line, text, ids, foldCarry, piece);
+        const bool folds = FFolder != nullptr;
+        if (lineStyle > 0 || folds)
+            FIds.resize(text.size());
+        if (lineStyle > 0)
+            endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
+        else
+            endState = FParser->ParseLineToSlots(text.data(), int32_t(text.size()), startState, FSlotOfStyle, cells,
+                                                 folds ? FIds.data() : nullptr);
+        if (folds)
+            FoldLine(line, text, FIds.data(), foldCarry, piece);
     }
     if (lineStyle > 0) {
         std::fill(cells, breakCells + scan.BreakLength, uint8_t(FirstTextStyleSlot + lineStyle - 1));
@@ -341,10 +380,12 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         std::fill(cells, breakCells + scan.BreakLength, FSlotOfStyle[0]);
     } else {
         if (scan.MayHoldAddress)
-            MarkWebAddresses(text, cells, uint8_t(UrlStyle));
-        for (uint8_t* cell = cells; cell < breakCells; ++cell)
-            *cell = FSlotOfStyle[*cell];
-        std::fill(breakCells, breakCells + scan.BreakLength, text.empty() ? FSlotOfStyle[0] : breakCells[-1]);
+            MarkWebAddresses(text, cells, FSlotOfStyle[UrlStyle]);
+        const uint8_t breakSlot = text.empty() ? FSlotOfStyle[0] : breakCells[-1];
+        if (scan.BreakLength > 0)  // one or two bytes: no call
+            breakCells[0] = breakSlot;
+        if (scan.BreakLength > 1)
+            breakCells[1] = breakSlot;
     }
     if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
         piece.TabStops.emplace_back(line, TabColumns(text));

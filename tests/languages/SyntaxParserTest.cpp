@@ -471,6 +471,60 @@ TEST(SyntaxParser, EveryByteIsWrittenAndNulEndsTheLine)
     EXPECT_EQ(parser.ParseLine(nullptr, 3, 0x200u, colours.data()), 0x200u);
 }
 
+TEST(SyntaxParser, ALineOfAnyLengthIsColouredAsItsPiecesAndNoFurther)
+{
+    // Lines are coloured in a buffer of their own, one on the stack up to about a kilobyte:
+    // lengths on both sides of it, and the caller's bytes beyond the line stay as they were.
+    const std::string unit = "int x1 = 0x1FU + 25L; /* c */ \"s\" y;  ";
+    Highlighter pieces({CLike()});
+    const std::string unitKinds = pieces.Kinds(unit);
+    for (size_t count : {1, 2, 25, 26, 27, 28, 29, 30, 100, 400}) {
+        std::string line, kinds;
+        for (size_t i = 0; i < count; ++i) {
+            line += unit;
+            kinds += unitKinds;
+        }
+        for (size_t extra = 0; extra < 3; ++extra) {  // cut at a few more places
+            const std::string cut = line.substr(0, line.size() - extra);
+            Highlighter h({CLike()});
+            std::vector<uint8_t> colours(cut.size() + 64, 0xEE);
+            h.parser.ParseLine(cut.data(), int32_t(cut.size()), 0, colours.data());
+            std::string got;
+            for (size_t i = 0; i < cut.size(); ++i)
+                got += colours[i] < 16 ? "0123456789abcdef"[colours[i]] : '?';
+            EXPECT_EQ(got, kinds.substr(0, cut.size())) << cut.size();
+            EXPECT_EQ(std::vector<uint8_t>(colours.begin() + std::ptrdiff_t(cut.size()), colours.end()),
+                      std::vector<uint8_t>(64, 0xEE)) << cut.size();
+        }
+    }
+}
+
+TEST(SyntaxParser, SlotsAreTheMappedColoursOfEveryLine)
+{
+    // The colours as slots in one step: the same as the colours mapped, for short and long
+    // lines and one with a NUL, with the identifiers beside them when asked for.
+    std::array<uint8_t, 256> slotOf{};
+    for (size_t i = 0; i < slotOf.size(); ++i)
+        slotOf[i] = uint8_t(255 - i / 2);
+    const std::string unit = "int x1 = 0x1FU; /* c */ \"s\" y;  ";
+    std::string longLine;
+    for (int i = 0; i < 60; ++i)
+        longLine += unit;
+    for (const std::string& line : {unit, longLine, std::string("ab c\0d /* e", 12)}) {
+        Highlighter plain({CLike()}), mapped({CLike()});
+        std::vector<uint8_t> colours(line.size(), 0xEE), cells(line.size(), 0xEE), ids(line.size(), 0xEE);
+        const uint32_t state = plain.parser.ParseLine(line.data(), int32_t(line.size()), 0, colours.data());
+        EXPECT_EQ(mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, cells.data(), ids.data()), state);
+        EXPECT_EQ(ids, colours);
+        for (uint8_t& c : colours)
+            c = slotOf[c];
+        EXPECT_EQ(cells, colours) << line.size();
+        std::vector<uint8_t> alone(line.size(), 0xEE);
+        mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, alone.data(), nullptr);
+        EXPECT_EQ(alone, colours);
+    }
+}
+
 TEST(SyntaxParser, AnyStartStateIsSafe)
 {
     Highlighter h(Nested());

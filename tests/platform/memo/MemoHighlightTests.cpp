@@ -165,6 +165,24 @@ TEST_F(MemoHighlight, WebAddressesGetTheUrlStyle)
     EXPECT_EQ(Source.StyleIdAt(0, 37), TTinyParser::Text);  // so does a final dot
 }
 
+TEST_F(MemoHighlight, LineBreaksAndAddressesAreFoundAtEveryOffset)
+{
+    // lines are scanned sixteen bytes at a time: a break, addresses and a tab at each offset
+    for (const std::string lineBreak : {"\n", "\r", "\r\n"})
+        for (int32_t k = 0; k < 40; ++k) {
+            Load(std::string(size_t(k), ' ') + "WwW.a.b Http://c.d" + lineBreak + "int" + lineBreak +
+                 std::string(size_t(k), '\t') + "int x" + lineBreak + "int");
+            ASSERT_EQ(Source.LineCount(), 4);
+            EXPECT_EQ(Source.StyleIdAt(0, k), TMemoSource::UrlStyle) << k;
+            EXPECT_EQ(Source.StyleIdAt(0, k + 7), TTinyParser::Text) << k;
+            EXPECT_EQ(Source.StyleIdAt(0, k + 8), TMemoSource::UrlStyle) << k;
+            EXPECT_EQ(Source.StyleIdAt(1, 0), TTinyParser::Keyword) << k;
+            EXPECT_EQ(Source.StyleIdAt(2, k), TTinyParser::Keyword) << k;
+            EXPECT_EQ(Source.StyleIdAt(2, k + 3), TTinyParser::Text) << k;
+            EXPECT_EQ(Source.StyleIdAt(3, 2), TTinyParser::Keyword) << k;
+        }
+}
+
 TEST_F(MemoHighlight, StyleIdentifiersAvoidScintillasOwnStyles)
 {
     for (int id = 0; id < 256; ++id) {
