@@ -84,7 +84,7 @@ TEST_F(MemoEditing, CaretMovements)
 
 TEST_F(MemoEditing, ColumnsCountAlikeInAnyOrderAndAfterEditsAndNewTabStops)
 {
-    Load("ab\tc\xc3\xa9\td\xe2\x82\xacf");  // tabs at columns 2 and 6; two- and three-byte letters
+    Load("ab\tc\xc3\xa9\td\xe2\x82\xac" "f");  // tabs at columns 2 and 6; two- and three-byte letters
     for (const int32_t column : {10, 5, 6, 8, 0, 9, 4, 7}) {
         Source.SetCaretPos({column, 0});
         EXPECT_EQ(Source.CaretPos(), (TPoint{column, 0}));
