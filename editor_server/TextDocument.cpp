@@ -105,7 +105,7 @@ rt::TServerDocumentView* TTextDocument::NewEditorView(int32_t Panel, std::string
 
 // The host's document calls. A load may read the whole file into a copy first (a reload
 // over a long text does); it asks the next idle step to give back the pages that the copy
-// leaves resident. Saves write the engine's own bytes and hold no copy.
+// leaves resident. Saves of UTF-8 write the engine's own bytes and hold no copy.
 
 int32_t TTextDocument::LoadDocument()
 {
@@ -150,7 +150,8 @@ void TTextDocument::SetLine(int32_t Index, const char* Text) { FWindow->SetLineT
 void TTextDocument::SaveToFile(const char* FileName)
 {
     QString error;
-    if (!os::WriteFileAtomically(QFile::decodeName(FileName ? FileName : ""), Source().Bytes(), &error))
+    std::string encoded;
+    if (!os::WriteFileAtomically(QFile::decodeName(FileName ? FileName : ""), FWindow->BytesToWrite(encoded), &error))
         throw streaming::EStreamError(error.toStdString());
 }
 

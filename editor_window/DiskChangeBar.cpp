@@ -16,6 +16,10 @@ QString DiskNoticeText(TDiskNotice notice, const QString& fileName, bool modifie
         return QString("%1 was deleted on disk. Save writes it again.").arg(fileName);
     case TDiskNotice::ReadOnly:
         return QString("%1 is read-only for you: changes cannot be saved to it.").arg(fileName);
+    case TDiskNotice::NoRecovery:
+        return QString("Unsaved changes to %1 cannot be kept for recovery after a crash: the recovery folder "
+                       "cannot be written.")
+            .arg(fileName);
     }
     return {};
 }
@@ -57,16 +61,24 @@ void TDiskChangeBar::ShowNotice(TDiskNotice notice, const QString& fileName, boo
     FNotice = notice;
     FFileName = fileName;
     FReload->setVisible(notice == TDiskNotice::Changed);
-    FKeep->setText(notice == TDiskNotice::ReadOnly ? "OK" : "&Keep");
-    Retell(modified);
+    FKeep->setText(notice == TDiskNotice::ReadOnly || notice == TDiskNotice::NoRecovery ? "OK" : "&Keep");
+    Tell(modified);
     show();
 }
 
 void TDiskChangeBar::Retell(bool modified)
 {
+    if (modified != FModified)
+        Tell(modified);
+}
+
+void TDiskChangeBar::Tell(bool modified)
+{
+    FModified = modified;
     FText->setText(DiskNoticeText(FNotice, FFileName, modified));
     // A warning where saving would write over a version of the file or bring it back.
-    const bool warning = FNotice == TDiskNotice::Deleted || (FNotice == TDiskNotice::Changed && modified);
+    const bool warning = FNotice == TDiskNotice::Deleted || FNotice == TDiskNotice::NoRecovery
+        || (FNotice == TDiskNotice::Changed && modified);
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     FIcon->setPixmap(style()
                          ->standardIcon(warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation, nullptr, this)

@@ -11,6 +11,7 @@ enum class TDiskNotice {
     Changed,   // another program wrote the file
     Deleted,   // the file is gone from disk
     ReadOnly,  // the user may not write the file
+    NoRecovery,  // the recovery journal cannot be written
 };
 
 // The text of a notice about the file (its name without a folder); a change is told
@@ -26,7 +27,7 @@ public:
     explicit TDiskChangeBar(QWidget* parent = nullptr);
 
     void ShowNotice(TDiskNotice notice, const QString& fileName, bool modified);
-    // The text again, for the text's modified state now; the notice stays.
+    // The text again when the text's modified state changed; the notice stays.
     void Retell(bool modified);
     TDiskNotice Notice() const { return FNotice; }
 
@@ -38,6 +39,9 @@ private:
     QLabel* FText;
     QPushButton* FReload;
     QPushButton* FKeep;
+    void Tell(bool modified);
+
     TDiskNotice FNotice = TDiskNotice::Changed;
     QString FFileName;
+    bool FModified = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/memo/MemoSource.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -105,14 +106,25 @@ void TDocumentJournal::Flush()
     if (!FWriter.IsOpen()) {
         FHeader.StartedMs = NowMs();
         FWritten = 0;
-        if (!FWriter.Create(os::NewJournalPath(FHeader), FHeader))
-            return;  // tried again at the next edit
+        if (!FWriter.Create(os::NewJournalPath(FHeader), FHeader)) {
+            Failed();  // tried again at the next edit
+            return;
+        }
     }
-    if (FWriter.Append(std::string_view(FRecords).substr(FWritten)))
+    if (FWriter.Append(std::string_view(FRecords).substr(FWritten))) {
         FWritten = FRecords.size();
-    else
+        FFailing = false;
+    } else {
         FWriter.Remove();  // written whole again at the next flush
+        Failed();
+    }
     FSyncTimer.start();
+}
+
+void TDocumentJournal::Failed()
+{
+    if (!std::exchange(FFailing, true))
+        emit KeepingFailed();
 }
 
 bool ReplayJournal(memo::TMemoSource& source, const os::TJournal& journal)

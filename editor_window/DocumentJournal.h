@@ -19,6 +19,7 @@ class TMemoSource;
 // back to the base (saving, or undoing to the saved text) and closing remove it. A text
 // loaded over the base (from a stream) is recorded whole, at the first edit after it.
 class TDocumentJournal : public QObject, private memo::TMemoTextWatcher {
+    Q_OBJECT
 public:
     explicit TDocumentJournal(memo::TMemoSource& source);
     ~TDocumentJournal() override;
@@ -31,6 +32,10 @@ public:
     // The journal file; empty while there is none.
     const std::string& JournalPath() const { return FWriter.Path(); }
 
+signals:
+    // The journal file could not be made or written: told once, until a write succeeds.
+    void KeepingFailed();
+
 private:
     void TextChanged(const memo::TTextChange& change) override;
     void ModifiedChanged() override;
@@ -39,6 +44,7 @@ private:
     void RestartFromBase();
     void RecordWholeText();
     void Schedule();
+    void Failed();
 
     memo::TMemoSource& FSource;
     os::TJournalHeader FHeader;
@@ -46,6 +52,7 @@ private:
     size_t FWritten = 0;   // how much of them the file holds
     bool FSavedTextIsBase = true;   // false after a load that no Rebase followed
     bool FWholeTextPending = false;  // the records start with the whole text, not yet taken
+    bool FFailing = false;           // the last write failed, and KeepingFailed was told
     os::TJournalWriter FWriter;
     QTimer FFlushTimer, FSyncTimer;
 };

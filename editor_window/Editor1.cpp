@@ -108,8 +108,12 @@ void TTextWindow::CreateEditor()
             ReportStatus();
         }
     });
-    connect(FDiskWatch, &TDiskWatch::Changed, this,
-            [this](bool deleted) { ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed); });
+    connect(FDiskWatch, &TDiskWatch::Changed, this, [this](bool deleted) {
+        if (deleted)
+            FSource->SetModified(true);  // the text is the file's only copy now: closing asks
+        ShowDiskNotice(deleted ? TDiskNotice::Deleted : TDiskNotice::Changed);
+    });
+    connect(FJournal.get(), &TDocumentJournal::KeepingFailed, this, [this] { ShowDiskNotice(TDiskNotice::NoRecovery); });
 }
 
 TTextWindow::~TTextWindow()
@@ -224,6 +228,7 @@ bool TTextWindow::LoadFile(const std::string& fileName)
 
 bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
 {
+    RefuseUnencodable(fileName);  // before the file is touched, or the user asked to
     if (FDiskWatch->ChangedSinceKnown(fileName) && !AskToOverwrite(fileName))
         return false;
     FSource->SetDocumentName(fileName);
@@ -315,12 +320,14 @@ void TTextWindow::ReloadFromDisk()
 
 void TTextWindow::WriteStream(streaming::TStream& stream)
 {
-    stream.WriteBuffer(FSource->Bytes());  // the engine's own bytes, whole, without a copy
+    std::string encoded;
+    stream.WriteBuffer(BytesToWrite(encoded));
 }
 
 void TTextWindow::ReadStream(streaming::TStream& stream)
 {
     FSource->LoadFromStream(stream);
+    DecodeLoadedText();
     FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }
@@ -374,7 +381,11 @@ void TTextWindow::EditorStateChanged(memo::TDCMemo*, memo::TMemoStates states)
         FView->UpdateCommands();
 }
 
-void TTextWindow::ReportStatus() { EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged); }
+void TTextWindow::ReportStatus()
+{
+    EditorStateChanged(FView, memo::msCaretMoved | memo::msInsertModeChanged);
+    ReportEncoding();
+}
 
 bool TTextWindow::eventFilter(QObject* watched, QEvent* event)
 {

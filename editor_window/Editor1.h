@@ -6,6 +6,7 @@
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/MemoTypes.h"
 #include "platform/os/FileStamp.h"
+#include "platform/text/TextEncoding.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,8 @@ class TDocumentJournal;
 // The editor window of one text document: owns the text source, the highlighting parser
 // and the editor view, knows the document's search panel, loads and saves the file through
 // the host's virtual file system, picks the language from the file's extension, applies
-// the shared editor preferences, keeps ten numbered bookmarks, reports the caret and the
+// the shared editor preferences, shows the file decoded from its encoding and saves it
+// back in it, keeps ten numbered bookmarks, reports the caret and the
 // state on the host's status bar, and carries out the window commands of the document.
 // Commands that answer through a parameter text write into the caller's buffer of `size`
 // bytes, whole or not at all.
@@ -74,14 +76,18 @@ public:
     virtual std::unique_ptr<TTextView> ViewClass();
 
     // Loads the file when it exists and the name has a folder part, then prepares for it
-    // and follows the file on disk. The bytes come in unchanged. Stream errors are thrown.
+    // and follows the file on disk. The text is the bytes decoded from their encoding (see
+    // ReadStream). Stream errors are thrown.
     virtual bool LoadFile(const std::string& fileName);
     // Saves the whole text to the file. The bytes are built before the first write; a
     // failed write throws streaming::EStreamError, leaves the old file and keeps the text
     // modified. Over a file that another program changed since the window read or wrote
     // it, the user is asked first; false, with nothing written, when the user declines.
     virtual bool SaveFile(const std::string& ignored, const std::string& fileName);
+    // Writes the text in the file's encoding; throws streaming::EStreamError, writing
+    // nothing, for a character that the encoding cannot hold.
     virtual void WriteStream(streaming::TStream& stream);
+    // Reads the bytes, decided their encoding and shows them decoded (Editor1Encoding.cpp).
     virtual void ReadStream(streaming::TStream& stream);
     virtual void SetupEditor();
     virtual void EditorStateChanged(memo::TDCMemo* sender, memo::TMemoStates states);
@@ -104,6 +110,22 @@ public:
     void SetWordWrapMode(const char* params);
     // Whether that mode is on; no answer for a missing or other "Limit".
     std::optional<bool> IsWordWrapMode(const char* params) const;
+
+    // The file's encoding (Editor1Encoding.cpp): from its byte-order mark, else UTF-8 when
+    // its bytes are UTF-8, else the preferences' 8-bit one; or the one chosen in the View
+    // menu. The next save writes the text in it. Bytes that do not decode exactly in it
+    // are shown as read and saved unchanged.
+    text::TEncoding Encoding() const { return FEncoding; }
+    // What the status bar shows: the encoding's name, or what the bytes did not decode as.
+    std::string EncodingText() const;
+    // Reads the file again decoded from the kind (this and later loads), after asking
+    // when the text was changed.
+    void ReopenInEncoding(text::TEncodingKind kind);
+    // The next saves write the encoding; the text becomes modified.
+    void SaveInEncoding(text::TEncoding encoding);
+    // The text's bytes in the file's encoding: the engine's own for UTF-8 without a mark,
+    // else encoded into `encoded`. Throws as WriteStream does.
+    std::string_view BytesToWrite(std::string& encoded) const;
 
     int32_t LineCount() const;
     std::string GetLineText(int32_t index) const;
@@ -146,10 +168,19 @@ private:
     void CreateEditor();
     // The language's keys from the file name and the text: the extension and the hints.
     void ReadLanguageKeys(const std::string& fileName);
-    // All three status panels, reported when the view is shown or gets the focus.
+    // All the status panels, reported when the view is shown or gets the focus.
     void ReportStatus();
+    // The host's status panel of the encoding.
+    static constexpr int32_t EncodingPanel = 4;
+    void ReportEncoding();
+    // The encoding of the bytes just loaded decided, and the text shown decoded from it.
+    void DecodeLoadedText();
+    // Throws streaming::EStreamError naming the file and the line of the first character
+    // that the file's encoding cannot hold.
+    void RefuseUnencodable(const std::string& fileName) const;
     int32_t RequestedLine(const std::string& request) const;
     void LinkWithDebugger(const std::string& request, const std::string& action);
+    void FoldCommand(const std::string& request, const std::string& action);
     void BreakPointCommand(const std::string& request, const std::string& command, const std::string& action,
                            char* params, int32_t size);
     // A breakpoint "Action" of the protocol on the line, told to a linked debugger with the
@@ -181,6 +212,9 @@ private:
     std::string FPrintTitle;
     TDiskWatch* FDiskWatch = nullptr;
     TDiskChangeBar* FDiskBar = nullptr;  // made at the first notice
+    text::TEncoding FEncoding;
+    std::optional<text::TEncodingKind> FUndecoded;       // the bytes are shown as read
+    std::optional<text::TEncodingKind> FChosenEncoding;  // from the View menu, for every load
 };
 
 // The question before a reload throws away unsaved changes.

@@ -15,7 +15,7 @@
 namespace {
 
 // The text source's line search, as the panel reads it.
-class TSourceLineSearch : public TFoundLineSearch {
+class TSourceLineSearch final : public TFoundLineSearch {
 public:
     explicit TSourceLineSearch(TTextSource& source) : FSource(source) {}
 

@@ -1,6 +1,7 @@
 // The "Command=" protocol of a text window: other modules drive its location marks and ask
 // small questions, a debugger links with it to be told of breakpoint changes and of the
-// window's end, and the host's menu toggles the comments of the selected lines.
+// window's end, and the host's menu toggles the comments of the selected lines and reopens
+// or saves the file in another encoding.
 //
 // Requests are read from a copy of the caller's text, within its size. Answers are built
 // whole and written into the caller's buffer within its size, or not at all: an answer is
@@ -76,7 +77,30 @@ void TTextWindow::ProcessCommand(char* params, int32_t size)
         Answer(params, size, {{"WordAtCursor", text::ShortText(FSource->WordAtCursor())}});
     } else if (Is(command, "ToggleComment")) {
         FSource->ToggleComments(CommentMarksOf(FParser->SyntaxScheme()));
+    } else if (Is(command, "GetEncoding")) {
+        Answer(params, size, {{"Encoding", EncodingText()}});
+    } else if (Is(command, "ReopenInEncoding")) {
+        if (const std::optional<text::TEncoding> encoding = text::EncodingNamed(Value(request, "Encoding")))
+            ReopenInEncoding(encoding->Kind);
+    } else if (Is(command, "SaveInEncoding")) {
+        if (const std::optional<text::TEncoding> encoding = text::EncodingNamed(Value(request, "Encoding")))
+            SaveInEncoding(*encoding);
+    } else if (Is(command, "Fold")) {
+        FoldCommand(request, action);
+    } else if (Is(command, "GotoMatchingBracket")) {
+        FView->GotoMatchingBracket();
     }
+}
+
+void TTextWindow::FoldCommand(const std::string& request, const std::string& action)
+{
+    int32_t level = 0;
+    if (Is(action, "Region") || Is(action, "UnfoldRegion"))
+        FView->FoldRegion(Is(action, "Region"));
+    else if (Is(action, "All") || Is(action, "UnfoldAll"))
+        FView->FoldAll(Is(action, "All"));
+    else if (Is(action, "Level") && rt::TextToInteger(Value(request, "Level"), level))
+        FView->FoldLevel(level);
 }
 
 // A non-zero "LineNumber", else the caret's line.

@@ -14,6 +14,7 @@
 #include "host_runtime/RuntimeUtils.h"
 #include "host_runtime/TextUtils.h"
 #include "languages/FileLanguage.h"
+#include "languages/FoldRulesFile.h"
 #include "languages/dcSyntaxFile.h"
 #include "languages/LanguageDialog.h"
 #include "languages/SyntaxEditorDialog.h"
@@ -239,7 +240,9 @@ void TTextView::PrintDocument(const std::string& title)
     } restore{*this, options, documentName};
     if (!source.HasSelection())
         SetPrintOptions(options & ~uint32_t(memo::poPrintSel));
-    source.SetDocumentName(title + " " + rt::CurrentDateText() + " " + rt::CurrentTimeText());
+    // The header names the document: by the title when there is one, else by its file name.
+    const std::string name = title.empty() ? documentName.substr(documentName.rfind('/') + 1) : title;
+    source.SetDocumentName(name + " " + rt::CurrentDateText() + " " + rt::CurrentTimeText());
     Print();
 }
 
@@ -491,6 +494,21 @@ void TTextSource::ApplySyntaxScheme(dcsyntax::TSyntaxParser& parser)
         }
     }
     parser.SetSyntaxScheme(*scheme);
+    ApplyFoldRules(os::FileExists(schemeFile) ? languages::FoldRulesFileOf(schemeFile) : std::string(), *scheme);
+}
+
+// A text of no language does not fold.
+void TTextSource::ApplyFoldRules(const std::string& rulesFile, const dcsyntax::TSyntaxScheme& scheme)
+{
+    if (rulesFile.empty()) {
+        SetFoldRules(nullptr);
+        return;
+    }
+    std::string error;
+    const memo::TFoldRules rules = languages::LoadFoldRules(rulesFile, scheme, &error);
+    if (!error.empty())
+        rt::ShowErrorMessage(QString::fromStdString(error));
+    SetFoldRules(&rules);
 }
 
 void TTextSource::LoadCodeTemplates()

@@ -54,7 +54,7 @@ public:
     // there is no printer or the dialog was cancelled.
     bool PrintWithOptions(const std::string& title);
     // Prints the selection (when poPrintSel is set and there is one) or the whole text,
-    // titled with the title, the date and the time.
+    // titled with the title (the file name when it is empty), the date and the time.
     void PrintDocument(const std::string& title);
 
     bool IsValidLine(int32_t line) const;
@@ -121,6 +121,7 @@ public:
     void EditSyntaxScheme(graphics::TColor fontColor, graphics::TColor backColor);
     // The scheme of the extension's language into the parser (an empty scheme without one).
     void ApplySyntaxScheme(dcsyntax::TSyntaxParser& parser);
+    void ApplyFoldRules(const std::string& rulesFile, const dcsyntax::TSyntaxScheme& scheme);
     void LoadCodeTemplates();
 
     // The selection when it is one line, else the word at the cursor read with ".", "\"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_runtime/HelpTopicMap.h"
 #include "platform/skin/ThemeEngine.h"
 
 #include <QDialog>
@@ -18,24 +19,6 @@ class QScreen;
 // the skin engine, centred on the monitor the user works on, with F1 and what's-this help from
 // the module's help files, and key presses of the document window passed to the host.
 namespace rt {
-
-// The names and context numbers of a help id file: lines "name=number" and
-// "name=anything,server:topic" (a redirect); other lines are skipped, names have no case.
-class THelpTopicMap {
-public:
-    // Reads the id file; a missing or unreadable file leaves the map empty.
-    void Read(const QString& idFile);
-    void Parse(const QByteArray& text);
-    bool IsEmpty() const { return FEntries.empty(); }
-
-    // The value of a name: a context number (0 or more) or -(redirect index + 1).
-    bool Find(const QString& name, int& value) const;
-    const QStringList& Redirects() const { return FRedirects; }
-
-private:
-    std::vector<std::pair<QString, int>> FEntries;  // sorted by name, without case
-    QStringList FRedirects;
-};
 
 // The context of a help name: reads the map from the id file of helpFile when it is empty,
 // follows redirects to another server's help (which changes helpFile) and answers 0 when

@@ -8,6 +8,8 @@
 #include "languages/AssociationsDialog.h"
 #include "languages/CodeTemplateEditorDialog.h"
 #include "languages/DialogControls.h"
+#include "languages/FoldRulesDialog.h"
+#include "languages/FoldRulesFile.h"
 #include "languages/SingleLineDialog.h"
 #include "languages/SyntaxEditorDialog.h"
 #include "languages/WordLists.h"
@@ -104,6 +106,7 @@ TLanguageForm::TLanguageForm(QObject* owner, graphics::TColor fontColor, graphic
     ui->MenuButton->setMenu(FPopupMenu);
     connect(ui->AssociationsButton, &QPushButton::clicked, this,
             [this] { Guarded(&TLanguageForm::AssociationsPopupClick); });
+    connect(ui->FoldingButton, &QPushButton::clicked, this, [this] { Guarded(&TLanguageForm::FoldingClick); });
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->LanguagesListBox, &QListWidget::currentRowChanged, this, &TLanguageForm::UpdateControls);
     connect(ui->AssociationsEdit, &QLineEdit::editingFinished, this, &TLanguageForm::KeepTypedAssociations);
@@ -160,6 +163,7 @@ void TLanguageForm::UpdateControls()
                              "AssociationsPopup"})
         FPopupMenu->findChild<QAction*>(name)->setEnabled(any);
     ui->AssociationsButton->setEnabled(any);
+    ui->FoldingButton->setEnabled(any);
     const std::string selected = SelectedName();
     std::vector<std::string> extensions;
     if (!selected.empty())
@@ -355,6 +359,13 @@ void TLanguageForm::AssociationsPopupClick()
     FLanguages.RemoveAssociations(language);
     for (const std::string& extension : extensions)
         FLanguages.SetAssociation(extension, language);
+}
+
+void TLanguageForm::FoldingClick()
+{
+    const std::string language = SelectedName();
+    if (!language.empty())
+        EditFoldRulesFile(this, language, FoldRulesFileOf(FLanguages.SchemeFileOf(language)));
 }
 
 bool ShowLanguageSetup(QObject* TextSource, graphics::TColor FontColor, graphics::TColor BackColor,

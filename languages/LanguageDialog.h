@@ -19,7 +19,8 @@ class TSyntaxScheme;
 
 // The language setup: creates, removes, duplicates and renames languages, opens their
 // schemes and code templates in their editors and edits their file extensions, acting on
-// the language table and on the files in the language folder at once.
+// the language table and on the files in the language folder at once; the fold rules of a
+// language are edited in their own file beside its scheme.
 namespace languages {
 
 // A valid language name is more than blanks and holds none of . \ / : * ? " > < |
@@ -64,6 +65,7 @@ private:
     void SyntaxPopupClick();
     void TemplatePopupClick();
     void AssociationsPopupClick();
+    void FoldingClick();
     // What was typed into the associations field becomes the associations of the language
     // it was showing: before another language is shown, before an action and at the end.
     void KeepTypedAssociations();

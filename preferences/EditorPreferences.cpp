@@ -46,6 +46,7 @@ void TTextEditorPreferences::SetDefaults()
     ShowPrintProgress = true;
     WrapLinesForPrinting = false;
     PrintIndent = 0;
+    FallbackEncoding = "Windows-1252";
 }
 
 void TTextEditorPreferences::Assign(const TTextEditorPreferences& Source)

@@ -6,7 +6,8 @@
 #include <string>
 
 // The editor preferences that all text windows share: typing and cursor behaviour, display
-// options, tab stops, margin, font, background colour, key mapping and print options.
+// options, tab stops, margin, font, background colour, key mapping, print options and the
+// encoding of files that are not UTF-8.
 namespace preferences {
 
 class TTextEditorPreferences {
@@ -56,6 +57,8 @@ public:
     bool ShowPrintProgress;
     bool WrapLinesForPrinting;
     double PrintIndent;  // inches
+    // How a file that is not UTF-8 and has no byte-order mark is read: "Windows-1252" or "Latin-1".
+    std::string FallbackEncoding;
 
 private:
     TTextEditorPreferences& operator=(const TTextEditorPreferences&) = default;

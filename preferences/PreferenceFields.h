@@ -22,7 +22,7 @@ struct TPreferenceEntry {
     const char* Check = nullptr;
 };
 
-// Keys 1 to 33 of "Text Preferences", in the order in which they are written and read;
+// Keys 1 to 34 of "Text Preferences", in the order in which they are written and read;
 // the font's keys follow them.
 inline constexpr TPreferenceEntry PreferenceFields[] = {
     {"InsertMode", &TTextEditorPreferences::InsertMode, "InsertModeCheck"},
@@ -59,6 +59,7 @@ inline constexpr TPreferenceEntry PreferenceFields[] = {
     {"ShowPrintProgress", &TTextEditorPreferences::ShowPrintProgress},
     {"WrapLinesForPrinting", &TTextEditorPreferences::WrapLinesForPrinting},
     {"PrintIndent", &TTextEditorPreferences::PrintIndent},
+    {"FallbackEncoding", &TTextEditorPreferences::FallbackEncoding},
 };
 
 } // namespace preferences

@@ -16,7 +16,7 @@ files=0 skip=0
 for argument in "$@"; do
   if (( skip )); then skip=0; continue; fi
   case "$argument" in
-    --module|--screenshot|--line) skip=1 ;;
+    --module|--screenshot|--line|--dump-text-key) skip=1 ;;
     -*) ;;
     *) files=1 ;;
   esac

@@ -65,12 +65,14 @@ TRun RunProcess(const std::vector<std::string>& arguments)
     return run;
 }
 
+double Middle(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 TRun Median(std::vector<TRun> runs)
 {
-    auto middle = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     std::vector<double> seconds, peaks;
     for (const TRun& run : runs) {
         seconds.push_back(run.Seconds);
@@ -78,7 +80,7 @@ TRun Median(std::vector<TRun> runs)
         if (run.Status != 0)
             std::cerr << "a run ended with status " << run.Status << "\n";
     }
-    return {middle(seconds), long(middle(peaks)), 0};
+    return {Middle(seconds), long(Middle(peaks)), 0};
 }
 
 // The copies of the file, one after another, in a file of its own.
@@ -209,9 +211,7 @@ void CompareTyping(const std::string& host, const std::string& peer, const std::
             hostRuns.push_back(TypingMilliseconds(host, file));
             peerRuns.push_back(TypingMilliseconds(peer, file));
         }
-        std::sort(hostRuns.begin(), hostRuns.end());
-        std::sort(peerRuns.begin(), peerRuns.end());
-        const double h = hostRuns[1], p = peerRuns[1];
+        const double h = Middle(hostRuns), p = Middle(peerRuns);
         std::printf("  %4.0f MB  orvanta-host %6.3f ms  plain-editor %6.3f ms  ratio %.2f\n",
                     double(fs::file_size(file)) / (1024.0 * 1024.0), h, p, h / p);
         std::fflush(stdout);

@@ -5,7 +5,8 @@
 //            text (eleven copies of sqlite3.c) and a 1 GB text: the control reads it
 //            through a stream as the text window does, the plain editor whole, as a plain
 //            program does;
-//   styling: the whole 100 MB text styled after the load;
+//   styling: the whole 100 MB text styled after the load, and again with folding on (the
+//            control with the shipped C fold rules, the plain editor with its lexer's);
 //   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
 //   typing:  a character and a comment opener typed at the top, and a character at the
 //            end, until drawn again;
@@ -15,6 +16,7 @@
 // The plain editor loads as a plain program would: undo collection off during the load.
 // Usage: memo_bench [sqlite3.c]  (default bench/data/sqlite3.c; bench/fetch-sqlite3.sh gets it).
 // The texts are written into the build folder's bench scratch folder.
+#include "languages/FoldRulesFile.h"
 #include "languages/dcSyntaxFile.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
@@ -87,11 +89,16 @@ public:
 
 class TMemoEditorUnderTest : public TEditor {
 public:
-    TMemoEditorUnderTest()
+    explicit TMemoEditorUnderTest(bool folding = false)
     {
         dcsyntax::TSyntaxScheme scheme;
         dcsyntax::LoadSchemeFile(scheme, std::string(NORVIK_SOURCE_DIR) + "/data/System/Languages/C.syn");
         FParser.SetSyntaxScheme(scheme);
+        if (folding) {
+            const memo::TFoldRules rules = languages::LoadFoldRules(
+                std::string(NORVIK_SOURCE_DIR) + "/data/System/Languages/C.fold", scheme, nullptr);
+            FSource.SetFoldRules(&rules);
+        }
         FView.SetMemoSource(&FSource);
         FView.SetOptions(FView.Options() | memo::moLineNumbers);
         FSource.SetSyntaxParser(&FParser);
@@ -126,7 +133,12 @@ private:
 
 class TPlainEditor : public TEditor {
 public:
-    TPlainEditor() { Editor().markerDefine(QsciScintilla::Background, PlainBreakpointMarker); }
+    explicit TPlainEditor(bool folding = false)
+    {
+        Editor().markerDefine(QsciScintilla::Background, PlainBreakpointMarker);
+        if (folding)
+            Editor().setFolding(QsciScintilla::BoxedTreeFoldStyle);
+    }
     void Load(const std::string& bytes) override { FPeer.Load(bytes, false); }  // as a plain program loads
     void Open(const std::string& file) override
     {
@@ -151,9 +163,10 @@ private:
 
 std::unique_ptr<TEditor> MakeEditor(const std::string& kind)
 {
-    if (kind == "memo")
-        return std::make_unique<TMemoEditorUnderTest>();
-    return std::make_unique<TPlainEditor>();
+    const bool folding = kind.ends_with("-folding");
+    if (kind.starts_with("memo"))
+        return std::make_unique<TMemoEditorUnderTest>(folding);
+    return std::make_unique<TPlainEditor>(folding);
 }
 
 // ---- children: each prints its figures on one line ------------------------------------
@@ -360,6 +373,11 @@ int main(int argc, char** argv)
                  stylePlain = MeasureBest(Arguments("--styling", "plain", big));
     std::printf("styling the whole 100 MB: control %.3f s (%.0f MB/s), plain %.3f s (%.0f MB/s), speed ratio %.2f\n",
                 styleMemo, bigMegabytes / styleMemo, stylePlain, bigMegabytes / stylePlain, stylePlain / styleMemo);
+    const double foldMemo = MeasureBest(Arguments("--styling", "memo-folding", big)),
+                 foldPlain = MeasureBest(Arguments("--styling", "plain-folding", big));
+    std::printf("styling the whole 100 MB with folding: control %.3f s (%.0f MB/s), speed ratio %.2f to the plain "
+                "editor without folding, %.2f to the plain editor folding (%.3f s)\n",
+                foldMemo, bigMegabytes / foldMemo, stylePlain / foldMemo, foldPlain / foldMemo, foldPlain);
     PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("--end", "memo", big)),
                MeasureBest(Arguments("--end", "plain", big)));
     auto measureTyping = [](const std::string& file, const char* place, const std::string& text, const char* row) {

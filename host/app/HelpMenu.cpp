@@ -1,10 +1,10 @@
 #include "host/app/HelpMenu.h"
 
+#include "host_runtime/HelpTopicMap.h"
 #include "platform/os/HelpViewer.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,16 +13,10 @@ namespace host {
 
 int HelpContextOf(const QString& IdFile, const QString& Name)
 {
-    QFile file(IdFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && line.left(equals).compare(Name, Qt::CaseInsensitive) == 0)
-            return line.mid(equals + 1).toInt();  // 0 when it is no number
-    }
-    return 0;
+    rt::THelpTopicMap topics;
+    topics.Read(IdFile);
+    int context = 0;
+    return topics.Find(Name, context) && context > 0 ? context : 0;
 }
 
 namespace {

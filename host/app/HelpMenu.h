@@ -16,8 +16,8 @@ class QMenuBar;
 // program folder's Help/ (Help/Norvik.hlp and Help/Norvik.id for the module "Norvik").
 namespace host {
 
-// The context of a name in a help id file (lines "name=context"; names without letter
-// case); 0 when the file or the name is missing or the context is not a number.
+// The context of a name in a help id file, read as the module reads it (rt::THelpTopicMap);
+// 0 when the file or the name is missing or the name has no context number of its own.
 int HelpContextOf(const QString& IdFile, const QString& Name);
 
 // Adds the menu; answers the editor help item, which needs a document. CurrentDocument

@@ -210,7 +210,11 @@ void TMainWindow::CreateMenus()
     QMenu* bookmarks = menu("BookmarksMenu", "&Bookmarks");
     menu("ToggleBookmarkMenu", "&Toggle", bookmarks);
     menu("GotoBookmarkMenu", "&Go to", bookmarks);
-    menu("ViewMenu", "&View");
+    QMenu* view = menu("ViewMenu", "&View");
+    menu("FoldMenu", "&Fold", view);
+    menu("ReopenEncodingMenu", "&Reopen in Encoding", view);
+    menu("SaveEncodingMenu", "&Save in Encoding", view);
+    view->addSeparator();
     menu("ToolsMenu", "&Tools");
 
     auto* wrapModes = new QActionGroup(this);

@@ -12,6 +12,8 @@ namespace {
 constexpr TKeyStroke Ctrl(int32_t Key) { return {Key, false, false, true}; }
 constexpr TKeyStroke CtrlShift(int32_t Key) { return {Key, false, true, true}; }
 constexpr TKeyStroke Plain(int32_t Key) { return {Key, false, false, false}; }
+constexpr TKeyStroke Alt(int32_t Key) { return {Key, true, false, false}; }
+constexpr TKeyStroke AltShift(int32_t Key) { return {Key, true, true, false}; }
 constexpr TKeyStroke NoKey{};
 
 std::vector<TMenuCommand> BuildCommands()
@@ -36,9 +38,33 @@ std::vector<TMenuCommand> BuildCommands()
         {"SearchMenu", "&Replace...", "TextEdit:Replace", "", Ctrl(Qt::Key_H)},
         {"SearchMenu", "Find &Again", "TextEdit:SearchAgain", "", Plain(Qt::Key_F3)},
         {"SearchMenu", "&Go to Line...", "TextEdit:GotoLineFromParams", "", Ctrl(Qt::Key_G)},
+        {"SearchMenu", "Go to &Matching Bracket", "TextEdit:GotoMatchingBracket", "", Ctrl(Qt::Key_B)},
+        {"FoldMenu", "&Fold Region", "TextEdit:FoldRegion", "", CtrlShift(Qt::Key_BracketLeft)},
+        {"FoldMenu", "&Unfold Region", "TextEdit:UnfoldRegion", "", CtrlShift(Qt::Key_BracketRight)},
+        {"FoldMenu", "Fold &All", "TextEdit:FoldAll", "", Alt(Qt::Key_0)},
+        {"FoldMenu", "U&nfold All", "TextEdit:UnfoldAll", "", AltShift(Qt::Key_0)},
+        {"FoldMenu", "Fold Level &1", "TextEdit:FoldLevel1", "", Alt(Qt::Key_1)},
+        {"FoldMenu", "Fold Level &2", "TextEdit:FoldLevel2", "", Alt(Qt::Key_2)},
+        {"FoldMenu", "Fold Level &3", "TextEdit:FoldLevel3", "", Alt(Qt::Key_3)},
+        {"FoldMenu", "Fold Level &4", "TextEdit:FoldLevel4", "", Alt(Qt::Key_4)},
         {"ViewMenu", "&No Word Wrap", "TextEdit:SetWordWrapMode", "Limit=None", NoKey, S::None, true},
         {"ViewMenu", "Wrap at &Window", "TextEdit:SetWordWrapMode", "Limit=Window", NoKey, S::None, true},
         {"ViewMenu", "Wrap at &Margin", "TextEdit:SetWordWrapMode", "Limit=Margin", NoKey, S::None, true},
+        {"ReopenEncodingMenu", "&UTF-8", "TextEdit:ReopenInEncoding", "Encoding=UTF-8", NoKey},
+        {"ReopenEncodingMenu", "UTF-16 &LE", "TextEdit:ReopenInEncoding", "Encoding=UTF-16 LE", NoKey},
+        {"ReopenEncodingMenu", "UTF-16 &BE", "TextEdit:ReopenInEncoding", "Encoding=UTF-16 BE", NoKey},
+        {"ReopenEncodingMenu", "UTF-32 L&E", "TextEdit:ReopenInEncoding", "Encoding=UTF-32 LE", NoKey},
+        {"ReopenEncodingMenu", "UTF-32 B&E", "TextEdit:ReopenInEncoding", "Encoding=UTF-32 BE", NoKey},
+        {"ReopenEncodingMenu", "&Windows-1252", "TextEdit:ReopenInEncoding", "Encoding=Windows-1252", NoKey},
+        {"ReopenEncodingMenu", "Latin-&1", "TextEdit:ReopenInEncoding", "Encoding=Latin-1", NoKey},
+        {"SaveEncodingMenu", "&UTF-8", "TextEdit:SaveInEncoding", "Encoding=UTF-8", NoKey},
+        {"SaveEncodingMenu", "UTF-8 with &BOM", "TextEdit:SaveInEncoding", "Encoding=UTF-8 with BOM", NoKey},
+        {"SaveEncodingMenu", "UTF-16 &LE", "TextEdit:SaveInEncoding", "Encoding=UTF-16 LE with BOM", NoKey},
+        {"SaveEncodingMenu", "UTF-16 B&E", "TextEdit:SaveInEncoding", "Encoding=UTF-16 BE with BOM", NoKey},
+        {"SaveEncodingMenu", "UTF-32 LE", "TextEdit:SaveInEncoding", "Encoding=UTF-32 LE with BOM", NoKey},
+        {"SaveEncodingMenu", "UTF-32 BE", "TextEdit:SaveInEncoding", "Encoding=UTF-32 BE with BOM", NoKey},
+        {"SaveEncodingMenu", "&Windows-1252", "TextEdit:SaveInEncoding", "Encoding=Windows-1252", NoKey},
+        {"SaveEncodingMenu", "Latin-&1", "TextEdit:SaveInEncoding", "Encoding=Latin-1", NoKey},
         {"ToolsMenu", "&Preferences...", "TextEdit:EditPreferences", "", NoKey},
         {"ToolsMenu", "&Language Setup...", "TextEdit:SetupLanguage", "", NoKey},
         {"ToolsMenu", "Edit Syntax &Scheme...", "TextEdit:EditSyntaxScheme", "", NoKey},

@@ -1,11 +1,12 @@
 // orvanta-host: the stand-in host application. Loads the module library beside it and the
 // modules given with --module, and shows its main window.
 //
-//   orvanta-host [--module PATH]... [--line N] [--screenshot PNG] [FILE]...
+//   orvanta-host [--module PATH]... [--line N] [--screenshot PNG] [--dump-text-key FOLDER] [FILE]...
 //
 // --line puts the caret of the last file given on line N (1-based); --screenshot writes a
-// picture of the main window once it is shown, then quits. Without files, the documents of
-// the last session open again (File > Reopen Files at Start turns that off).
+// picture of the main window once it is shown, then quits; --dump-text-key is the test
+// harnesses' route to the shown text (TTextDump). Without files, the documents of the last
+// session open again (File > Reopen Files at Start turns that off).
 #include "MainWindow.h"
 #include "MenuCommands.h"
 #include "NewDocumentRecovery.h"

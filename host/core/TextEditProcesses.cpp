@@ -4,6 +4,8 @@
 #include "platform/text/TextHelpers.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <iterator>
 #include <string_view>
 
@@ -21,17 +23,31 @@ void Run(ITextEditorCommands* Commands, char* Parameters, int32_t Size)
 
 void NothingToMark(ITextEditorCommands*, char*, int32_t) {}
 
-// A process of the host's own that runs a request of the document's "Command=" protocol,
-// whatever parameters it was given.
-template <const char* Request>
-void RunRequest(ITextEditorCommands* Commands, char*, int32_t)
+// A process of the host's own that runs a request of the document's "Command=" protocol:
+// the request alone, whatever parameters it was given, or with the parameters after it.
+template <const char* Request, bool WithParameters = false>
+void RunRequest(ITextEditorCommands* Commands, char* Parameters, int32_t Size)
 {
     std::array<char, 256> request{};
-    std::string_view(Request).copy(request.data(), request.size() - 1);
+    std::string text(Request);
+    if (WithParameters && Parameters && Size > 0)
+        text.append("|").append(Parameters, strnlen(Parameters, std::size_t(Size)));
+    text.copy(request.data(), request.size() - 1);
     Commands->ProcessCommand(request.data(), int32_t(request.size()));
 }
 
 constexpr char ToggleCommentRequest[] = "Command=ToggleComment";
+constexpr char ReopenInEncodingRequest[] = "Command=ReopenInEncoding";
+constexpr char SaveInEncodingRequest[] = "Command=SaveInEncoding";
+constexpr char FoldRegionRequest[] = "Command=Fold|Action=Region";
+constexpr char UnfoldRegionRequest[] = "Command=Fold|Action=UnfoldRegion";
+constexpr char FoldAllRequest[] = "Command=Fold|Action=All";
+constexpr char UnfoldAllRequest[] = "Command=Fold|Action=UnfoldAll";
+constexpr char FoldLevel1Request[] = "Command=Fold|Action=Level|Level=1";
+constexpr char FoldLevel2Request[] = "Command=Fold|Action=Level|Level=2";
+constexpr char FoldLevel3Request[] = "Command=Fold|Action=Level|Level=3";
+constexpr char FoldLevel4Request[] = "Command=Fold|Action=Level|Level=4";
+constexpr char GotoMatchingBracketRequest[] = "Command=GotoMatchingBracket";
 
 struct TTextEditProcess {
     const char* Name;
@@ -46,6 +62,17 @@ constexpr TTextEditProcess Processes[] = {
     {"ShowCodeTemplates", &Run<&ITextEditorCommands::ExpandCodeTemplate>},
     {"UpdateLocationMarks", &NothingToMark},
     {"ToggleComment", &RunRequest<ToggleCommentRequest>},
+    {"ReopenInEncoding", &RunRequest<ReopenInEncodingRequest, true>},
+    {"SaveInEncoding", &RunRequest<SaveInEncodingRequest, true>},
+    {"FoldRegion", &RunRequest<FoldRegionRequest>},
+    {"UnfoldRegion", &RunRequest<UnfoldRegionRequest>},
+    {"FoldAll", &RunRequest<FoldAllRequest>},
+    {"UnfoldAll", &RunRequest<UnfoldAllRequest>},
+    {"FoldLevel1", &RunRequest<FoldLevel1Request>},
+    {"FoldLevel2", &RunRequest<FoldLevel2Request>},
+    {"FoldLevel3", &RunRequest<FoldLevel3Request>},
+    {"FoldLevel4", &RunRequest<FoldLevel4Request>},
+    {"GotoMatchingBracket", &RunRequest<GotoMatchingBracketRequest>},
     {"DeleteSelection", &Run<&ITextEditorCommands::DeleteSelection>},
     {"ClearBookmark1", &Run<&ITextEditorCommands::ClearBookmark1>},
     {"ClearBookmark10", &Run<&ITextEditorCommands::ClearBookmark10>},

@@ -9,7 +9,8 @@
 // (UpdateFoundInstanceList, JumpToLineFromPanel, SetupPreferences, ShowCodeTemplates) name
 // theirs differently, UpdateLocationMarks is the host's own, with nothing to mark while
 // no debugger is attached, and ToggleComment runs the request "Command=ToggleComment" of the
-// document's ProcessCommand.
+// document's ProcessCommand, as the folding processes (FoldRegion, FoldAll, FoldLevel1 ...)
+// run "Command=Fold" and GotoMatchingBracket runs "Command=GotoMatchingBracket".
 namespace host {
 
 // Runs the process on the document's commands; false for a process of no such name.

@@ -208,7 +208,6 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_SETMARGINTYPEN, GutterMargin, Sci::SC_MARGIN_COLOUR);
     FEditor->SendScintilla(Sci::SCI_SETMARGINMASKN, GutterMargin, 0xFFFF);
     FEditor->SendScintilla(Sci::SCI_SETMARGINMASKN, LineNumberMargin, 0l);
-    FEditor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, 2, 0l);
     FEditor->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, '\n');
     FEditor->SendScintilla(Sci::SCI_AUTOCSETORDER, Sci::SC_ORDER_PERFORMSORT);
     FEditor->SendScintilla(Sci::SCI_SETMULTIPLESELECTION, 0);
@@ -216,6 +215,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     FEditor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     QObject::connect(FEditor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         FSource->DropDisallowedSelection();  // as a mouse selection of a kind not allowed
+        HighlightBrackets();
         RequestStateReport();
     });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
@@ -251,6 +251,7 @@ TDCMemo::TDCMemo(QWidget* parent)
     FTextStyles.push_back({"Disabled breakpoint", graphics::RGB(255, 0, 0), graphics::RGB(0, 255, 0), 0, false, false});
     for (int marker = FirstLineStyleMarker; marker < FirstLineStyleMarker + MaxTextStyles; ++marker)
         FEditor->SendScintilla(Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_EMPTY);
+    SetupFolding();
     InsertState().Views.push_back(this);
     CreateCommands();
     SetMemoSource(nullptr);
@@ -307,6 +308,7 @@ void TDCMemo::SourceOptionsChanged()
 {
     ApplyStringsOptions();
     ApplyBlockOption();
+    ApplyFoldMargin();
 }
 
 void TDCMemo::SetMemoSource(TMemoSource* source)
@@ -504,6 +506,7 @@ void TDCMemo::ApplyStyles()
     FEditor->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, graphics::ToQColor(graphics::clGrayText));
     FEditor->SendScintilla(Sci::SCI_SETMARGINBACKN, GutterMargin, gutter);
     FEditor->SendScintilla(Sci::SCI_SETCARETFORE, graphics::ToQColor(FFont.Color));
+    ApplyBracketStyles();
     for (int32_t i = 0; i < TextStyleCount(); ++i)
         ApplyTextStyle(i);
     TMemoParser* parser = FSource->SyntaxParser();
@@ -530,6 +533,7 @@ void TDCMemo::ApplyMargins()
     const long numberWidth = FEditor->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, sample.c_str());
     FEditor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, LineNumberMargin, HasOption(moLineNumbers) ? numberWidth : 0);
     FEditor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, GutterMargin, HasOption(moDrawGutter) ? 20 : 0);
+    ApplyFoldMargin();
 }
 
 void TDCMemo::ApplyWrap()

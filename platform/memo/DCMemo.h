@@ -147,6 +147,19 @@ public:
     // Removes the bookmark when it is on the caret's line, else sets it at the caret.
     void ToggleBookmark(int32_t number) { FSource->ToggleBookmark(number, FSource->CaretPos()); }
 
+    // Folding (MemoFoldView.cpp): while the text folds, its regions are shown in the fold
+    // margin, where a click on a region's first line folds or unfolds it. The region is the
+    // innermost that holds the caret's line; a caret that folding hides goes to the first
+    // line of the region. A level is the depth of nesting, 1 the outermost: its regions
+    // fold and those around them unfold.
+    void FoldRegion(bool fold);
+    void FoldAll(bool fold);
+    void FoldLevel(int32_t level);
+    // The bracket of code at the caret (before it, else after it) and its match are
+    // highlighted, an unmatched one is marked; brackets in comments and strings count not.
+    // Going to the match answers false when there is none.
+    bool GotoMatchingBracket();
+
     // Expands the code template named by the selection, or shows the list of templates.
     void ExpandCodeTemplate();
 
@@ -196,6 +209,12 @@ private:
     void ApplyTextStyle(int32_t index);
     graphics::TFont SyntaxFont(int32_t styleId) const;
     graphics::TFont TextStyleFont(int32_t index, graphics::TColor& back) const;
+    void SetupFolding();
+    void ApplyFoldMargin();
+    void ApplyBracketStyles();
+    void HighlightBrackets();
+    long BracketAtCaret() const;  // -1: none
+    void KeepCaretShown();
     void ApplyWrap();
     void ApplyCaret();
     // Reports what changed since the last report, and `also`.

@@ -78,6 +78,17 @@ const std::vector<TKeyBinding>& DefaultKeyMapping()
             list.push_back({Qt::Key_0 + digit, ctrl, [number](TDCMemo& view, TMemoSource&) { view.GotoBookmark(number); }});
             list.push_back({Qt::Key_0 + digit, ctrl | shift, [number](TDCMemo& view, TMemoSource&) { view.ToggleBookmark(number); }});
         }
+        // folding: Ctrl+Shift+[ and ], with the braces that Shift gives on most layouts; Alt+0
+        // folds all, Alt+Shift+0 unfolds all, Alt+digit folds that level
+        for (const int key : {Qt::Key_BracketLeft, Qt::Key_BraceLeft})
+            list.push_back({key, ctrl | shift, [](TDCMemo& view, TMemoSource&) { view.FoldRegion(true); }});
+        for (const int key : {Qt::Key_BracketRight, Qt::Key_BraceRight})
+            list.push_back({key, ctrl | shift, [](TDCMemo& view, TMemoSource&) { view.FoldRegion(false); }});
+        list.push_back({Qt::Key_0, alt, [](TDCMemo& view, TMemoSource&) { view.FoldAll(true); }});
+        list.push_back({Qt::Key_0, alt | shift, [](TDCMemo& view, TMemoSource&) { view.FoldAll(false); }});
+        for (int level = 1; level <= 9; ++level)
+            list.push_back({Qt::Key_0 + level, alt, [level](TDCMemo& view, TMemoSource&) { view.FoldLevel(level); }});
+        list.push_back({Qt::Key_B, ctrl, [](TDCMemo& view, TMemoSource&) { view.GotoMatchingBracket(); }});
         return list;
     }();
     return bindings;

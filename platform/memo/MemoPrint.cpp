@@ -162,7 +162,7 @@ void TDCMemo::PrintTo(QPrinter& printer)
         }
         if (colour) {
             style.Fore = graphics::ToQColor(look.Color);
-            style.HasBack = ownBack;
+            style.HasBack = ownBack && background != FColor;  // the window's colour is for the screen: paper stays white
             style.Back = graphics::ToQColor(background);
         }
         style.Metrics = QFontMetricsF(style.Font, &printer);

@@ -144,9 +144,11 @@ void TMemoSource::DropDisallowedSelection()
 // colours, and puts its text into the X primary selection, only when it is claimed, which
 // its multiple-selection messages do not do: a stream goes through the messages that
 // claim, a column block is claimed by setting its main range again, which rebuilds the
-// block from its corners.
+// block from its corners. A caret put into a folded region unfolds it (search, go-to and
+// bookmarks all land here).
 void TMemoSource::Select(TSelectionPosition anchor, TSelectionPosition caret, bool column)
 {
+    Send(Sci::SCI_ENSUREVISIBLE, Send(Sci::SCI_LINEFROMPOSITION, long(caret.Position)));
     if (column) {
         Send(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, long(anchor.Position));
         Send(Sci::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchor.VirtualSpace);

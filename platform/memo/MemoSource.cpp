@@ -340,6 +340,24 @@ void TMemoSource::SetSyntaxParser(TMemoParser* parser)
     ParserStylesChanged(parser);
 }
 
+void TMemoSource::SetFoldRules(const TFoldRules* rules)
+{
+    FStyling.SetFolder(rules && rules->FoldsAnything() ? std::make_unique<TLineFolder>(*rules) : nullptr);
+    TellViews([](TMemoSourceListener& view) { view.SourceOptionsChanged(); });
+}
+
+int32_t TMemoSource::FoldLevel(int32_t line) const { return int32_t(FDocument.Send(Sci::SCI_GETFOLDLEVEL, line)); }
+
+TStyleClass TMemoSource::StyleClassAt(int64_t position)
+{
+    const TFoldRules* rules = FoldRules();
+    if (!rules || position < 0 || position >= FDocument.Length())
+        return scCode;
+    const int32_t line = FDocument.LineOf(position);
+    const int32_t id = FStyling.StyleIdAt(line, int32_t(position - FDocument.LineStart(line)));
+    return id < 0 ? scCode : TStyleClass(rules->StyleClasses[uint8_t(id)]);
+}
+
 void TMemoSource::ParserStylesChanged(TMemoParser*)
 {
     FStyling.RebuildStyleMap();

@@ -140,6 +140,14 @@ public:
     // The identifier the parser gave the byte (after the web address marking); -1 on a
     // line drawn in a text style.
     int32_t StyleIdAt(int32_t line, int32_t byteColumn);
+    // Folding: each line styled gets its fold level by the rules (none: the text does not
+    // fold; set again after the parser's styles change, as the style classes follow them).
+    void SetFoldRules(const TFoldRules* rules);
+    const TFoldRules* FoldRules() const { return FStyling.Folder() ? &FStyling.Folder()->Rules() : nullptr; }
+    // Scintilla's fold level of the line as last styled, with its flags.
+    int32_t FoldLevel(int32_t line) const;
+    // What the byte at the position is to folding and bracket matching (code without rules).
+    TStyleClass StyleClassAt(int64_t position);
     // Scintilla style slot of each style identifier, and identifiers by slot (-1: unused).
     uint8_t SlotOfStyle(int32_t styleId) const { return FStyling.SlotOfStyle(styleId); }
     const std::array<int16_t, 256>& StyleOfSlot() const { return FStyling.StyleOfSlot(); }

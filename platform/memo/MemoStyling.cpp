@@ -32,7 +32,7 @@ static_assert(TMemoStyling::FirstTextStyleSlot + TMemoDocument::LineStyleCount =
 
 // ---- styled lines ---------------------------------------------------------------------
 
-void TStyledLines::BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState)
+void TStyledLines::BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState, uint32_t lastLineCarry)
 {
     assert(!EditPending && "the edit before was told whole");
     assert(0 <= first && first <= last && Valid());
@@ -40,9 +40,11 @@ void TStyledLines::BeforeEdit(int32_t first, int32_t last, uint32_t lastLineStat
         TailFrom = last + 1;
         TailTo = StyledEnd;
         TailStartState = lastLineState;
+        TailStartCarry = lastLineCarry;
     } else if (TailFrom <= last && last + 1 < TailTo) {
         TailFrom = last + 1;
         TailStartState = lastLineState;
+        TailStartCarry = lastLineCarry;
     } else if (TailFrom <= last) {
         TailFrom = TailTo = 0;
     }
@@ -269,6 +271,20 @@ void TMemoStyling::Loaded()
     assert(!FStyledLines.EditPending && "the edit before the load was told whole");
     FStyledLines.Clear();
     FLineStates.Assign(size_t(FDocument.LineCount()));
+    FFoldCarries.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
+}
+
+void TMemoStyling::SetFolder(std::unique_ptr<TLineFolder> folder)
+{
+    assert(!FStyledLines.EditPending && "not between the steps of an edit");
+    const bool folded = FFolder != nullptr;
+    FFolder = std::move(folder);
+    FFoldCarries.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
+    if (folded && !FFolder) {
+        for (int32_t line = 0, count = FDocument.LineCount(); line < count; ++line)
+            ApplyFoldLevel(line, TLineFolder::FoldBase);
+    }
+    RestyleAll();
 }
 
 void TMemoStyling::RestyleAll()
@@ -301,7 +317,7 @@ int32_t TMemoStyling::StyleIdAt(int32_t line, int32_t byteColumn)
 // The styles of one line and its line break, appended to the run; the parser has the
 // line's text, the line style (0 none) covers the whole line.
 uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle,
-                                 TStyledPiece& piece)
+                                 TStyledPiece& piece, uint32_t& foldCarry)
 {
     const std::string_view text = scan.Text;
     auto* cells = reinterpret_cast<uint8_t*>(piece.Styles.Extend(text.size() + scan.BreakLength));
@@ -317,6 +333,8 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         }
         FParser->SetLinePos(line);
         endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, ids);
+        if (FFolder)
+            FoldLine(line, text, ids, foldCarry, piece);
     }
     if (lineStyle > 0) {
         std::fill(cells, breakCells + scan.BreakLength, uint8_t(FirstTextStyleSlot + lineStyle - 1));
@@ -333,6 +351,21 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         piece.TabStops.emplace_back(line, TabColumns(text));
     return endState;
 }
+
+// The fold level from the identifiers just written, before they become slots.
+void TMemoStyling::FoldLine(int32_t line, std::string_view text, const uint8_t* ids, uint32_t& foldCarry,
+                            TStyledPiece& piece) const
+{
+    const TLineFold fold = FFolder->Fold(text, ids, foldCarry);
+    if (fold.Earlier > 0 && fold.Earlier <= line)
+        piece.FoldLevels.emplace_back(line - fold.Earlier, fold.EarlierLevel);
+    piece.FoldLevels.emplace_back(line, fold.Level);
+    foldCarry = fold.Carry;
+}
+
+// The views fold by themselves what a change of level asks (a region that heads nothing
+// any more is shown).
+void TMemoStyling::ApplyFoldLevel(int32_t line, int32_t level) { Send(Sci::SCI_SETFOLDLEVEL, line, level); }
 
 std::vector<int32_t> TMemoStyling::TabColumns(std::string_view text) const
 {
@@ -356,9 +389,14 @@ void TMemoStyling::Apply(TStyledPiece& piece)
         FDocument.Engine().SendScintilla(Sci::SCI_SETSTYLINGEX, piece.Styles.Size, piece.Styles.Bytes.get());
     for (const auto& [line, columns] : piece.TabStops)
         OnTabStops(line, columns);
+    FSettingLevels = true;
+    for (const auto& [line, level] : piece.FoldLevels)
+        ApplyFoldLevel(line, level);
+    FSettingLevels = false;
     piece.Start += int64_t(piece.Styles.Size);
     piece.Styles.Size = 0;
     piece.TabStops.clear();
+    piece.FoldLevels.clear();
 }
 
 // Hands the pieces that a parse on another thread fills to this thread, which gives them to
@@ -427,6 +465,8 @@ private:
 // everything the parse needs of Scintilla is asked for before it starts.
 void TMemoStyling::StyleNeeded(int64_t endPosition)
 {
+    if (FSettingLevels)
+        return;  // asked by a view that looks ahead of the lines styled so far: they come in order
     const int32_t lineCount = FDocument.LineCount();
     assert(!FStyledLines.EditPending && FLineStates.Size() == size_t(lineCount) && "styled after the edit was told whole");
     assert(FStyledLines.Valid() && FStyledLines.TailTo <= lineCount);
@@ -470,10 +510,12 @@ TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyled
     constexpr size_t pieceSize = 1 << 20;
     int32_t line = plan.Line;
     int64_t position = plan.Position;
+    const bool folds = FFolder != nullptr;
     uint32_t state = line > 0 ? FLineStates[size_t(line) - 1] : 0;
+    uint32_t carry = folds && line > 0 ? FFoldCarries[size_t(line) - 1] : 0;
     size_t nextStyled = 0;
     TStyledLines& styled = FStyledLines;
-    uint32_t oldState = 0;
+    uint32_t oldState = 0, oldCarry = 0;
     while (line <= plan.LastLine) {
         const TLineScan scan = ScanLine(plan.Text + (position - plan.Position), plan.Text + (plan.End - plan.Position));
         while (nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first < line)
@@ -481,12 +523,16 @@ TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyled
         const int32_t lineStyle =
             nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first == line ? plan.LineStyles[nextStyled].second : 0;
         oldState = FLineStates[size_t(line)];
-        const uint32_t endState = StyleLine(line, scan, state, lineStyle, *piece);
+        oldCarry = folds ? FFoldCarries[size_t(line)] : 0;
+        const uint32_t endState = StyleLine(line, scan, state, lineStyle, *piece, carry);
         FLineStates[size_t(line)] = endState;
+        if (folds)
+            FFoldCarries[size_t(line)] = carry;
         position += int64_t(scan.Text.size() + scan.BreakLength);
+        // the lines behind keep their styles and levels when parse and fold go on from there as before
         const bool resumes = styled.TailFrom < styled.TailTo
-            && ((line + 1 == styled.TailFrom && endState == styled.TailStartState)
-                || (line >= styled.TailFrom && line + 1 < styled.TailTo && endState == oldState));
+            && ((line + 1 == styled.TailFrom && endState == styled.TailStartState && carry == styled.TailStartCarry)
+                || (line >= styled.TailFrom && line + 1 < styled.TailTo && endState == oldState && carry == oldCarry));
         ++line;
         state = endState;
         if (resumes) {
@@ -494,6 +540,7 @@ TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyled
             line = styled.TailTo;
             position = piece->Start = plan.TailPosition;
             state = FLineStates[size_t(line) - 1];
+            carry = folds ? FFoldCarries[size_t(line) - 1] : 0;
             styled.TailFrom = styled.TailTo = 0;
         } else if (piece->Styles.Size >= pieceSize) {
             piece = pass(piece);
@@ -501,6 +548,7 @@ TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyled
     }
     if (line > styled.TailFrom && line < styled.TailTo) {
         styled.TailStartState = oldState;
+        styled.TailStartCarry = oldCarry;
         styled.TailFrom = line;
     } else if (line >= styled.TailTo) {
         styled.TailFrom = styled.TailTo = 0;
@@ -519,14 +567,16 @@ void TMemoStyling::RestyleLine(int32_t line)
     const bool behindEdit = line >= styled.TailFrom && line < styled.TailTo;
     if (start >= styledEnd && !behindEdit)
         return;
-    const uint32_t startState = line == 0 ? 0
-        : behindEdit && line == styled.TailFrom ? styled.TailStartState
-                                                 : FLineStates[size_t(line) - 1];
+    const bool tailStart = behindEdit && line == styled.TailFrom;
+    const uint32_t startState = line == 0 ? 0 : tailStart ? styled.TailStartState : FLineStates[size_t(line) - 1];
+    uint32_t carry = !FFolder || line == 0 ? 0 : tailStart ? styled.TailStartCarry : FFoldCarries[size_t(line) - 1];
     const std::string_view text = FDocument.LineView(line);
     TLineScan scan = ScanLine(text.data(), text.data() + text.size());
     scan.BreakLength = size_t(FDocument.NextLineStart(line) - start) - text.size();
     FPiece.Start = start;
-    FLineStates[size_t(line)] = StyleLine(line, scan, startState, FDocument.LineStyle(line), FPiece);
+    FLineStates[size_t(line)] = StyleLine(line, scan, startState, FDocument.LineStyle(line), FPiece, carry);
+    if (FFolder)
+        FFoldCarries[size_t(line)] = carry;
     Apply(FPiece);
     Send(Sci::SCI_STARTSTYLING, styledEnd);
 }
@@ -564,20 +614,26 @@ void TMemoStyling::BeforeEdit(int32_t first, int32_t last)
 {
     assert(FLineStates.Size() == size_t(FDocument.LineCount()));
     FStyledLines.StyledEnd = FDocument.LineOf(Send(Sci::SCI_GETENDSTYLED));
-    FStyledLines.BeforeEdit(first, last, FLineStates[size_t(last)]);
+    FStyledLines.BeforeEdit(first, last, FLineStates[size_t(last)], FFolder ? FFoldCarries[size_t(last)] : 0);
 }
 
 void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
 {
     FStyledLines.AfterEdit(linesAdded);
     const size_t behind = size_t(first) + 1;  // the states of the lines behind move with them
-    if (linesAdded > 0)
-        FLineStates.Insert(behind, size_t(linesAdded));
-    else if (linesAdded < 0)
-        FLineStates.Erase(behind, size_t(-linesAdded));
+    auto move = [&](TLineStates& states) {
+        if (linesAdded > 0)
+            states.Insert(behind, size_t(linesAdded));
+        else if (linesAdded < 0)
+            states.Erase(behind, size_t(-linesAdded));
+    };
+    move(FLineStates);
+    if (FFolder)
+        move(FFoldCarries);
     for (const auto& lineStyle : LineStylesOf(first, first + std::max(0, linesAdded)))
         RefreshLineStyleIndicator(lineStyle.first);
     assert(FLineStates.Size() == size_t(FDocument.LineCount()));
+    assert(!FFolder || FFoldCarries.Size() == FLineStates.Size());
 }
 
 // Scintilla's search for the next marked line runs on to the end of the text when no line

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/memo/MemoFolding.h"
 #include "platform/memo/MemoParser.h"
 
 #include <array>
@@ -14,26 +15,29 @@
 // in order, with one 32-bit state a line kept here (moving with the lines on edits); web addresses get
 // the URL style over the parser's; a line with a line style is drawn in that style's slot
 // across the whole line; the columns of the tab characters
-// of lines go to the views, which lay out their tab stops.
+// of lines go to the views, which lay out their tab stops. With a folder, each line styled
+// gets its fold level in the same pass, from the styles just written and a carry kept
+// beside the line states.
 namespace memo {
 
 class TMemoDocument;
 class TTabStops;
 
 // Where the styles of the text are known to be right: lines before StyledEnd, and the
-// lines [TailFrom, TailTo) that an edit left behind it, parsed from TailStartState.
+// lines [TailFrom, TailTo) that an edit left behind it, parsed from TailStartState (and
+// folded from TailStartCarry).
 // An edit is told in two steps, BeforeEdit then AfterEdit, and nothing may restyle between
 // them. The tail is empty (0, 0) or a run of lines behind the edit's first line.
 struct TStyledLines {
     int32_t StyledEnd = 0;  // Scintilla's end of styling, as a line
     int32_t TailFrom = 0, TailTo = 0;
-    uint32_t TailStartState = 0;
+    uint32_t TailStartState = 0, TailStartCarry = 0;
     int32_t FPendingLast = 0;
     bool EditPending = false;  // between BeforeEdit and AfterEdit
 
     void Clear() { *this = {}; }
     // Before lines [first, last] are replaced; the lines after them keep their styles.
-    void BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState);
+    void BeforeEdit(int32_t first, int32_t last, uint32_t lastLineState, uint32_t lastLineCarry = 0);
     // After the edit, with the number of lines it added (negative when it removed some).
     void AfterEdit(int32_t linesAdded);
     bool Valid() const;
@@ -77,6 +81,9 @@ public:
 
     TMemoParser* Parser() const { return FParser; }
     void SetParser(TMemoParser* parser) { FParser = parser; }
+    // Lines fold as the folder says (none: no fold levels); every line is styled again.
+    const TLineFolder* Folder() const { return FFolder.get(); }
+    void SetFolder(std::unique_ptr<TLineFolder> folder);
     // Looks that are alike share one Scintilla style; slots skip Scintilla's own styles.
     void RebuildStyleMap();
     uint8_t SlotOfStyle(int32_t styleId) const { return FSlotOfStyle[uint8_t(styleId)]; }
@@ -119,6 +126,7 @@ private:
         int64_t Start = 0;
         TStyleRun Styles;
         std::vector<std::pair<int32_t, std::vector<int32_t>>> TabStops;
+        std::vector<std::pair<int32_t, int32_t>> FoldLevels;  // line, level
     };
     // What a parse of lines needs of Scintilla, asked for before it starts.
     struct TRunPlan {
@@ -129,7 +137,11 @@ private:
         int64_t TailPosition = 0;       // where the line styling may resume at begins
     };
     class TPiecePipe;
-    uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle, TStyledPiece& piece);
+    // Answers the line's end state; the fold carry goes from the line before to this one.
+    uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle, TStyledPiece& piece,
+                       uint32_t& foldCarry);
+    void FoldLine(int32_t line, std::string_view text, const uint8_t* ids, uint32_t& foldCarry, TStyledPiece& piece) const;
+    void ApplyFoldLevel(int32_t line, int32_t level);
     std::vector<int32_t> TabColumns(std::string_view text) const;
     // Parses the plan's lines into pieces, each passed on when full (answering the piece to
     // go on with); answers the last piece, not yet passed.
@@ -145,10 +157,13 @@ private:
     TMemoParser* FParser = nullptr;
     TStyledLines FStyledLines;
     TLineStates FLineStates;  // as last parsed
+    std::unique_ptr<TLineFolder> FFolder;
+    TLineStates FFoldCarries;  // at the end of each line, beside the states while there is a folder
     std::array<uint8_t, 256> FSlotOfStyle{};
     std::array<int16_t, 256> FStyleOfSlot{};
     std::vector<uint8_t> FIds;  // style identifiers of a line drawn in a line style
     TStyledPiece FPiece;  // the styles of a short run, reused
+    bool FSettingLevels = false;  // a view that hears of a level may ask for styles meanwhile
 };
 
 } // namespace memo

@@ -62,23 +62,26 @@ bool Update(const QString& shipped, const QString& copy, QStringList* kept)
     QByteArray manifest;
     bool brought = true;
     for (const QString& path : ShippedFiles(shipped)) {
-        const std::optional<QByteArray> bytes = Bytes(shipped + '/' + path);
-        const QString target = copy + '/' + path;
-        const bool exists = QFileInfo::exists(target);
-        const std::optional<QByteArray> present = exists ? Bytes(target) : std::nullopt;
         const QByteArray lastHash = last.value(path);
         QByteArray recorded = lastHash;
-        if (!bytes) {
+        if (const std::optional<QByteArray> bytes = Bytes(shipped + '/' + path); !bytes) {
             brought = false;
-        } else if (present && Hash(*present) == Hash(*bytes)) {
-            recorded = Hash(*bytes);
-        } else if ((!exists && lastHash.isEmpty()) || (present && Hash(*present) == lastHash)) {
-            if (Bring(*bytes, target))
-                recorded = Hash(*bytes);
-            else
-                brought = false;
-        } else if (kept) {
-            kept->append(target);  // changed or deleted by the user
+        } else {
+            const QByteArray shippedHash = Hash(*bytes);
+            const QString target = copy + '/' + path;
+            const bool exists = QFileInfo::exists(target);
+            const std::optional<QByteArray> present = exists ? Bytes(target) : std::nullopt;
+            const QByteArray presentHash = present ? Hash(*present) : QByteArray();
+            if (present && presentHash == shippedHash) {
+                recorded = shippedHash;
+            } else if ((!exists && lastHash.isEmpty()) || (present && presentHash == lastHash)) {
+                if (Bring(*bytes, target))
+                    recorded = shippedHash;
+                else
+                    brought = false;
+            } else if (kept) {
+                kept->append(target);  // changed or deleted by the user
+            }
         }
         if (!recorded.isEmpty())
             manifest += recorded + ' ' + path.toUtf8() + '\n';

@@ -6,6 +6,7 @@
 
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +17,16 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using C = ITextEditorCommands;
 
-class CommandSequenceFaults : public ::testing::Test {
+class CommandSequenceFaults : public ModuleInHost {
 protected:
-    CommandSequenceFaults()
-    {
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-    }
-    ~CommandSequenceFaults() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-
     TRef<IServerDocument> Open(const std::string& Name, const std::string& Content)
     {
-        const std::string path = Folder.filePath(QString::fromStdString(Name)).toStdString();
-        std::ofstream(path, std::ios::binary) << Content;
-        return Host.OpenDocument("Text", path);
+        return Host.OpenDocument("Text", WriteFile(Name, Content));
     }
     static TRef<ITextEditorCommands> Commands(const TRef<IServerDocument>& Document)
     {
@@ -55,20 +41,13 @@ protected:
     {
         const std::string path = Folder.filePath("text-of-document").toStdString();
         Access(Document)->SaveToFile(path.c_str());
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        return FileBytes(path);
     }
     static void Run(const TRef<IServerDocument>& Document, std::initializer_list<void (C::*)(char*, int32_t)> Sequence)
     {
         for (const auto command : Sequence)
             (Commands(Document).get()->*command)(nullptr, 0);
     }
-
-    QTemporaryDir Folder;
-    TRecordingWindow Window;
-    host::THost Host;
 };
 
 // A preferences broadcast or a change of word wrap restyles the views on demand; a line

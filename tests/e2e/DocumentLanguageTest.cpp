@@ -5,41 +5,19 @@
 #include "E2eSupport.h"
 
 #include "host/core/DocumentPage.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintillabase.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <array>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-class DocumentLanguage : public ::testing::Test {
+// Each test has a settings folder of its own (ConfigHomePerTest.cpp).
+class DocumentLanguage : public ModuleInHost {
 protected:
-    DocumentLanguage()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-    }
-    ~DocumentLanguage() override
-    {
-        Pages.clear();
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-
-    std::string Write(const std::string& Name, const std::string& Content)
-    {
-        const std::string path = Folder.filePath(QString::fromStdString(Name)).toStdString();
-        std::ofstream(path, std::ios::binary) << Content;
-        return path;
-    }
     // The document's editor control, its views placed in a host page as the host shows them.
     QsciScintillaBase* Editor(IServerDocument* Document)
     {
@@ -55,9 +33,6 @@ protected:
         return Editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(Text.find(At) + skip));
     }
 
-    QTemporaryDir Config, Folder;
-    TRecordingWindow Window;
-    host::THost Host;
     std::vector<std::unique_ptr<host::TDocumentPage>> Pages;
 };
 
@@ -94,7 +69,7 @@ TEST_F(DocumentLanguage, FileNamesFirstLinesAndHeadersPickTheirLanguage)
         {"Shape.hpp", "int new_count, new;\n", " new;", "new_count", true},
     };
     for (const auto& row : rows) {
-        const TRef<IServerDocument> document = Host.OpenDocument("Text", Write(row.Name, row.Text));
+        const TRef<IServerDocument> document = Host.OpenDocument("Text", WriteFile(row.Name, row.Text));
         ASSERT_TRUE(document) << row.Name;
         QsciScintillaBase* editor = Editor(document.get());
         ASSERT_NE(editor, nullptr);
@@ -106,7 +81,7 @@ TEST_F(DocumentLanguage, FileNamesFirstLinesAndHeadersPickTheirLanguage)
 TEST_F(DocumentLanguage, SaveAsToAnotherExtensionPicksTheLanguageAtOnce)
 {
     const std::string text = "def f(): pass\n";
-    const TRef<IServerDocument> document = Host.OpenDocument("Text", Write("notes.txt", text));
+    const TRef<IServerDocument> document = Host.OpenDocument("Text", WriteFile("notes.txt", text));
     QsciScintillaBase* editor = Editor(document.get());
     EXPECT_EQ(StyleAt(editor, text, "def"), StyleAt(editor, text, "f()"));
 
@@ -119,12 +94,6 @@ TEST_F(DocumentLanguage, SaveAsToAnotherExtensionPicksTheLanguageAtOnce)
     document->SetFileName(back.c_str());
     ASSERT_NE(document->SaveDocument(back.c_str()), 0);
     EXPECT_EQ(StyleAt(editor, text, "def"), StyleAt(editor, text, "f()"));
-}
-
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(DocumentLanguage, ToggleCommentUsesTheLanguagesCommentAndASecondToggleGivesTheBytesBack)
@@ -146,7 +115,7 @@ TEST_F(DocumentLanguage, ToggleCommentUsesTheLanguagesCommentAndASecondToggleGiv
         {"plain.txt", "a\nb\n", true, "a\nb\n"},  // no language, no comment
     };
     for (const auto& row : rows) {
-        const std::string path = Write(row.Name, row.Text);
+        const std::string path = WriteFile(row.Name, row.Text);
         const TRef<IServerDocument> document = Host.OpenDocument("Text", path);
         ASSERT_TRUE(document) << row.Name;
         const TRef<IServerDocumentView> view = host::MainViewOf(document.get());
@@ -156,13 +125,13 @@ TEST_F(DocumentLanguage, ToggleCommentUsesTheLanguagesCommentAndASecondToggleGiv
         parameters[0] = '\0';
         EXPECT_NE(Host.RunProcess("TextEdit:ToggleComment", parameters, sizeof parameters, view.get()), 0);
         document->SaveDocument(path.c_str());
-        EXPECT_EQ(ReadBytes(path), row.Toggled) << row.Name;
+        EXPECT_EQ(FileBytes(path), row.Toggled) << row.Name;
         Host.RunProcess("TextEdit:ToggleComment", parameters, sizeof parameters, view.get());
         document->SaveDocument(path.c_str());
-        EXPECT_EQ(ReadBytes(path), row.Text) << row.Name << ": toggled back";
+        EXPECT_EQ(FileBytes(path), row.Text) << row.Name << ": toggled back";
         QueryRef<ITextEditorCommands>(document)->Undo(nullptr, 0);
         document->SaveDocument(path.c_str());
-        EXPECT_EQ(ReadBytes(path), row.Toggled) << row.Name << ": one undo step";
+        EXPECT_EQ(FileBytes(path), row.Toggled) << row.Name << ": one undo step";
         Host.CloseDocument(document.get());
     }
 }

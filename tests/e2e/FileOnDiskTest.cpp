@@ -4,8 +4,8 @@
 // user keeps that version, and the bar's Reload keeps the caret and the bookmarks.
 #include "E2eSupport.h"
 
-#include "host_runtime/ParameterStrings.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,47 +13,30 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr int Bound = 10000;  // ms: how long a test waits for a watch event at most
 
-class FileOnDisk : public ::testing::Test {
+class FileOnDisk : public ModuleInHost {
 protected:
     FileOnDisk()
     {
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-        std::ofstream(Path, std::ios::binary) << "int a;\nint b;\nint c;\n";
         Document = Host.OpenDocument("Text", Path);
         EXPECT_TRUE(Document);
         Commands = QueryRef<ITextEditorCommands>(Document);
         Form = Commands->GetWindow(nullptr, 0);
-    }
-    ~FileOnDisk() override
-    {
-        Commands = nullptr;
-        Document = nullptr;
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
     }
 
     void Shell(const char* command) const
     {
         ASSERT_EQ(QProcess::execute("/bin/sh", {"-c", command, "sh", QString::fromStdString(Path)}), 0) << command;
     }
-    std::string Bytes() const
-    {
-        std::ostringstream bytes;
-        bytes << std::ifstream(Path, std::ios::binary).rdbuf();
-        return bytes.str();
-    }
+    std::string Bytes() const { return FileBytes(Path); }
     QWidget* Bar() const { return Form->findChild<QWidget*>("DiskChangeBar"); }
     bool BarShown() const { return Bar() && !Bar()->isHidden(); }
     QString BarText() const { return Bar()->findChild<QLabel*>("DiskChangeText")->text(); }
@@ -64,19 +47,8 @@ protected:
         (Commands.get()->*command)(buffer.data(), int32_t(buffer.size()));
         return buffer.data();
     }
-    std::string Caret() const
-    {
-        const std::string answer = Run(&ITextEditorCommands::ProcessCommand, "Command=GetCurrentCursorPosition");
-        std::string line, column;
-        rt::GetParameterValue(answer.c_str(), "LineNumber", line);
-        rt::GetParameterValue(answer.c_str(), "Column", column);
-        return line + ":" + column;
-    }
 
-    QTemporaryDir Folder;
-    const std::string Path = Folder.filePath("watched.c").toStdString();
-    TRecordingWindow Window;
-    host::THost Host;
+    const std::string Path = WriteFile("watched.c", "int a;\nint b;\nint c;\n");
     TRef<IServerDocument> Document;
     TRef<ITextEditorCommands> Commands;
     QWidget* Form = nullptr;
@@ -86,13 +58,14 @@ struct TOutsideChange {
     const char* Pins;
     const char* Command;
     const char* Says;
+    int32_t Modified;  // a deleted file's only copy is the text: the document says it has unsaved changes
 };
 
 const TOutsideChange OutsideChanges[] = {
-    {"append", "echo 'int d;' >> \"$1\"", "watched.c was changed on disk by another program."},
+    {"append", "echo 'int d;' >> \"$1\"", "watched.c was changed on disk by another program.", 0},
     {"replace by rename", "printf 'new\\n' > \"$1.new\" && mv \"$1.new\" \"$1\"",
-     "watched.c was changed on disk by another program."},
-    {"delete", "rm \"$1\"", "watched.c was deleted on disk. Save writes it again."},
+     "watched.c was changed on disk by another program.", 0},
+    {"delete", "rm \"$1\"", "watched.c was deleted on disk. Save writes it again.", -1},
 };
 
 } // namespace
@@ -108,7 +81,7 @@ TEST_F(FileOnDisk, AnotherProgramsChangeShowsTheBar)
         Shell(change.Command);
         ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
         EXPECT_EQ(BarText(), change.Says) << "in a bar of the editor's form";
-        EXPECT_EQ(Document->GetModified(), 0) << "the text is the one loaded";
+        EXPECT_EQ(Document->GetModified(), change.Modified) << "the text is the one loaded";
     }
 }
 
@@ -147,7 +120,7 @@ TEST_F(FileOnDisk, ReloadFromTheBarKeepsTheCaretAndTheBookmarks)
     Run(&ITextEditorCommands::ToggleBookmark1);
     Run(&ITextEditorCommands::CaretRight);
     Run(&ITextEditorCommands::CaretRight);
-    const std::string caret = Caret();
+    const std::string caret = Caret(Document);
     Shell("printf 'int A;\\nint B;\\nint C;\\nint D;\\n' > \"$1.new\" && mv \"$1.new\" \"$1\"");
     ASSERT_TRUE(QTest::qWaitFor([&] { return BarShown(); }, Bound));
     Bar()->findChild<QPushButton*>("ReloadButton")->click();
@@ -155,8 +128,8 @@ TEST_F(FileOnDisk, ReloadFromTheBarKeepsTheCaretAndTheBookmarks)
     std::array<char, 64> line{};
     QueryRef<ITextDocumentAccess>(Document)->GetLine(2, line.data(), int32_t(line.size()));
     EXPECT_STREQ(line.data(), "int C;");
-    EXPECT_EQ(Caret(), caret);
+    EXPECT_EQ(Caret(Document), caret);
     Run(&ITextEditorCommands::CaretDocumentStart);
     Run(&ITextEditorCommands::GotoBookmark1);
-    EXPECT_EQ(Caret().substr(0, 2), "2:") << "bookmark 1 is still on line 2";
+    EXPECT_EQ(Caret(Document).substr(0, 2), "2:") << "bookmark 1 is still on line 2";
 }

@@ -5,8 +5,8 @@
 
 #include "host_runtime/ParameterStrings.h"
 #include "host_runtime/RT_ClientServerInterface.h"
-#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -22,52 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <array>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 namespace {
 
-// The per-user folder of each test of this program: a temporary one of its own, so that the
-// module's settings and recent expressions touch neither the account's own nor another test's.
-class TConfigHomePerTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { FHome.emplace(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { FHome.reset(); }
-
-    std::optional<TConfigHome> FHome;
-};
-const bool ConfigHomePerTest = (::testing::UnitTest::GetInstance()->listeners().Append(new TConfigHomePerTest), true);
-
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-class NorvikDocument : public ::testing::Test {
+class NorvikDocument : public ModuleInHost {
 protected:
-    NorvikDocument()
-    {
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-    }
-    ~NorvikDocument() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-
-    std::string WriteFile(const std::string& Name, const std::string& Content)
-    {
-        const std::string path = Folder.filePath(QString::fromStdString(Name)).toStdString();
-        std::ofstream(path, std::ios::binary) << Content;
-        return path;
-    }
     TRef<IServerDocument> Open(const std::string& Path)
     {
         return Host.OpenDocument("Text", Path);
@@ -94,18 +55,6 @@ protected:
         Commands(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
         return buffer.data();
     }
-    static std::string Caret(const TRef<IServerDocument>& Document)
-    {
-        std::string line, column;
-        const std::string answer = Query(Document, "GetCurrentCursorPosition");
-        rt::GetParameterValue(answer.c_str(), "LineNumber", line);
-        rt::GetParameterValue(answer.c_str(), "Column", column);
-        return line + ":" + column;
-    }
-
-    QTemporaryDir Folder;
-    TRecordingWindow Window;
-    host::THost Host;
 };
 
 TEST_F(NorvikDocument, HasThePanelViewFirstThenTheEditorView)
@@ -142,7 +91,7 @@ TEST_F(NorvikDocument, OpenEditSaveReloadClose)
     EXPECT_EQ(document->GetStateFlag(), 0);
 
     EXPECT_NE(document->SaveDocument("ignored.c"), 0);
-    EXPECT_EQ(ReadBytes(path), "/* new */ int a;\nint b;\n");
+    EXPECT_EQ(FileBytes(path), "/* new */ int a;\nint b;\n");
     EXPECT_FALSE(QFile::exists(Folder.filePath("ignored.c"))) << "the document's own name is written";
     EXPECT_EQ(document->GetModified(), 0);
 
@@ -169,12 +118,12 @@ TEST_F(NorvikDocument, OddFilesComeBackByteForByte)
         const TRef<IServerDocument> document = Open(path);
         ASSERT_TRUE(document);
         document->SaveDocument("");
-        EXPECT_EQ(ReadBytes(path), row.Bytes) << "saved as loaded";
+        EXPECT_EQ(FileBytes(path), row.Bytes) << "saved as loaded";
         char x[] = "x";
         Commands(document)->InsertText(x, sizeof x);
         Commands(document)->DeleteCharBack(nullptr, 0);
         document->SaveDocument("");
-        EXPECT_EQ(ReadBytes(path), row.Bytes) << "an edit undone by hand keeps every other byte";
+        EXPECT_EQ(FileBytes(path), row.Bytes) << "an edit undone by hand keeps every other byte";
         Host.CloseDocument(document.get());
     }
 }
@@ -195,14 +144,14 @@ TEST_F(NorvikDocument, FailedSaveKeepsTheOldFileAndTheEdits)
         }
     }
     EXPECT_EQ(failure, "Cannot write file \"" + path + "\": File too large. The file on disk is unchanged.");
-    EXPECT_EQ(ReadBytes(path), std::string(2000, 'k')) << "the old file is intact";
+    EXPECT_EQ(FileBytes(path), std::string(2000, 'k')) << "the old file is intact";
     EXPECT_NE(document->GetModified(), 0) << "the edit is still unsaved";
     {
         // Once the disk takes it, the save goes through, in a folder that refuses new files too.
         const ReadOnlyFolder folder(Folder.path());
         EXPECT_NE(document->SaveDocument(""), 0);
     }
-    EXPECT_EQ(ReadBytes(path).substr(0, sizeof more - 1), more);
+    EXPECT_EQ(FileBytes(path).substr(0, sizeof more - 1), more);
     EXPECT_EQ(document->GetModified(), 0);
 }
 

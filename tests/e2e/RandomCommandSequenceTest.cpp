@@ -327,6 +327,8 @@ bool TSequence::Open()
     }
     FCommands = QueryRef<ITextEditorCommands>(FDocument);
     FAccess = QueryRef<ITextDocumentAccess>(FDocument);
+    // The sequences model bytes: the file is read as UTF-8, its bytes as read where they are not.
+    Query("Command=ReopenInEncoding|Encoding=UTF-8");
     Known(text);
     Check(text, false);
     return FFailure.empty();
@@ -648,8 +650,12 @@ TEST_F(RandomCommandSequences, KeepTheTextAndItsAnswersInAgreement)
     const int sequences = EnvironmentNumber("NORVIK_RANDOM_SEQUENCES", 20);
     const int steps = EnvironmentNumber("NORVIK_RANDOM_STEPS", 150);
     const uint32_t first = uint32_t(EnvironmentNumber("NORVIK_RANDOM_SEED", 1));
+    // a long run names each seed as it starts, so that one that crashes the process is known
+    const bool longRun = qEnvironmentVariableIsSet("NORVIK_RANDOM_SEQUENCES");
     int failed = 0;
     for (uint32_t seed = first; seed < first + uint32_t(sequences); ++seed) {
+        if (longRun)
+            std::fprintf(stderr, "seed %u\n", seed);
         const std::string failure = RunSequence(seed, steps);
         if (!failure.empty()) {
             ADD_FAILURE() << failure;

@@ -13,9 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -23,24 +21,15 @@ namespace {
 
 struct TCaretMove;
 
-class StatusPanel : public ::testing::TestWithParam<TCaretMove> {
+class StatusPanel : public ModuleInHost, public ::testing::WithParamInterface<TCaretMove> {
 public:  // the rows move the caret through it
     StatusPanel()
     {
-        Host.SetWindow(&Window);
-        EXPECT_TRUE(Host.LoadModule(NORVIK_MODULE));
-        const std::string path = Folder.filePath("caret.c").toStdString();
-        std::ofstream(path, std::ios::binary) << "alpha beta\ngamma delta\nend";
-        Document = Host.OpenDocument("Text", path);
+        Document = Host.OpenDocument("Text", WriteFile("caret.c", "alpha beta\ngamma delta\nend"));
         Page = std::make_unique<host::TDocumentPage>(Document.get());
         Page->resize(900, 500);
         Page->show();
         Host.ProcessIdle();
-    }
-    ~StatusPanel() override
-    {
-        Page.reset();
-        Host.CloseDocument(Document.get());
     }
 
     ITextEditorCommands& Commands() { return *QueryRef<ITextEditorCommands>(Document); }
@@ -89,9 +78,6 @@ public:  // the rows move the caret through it
         return Host.UIServices().StatusText(1);
     }
 
-    QTemporaryDir Folder;
-    TRecordingWindow Window;
-    host::THost Host;
     TRef<IServerDocument> Document;
     std::unique_ptr<host::TDocumentPage> Page;
 };

@@ -3,6 +3,7 @@
 // saved state, saved, or closed.
 #include "WindowFixtures.h"
 
+#include "editor_window/DiskChangeBar.h"
 #include "editor_window/DocumentJournal.h"
 #include "platform/os/RecoveryJournal.h"
 #include "platform/streaming/Stream.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 
@@ -150,6 +153,32 @@ TEST_F(DocumentJournal, AFailedSaveKeepsTheJournal)
     EXPECT_EQ(Recovered(Sample), "a" + Sample);
 }
 
+// A journal that cannot be written leaves the user unprotected: the bar says so, once, and
+// again only after a write that succeeded.
+TEST_F(DocumentJournal, AJournalThatCannotBeWrittenIsToldOnce)
+{
+    const auto bar = [this] { return Window->findChild<TDiskChangeBar*>("DiskChangeBar"); };
+    const auto barShown = [&] { return bar() && !bar()->isHidden() && bar()->Notice() == TDiskNotice::NoRecovery; };
+    Open(Sample);
+    WriteFile("not-a-folder", "");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(QString::fromStdString(Path("not-a-folder"))));
+    Source().InsertChar("a");
+    Journal().Flush();
+    ASSERT_TRUE(barShown());
+    EXPECT_EQ(bar()->findChild<QLabel*>("DiskChangeText")->text(),
+              "Unsaved changes to a.c cannot be kept for recovery after a crash: the recovery folder cannot be written.");
+    bar()->findChild<QPushButton*>("KeepButton")->click();
+    Source().InsertChar("b");
+    Journal().Flush();
+    EXPECT_FALSE(barShown()) << "told once";
+
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Folder.filePath("data")));
+    Source().InsertChar("c");
+    EXPECT_TRUE(HasJournal());
+    EXPECT_EQ(Recovered(Sample), "abc" + Sample) << "the records kept while failing are written";
+    EXPECT_FALSE(barShown());
+}
+
 TEST_F(DocumentJournal, ANeverSavedDocumentIsJournalledFromTheEmptyText)
 {
     Window->LoadFile("Untitled1.txt");
@@ -176,6 +205,23 @@ TEST_F(DocumentJournal, ATextLoadedOverTheFilesIsJournalledWhole)
     EXPECT_FALSE(HasJournal());
     Source().Redo();
     EXPECT_EQ(Recovered(Sample), "xloaded\n");
+}
+
+TEST_F(DocumentJournal, ADecodedFileIsJournalledInTheTextShownAndRecoveredInto)
+{
+    Open("caf\xE9\r\n");  // Windows-1252
+    Source().SetCaretPos({4, 0});
+    Source().InsertChar("s");
+    EXPECT_EQ(Recovered("caf\xC3\xA9\r\n"), "caf\xC3\xA9s\r\n");
+
+    const auto again = TTextWindow::Create(nullptr, nullptr);
+    again->LoadFile(Path("a.c"));
+    std::string error;
+    const auto journal = os::ReadJournal(Journal().JournalPath(), error);
+    ASSERT_TRUE(journal) << error;
+    ASSERT_TRUE(ReplayJournal(again->Source(), *journal));
+    ASSERT_TRUE(again->SaveFile("", Path("recovered.c")));
+    EXPECT_EQ(ReadFile("recovered.c"), "caf\xE9s\r\n");
 }
 
 } // namespace

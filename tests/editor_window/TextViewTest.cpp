@@ -3,6 +3,7 @@
 #include "tests/editor_window/WindowFixtures.h"
 #include "tests/support/DialogDriving.h"
 
+#include "platform/graphics/QtGraphics.h"
 #include "platform/memo/Printers.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <Qsci/qsciscintillabase.h>
 #include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -366,6 +369,54 @@ TEST_F(TextViewPrinting, PrintingTheWholeTextRestoresTheSelectionFlagAndTheTitle
     EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0) << "printed without a selection";
     EXPECT_TRUE(View().PrintOptions() & memo::poPrintSel);
     EXPECT_EQ(Source().DocumentName(), "doc.c");
+}
+
+namespace {
+
+// The output of a poppler tool; empty when it cannot run.
+QByteArray PopplerOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+TEST_F(TextViewPrinting, PageIsWhiteBehindTheColouredTextAndItsHeaderNamesTheFile)
+{
+    WriteFile("page.c", "int main(void)\n{\n    return 0; /* done */\n}\n");
+    ASSERT_TRUE(Window->LoadFile(Path("page.c")));
+    ASSERT_NE(View().Color(), graphics::clWhite) << "the screen's colour differs from the paper's";
+    memo::SetCurrentPrinterName(memo::PdfPrinterName);
+    const QString pdf = QString::fromStdString(Path("page.pdf"));
+    memo::SetPdfFileName(pdf.toStdString());
+    View().SetPrintOptions(View().PrintOptions() | memo::poPrintHeader | memo::poPrintSyntax | memo::poInColor);
+    View().PrintDocument("");
+
+    const QByteArray text = PopplerOutput("pdftotext", {"-layout", pdf, "-"});
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler's tools are not installed";
+    const QString header = QString::fromUtf8(text).section('\n', 0, 0);
+    EXPECT_TRUE(header.startsWith("page.c ")) << header.toStdString();
+    EXPECT_TRUE(text.contains("return 0;"));
+
+    const QString image = QString::fromStdString(Path("page"));
+    PopplerOutput("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, image});
+    const QImage page(image + ".png");
+    ASSERT_FALSE(page.isNull());
+    const QColor screen = graphics::ToQColor(View().Color());
+    int64_t screenColoured = 0, inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            screenColoured += pixel.rgb() == screen.rgb();
+            inked += pixel.lightness() < 128;
+        }
+    EXPECT_EQ(screenColoured, 0) << "the window's background was printed";
+    EXPECT_GT(inked, 0) << "the text was printed";
 }
 
 TEST_F(TextViewPrinting, TheOptionsDialogChangesNothingWhenCancelledAndPrintsFromItsPrintButton)

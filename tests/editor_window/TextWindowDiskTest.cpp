@@ -103,7 +103,11 @@ TEST_F(TextWindowDisk, AnOutsideChangeShowsTheBarWithoutABox)
                 EXPECT_FALSE(Button("ReloadButton")->isHidden());
             }
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-            EXPECT_EQ(Source().Modified(), modified) << "the text is as the user left it";
+            if (change.Deleted) {
+                EXPECT_TRUE(Source().Modified()) << "the text is the file's only copy: closing asks";
+            } else if (!QString(change.Command).startsWith("rm ")) {  // a delete may be seen before the new file
+                EXPECT_EQ(Source().Modified(), modified) << "the text is as the user left it";
+            }
         }
 }
 

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -504,4 +506,31 @@ TEST_F(LanguageSetup, ADamagedTemplateFileOpensWithWhatCanBeReadAndStaysUntilOk)
     Item(form.get(), "TemplatePopup")->trigger();
     EXPECT_GE(rows, 2);
     EXPECT_EQ(Bytes("C.tpl"), damaged);
+}
+
+TEST_F(LanguageSetup, FoldRulesAreEditedBesideTheSchemeAndTakenOnlyWhenTheyRead)
+{
+    PutUsual();
+    auto form = Open("c");
+    WhenNextModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), " Fold Rules");
+        auto* edit = Control<QPlainTextEdit>(dialog, "RulesEdit");
+        EXPECT_TRUE(edit->toPlainText().contains("brackets = {} ()")) << "a language without rules starts from brackets";
+        edit->setPlainText("brackets = {}\nopen begin\n");
+        Control<QPushButton>(dialog, "OkButton")->click();
+        EXPECT_TRUE(dialog->isVisible()) << "a bad line keeps the dialog open";
+        EXPECT_TRUE(Control<QLabel>(dialog, "MessageLabel")->text().contains("line 2"));
+        edit->setPlainText("brackets = {}\nopen = begin\n");
+        Control<QPushButton>(dialog, "OkButton")->click();
+    });
+    Control<QPushButton>(form.get(), "FoldingButton")->click();
+    EXPECT_EQ(Bytes("C.fold"), "brackets = {}\nopen = begin\n");
+
+    WhenNextModal([](QWidget* dialog) {
+        EXPECT_EQ(Control<QPlainTextEdit>(dialog, "RulesEdit")->toPlainText(), "brackets = {}\nopen = begin\n");
+        Control<QPlainTextEdit>(dialog, "RulesEdit")->setPlainText("brackets = ()\n");
+        Control<QPushButton>(dialog, "CancelButton")->click();
+    });
+    Control<QPushButton>(form.get(), "FoldingButton")->click();
+    EXPECT_EQ(Bytes("C.fold"), "brackets = {}\nopen = begin\n") << "cancelled: the file is as it was";
 }

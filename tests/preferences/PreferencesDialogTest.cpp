@@ -156,7 +156,8 @@ TEST(PreferencesDialog, DefaultThenCancelOrOk)
     });
     EXPECT_TRUE(preferences::RunPreferencesDialog(nullptr, edited));
     TTextEditorPreferences defaults;
-    // The print options are not the dialog's.
+    // The print options and the fallback encoding are not the dialog's.
+    defaults.FallbackEncoding = edited.FallbackEncoding;
     defaults.PrintHeader = edited.PrintHeader;
     defaults.PrintLineNumbers = edited.PrintLineNumbers;
     defaults.PrintSyntax = edited.PrintSyntax;

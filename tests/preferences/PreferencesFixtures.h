@@ -44,4 +44,5 @@ inline void ChangeEveryField(preferences::TTextEditorPreferences& p)
     p.ShowPrintProgress = !p.ShowPrintProgress;
     p.WrapLinesForPrinting = !p.WrapLinesForPrinting;
     p.PrintIndent = 0.75;
+    p.FallbackEncoding = "Latin-1";
 }

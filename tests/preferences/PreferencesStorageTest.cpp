@@ -63,7 +63,7 @@ const std::vector<std::string> StoredKeys = {
     "UseTabCharacter", "CursorOnTabs", "OptimalFill", "DisableDragging", "UseSpecialSymbols",
     "WindowColor", "BlockIndent", "TabStops", "WordWrap", "WrapAtMargin", "VisibleMargin",
     "MarginWidth", "PrintHeader", "PrintLineNumbers", "PrintSyntax", "PrintInColour",
-    "ShowPrintProgress", "WrapLinesForPrinting", "PrintIndent", "FontColor", "FontHeight",
+    "ShowPrintProgress", "WrapLinesForPrinting", "PrintIndent", "FallbackEncoding", "FontColor", "FontHeight",
     "FontName", "FontPitch", "FontSize", "FontBold", "FontItalic", "FontUnderline",
     "FontStrikeOut"};
 
@@ -80,7 +80,8 @@ TEST_F(PreferencesFile, DefaultsAreWrittenAsAllKeysInOrder)
     } values[] = {{"InsertMode", "True"}, {"SmartTab", "False"}, {"PrintIndent", "0.00"},
                   {"TabStops", "4,7"}, {"FontName", "Courier New"}, {"FontSize", "10"},
                   {"FontHeight", "-13"}, {"FontPitch", "0"}, {"WindowColor", "15269887"},
-                  {"FontColor", "-2147483640"}, {"MarginWidth", "80"}};
+                  {"FontColor", "-2147483640"}, {"MarginWidth", "80"},
+                  {"FallbackEncoding", "Windows-1252"}};
     for (const auto& v : values)
         EXPECT_EQ(file.Value(PreferencesSection, v.Key), v.Value) << v.Key;
     EXPECT_EQ(file.Value(PreferencesSection, "KeyMapping"), std::nullopt);

@@ -19,3 +19,12 @@ inline const TOddFile OddFiles[] = {
     {"empty.c", "an empty file", ""},
     {"blank-lines.c", "only line breaks", "\n\r\n\r\r\n"},
 };
+
+// The 256 byte values in order: an 8-bit file that uses every byte.
+inline std::string EveryByteValue()
+{
+    std::string bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes += char(value);
+    return bytes;
+}

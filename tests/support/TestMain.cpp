@@ -67,8 +67,9 @@ class TProcessStateKept : public ::testing::EmptyTestEventListener {
         }
         if (QDir::currentPath() != FFolder)
             QDir::setCurrent(FFolder);
+        const THomes homes = FolderHomes();
         for (size_t i = 0; i < FHomes.size(); ++i) {
-            if (FolderHomes()[i] == FHomes[i])
+            if (homes[i] == FHomes[i])
                 continue;
             if (FHomes[i])
                 qputenv(Homes[i], *FHomes[i]);

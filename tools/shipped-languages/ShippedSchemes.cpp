@@ -52,7 +52,7 @@ struct TKeywords {
     std::string Words;  // separated by blanks
 };
 
-struct TBlockSpec {
+struct TBlockDefinition {
     std::string Name;
     bool CaseSensitive = false;
     char MetaSymbol = '\0';
@@ -111,86 +111,87 @@ public:
     }
 
     // Appends a block with its styles; answers its identifier.
-    int32_t AddBlock(const TBlockSpec& spec, int32_t parentId = -1, TDelimitersList delimiters = {})
+    int32_t AddBlock(const TBlockDefinition& definition, int32_t parentId = -1, TDelimitersList delimiters = {})
     {
         const int32_t id = int32_t(FScheme->SyntaxBlocks.size());
         TSyntaxBlock block;
-        block.Name = spec.Name;
+        block.Name = definition.Name;
         block.ID = id;
         block.ParentID = parentId;
         block.BlockDelimiters = std::move(delimiters);
-        block.CaseSensitive = spec.CaseSensitive;
-        if (spec.MetaSymbol) {
+        block.CaseSensitive = definition.CaseSensitive;
+        if (definition.MetaSymbol) {
             block.UseMetaSymbol = true;
-            block.MetaSymbol = spec.MetaSymbol;
+            block.MetaSymbol = definition.MetaSymbol;
         }
-        if (spec.TextLook)
-            block.FIText = Style(id, *spec.TextLook);
+        if (definition.TextLook)
+            block.FIText = Style(id, *definition.TextLook);
 
-        const bool comments = !spec.LineComments.empty() || !spec.BlockComments.empty() || !spec.FullLineComments.empty();
+        const bool comments = !definition.LineComments.empty() || !definition.BlockComments.empty()
+            || !definition.FullLineComments.empty();
         const int32_t comment = comments ? Style(id, CommentLook) : -1;
         block.UseComments = comments;
-        block.SingleLineCommentDelimiters = LineRules(spec.LineComments, comment);
-        block.UseSingleLineComments = !spec.LineComments.empty();
-        block.MultiLineCommentDelimiters = PairRules(id, spec.BlockComments, comment);
-        block.UseMultiLineComments = !spec.BlockComments.empty();
-        block.FullLineCommentDelimiters = LineRules(spec.FullLineComments, comment);
-        block.UseFullLineComments = !spec.FullLineComments.empty();
+        block.SingleLineCommentDelimiters = LineRules(definition.LineComments, comment);
+        block.UseSingleLineComments = !definition.LineComments.empty();
+        block.MultiLineCommentDelimiters = PairRules(id, definition.BlockComments, comment);
+        block.UseMultiLineComments = !definition.BlockComments.empty();
+        block.FullLineCommentDelimiters = LineRules(definition.FullLineComments, comment);
+        block.UseFullLineComments = !definition.FullLineComments.empty();
 
-        const bool strings = !spec.Strings.empty() || !spec.MultiLineStrings.empty();
-        const int32_t string = strings ? Style(id, spec.StringLook) : -1;
+        const bool strings = !definition.Strings.empty() || !definition.MultiLineStrings.empty();
+        const int32_t string = strings ? Style(id, definition.StringLook) : -1;
         block.UseStrings = strings;
-        block.SingleLineStringDelimiters = PairRules(id, spec.Strings, string);
-        block.UseSingleLineStrings = !spec.Strings.empty();
-        block.MultiLineStringDelimiters = PairRules(id, spec.MultiLineStrings, string);
-        block.UseMultiLineStrings = !spec.MultiLineStrings.empty();
+        block.SingleLineStringDelimiters = PairRules(id, definition.Strings, string);
+        block.UseSingleLineStrings = !definition.Strings.empty();
+        block.MultiLineStringDelimiters = PairRules(id, definition.MultiLineStrings, string);
+        block.UseMultiLineStrings = !definition.MultiLineStrings.empty();
 
-        if (spec.Numbers) {
+        if (definition.Numbers) {
             const int32_t number = Style(id, NumberLook);
             block.UseNumbers = true;
             block.FIIntNum = block.FIFloatNum = block.FIHexNum = number;
-            block.NumPrefixes = LineRules(spec.NumPrefixes, number);
-            block.UsePrefixedNumbers = !spec.NumPrefixes.empty();
-            block.NumSuffixes = LineRules(spec.NumSuffixes, number);
-            block.UseSuffixedNumbers = !spec.NumSuffixes.empty();
-            block.UseMultipleNumSuffixes = spec.MultipleNumSuffixes;
-            block.NumPrefixesSuffixes = PairRules(id, spec.NumPairs, number);
-            block.UsePSNumComposition = spec.NumComposition;
-            block.UsePrefixedSuffixedNumbers = spec.NumComposition || !spec.NumPairs.empty();
+            block.NumPrefixes = LineRules(definition.NumPrefixes, number);
+            block.UsePrefixedNumbers = !definition.NumPrefixes.empty();
+            block.NumSuffixes = LineRules(definition.NumSuffixes, number);
+            block.UseSuffixedNumbers = !definition.NumSuffixes.empty();
+            block.UseMultipleNumSuffixes = definition.MultipleNumSuffixes;
+            block.NumPrefixesSuffixes = PairRules(id, definition.NumPairs, number);
+            block.UsePSNumComposition = definition.NumComposition;
+            block.UsePrefixedSuffixedNumbers = definition.NumComposition || !definition.NumPairs.empty();
         }
 
-        if (!spec.DirectivePrefix.empty()) {
+        if (!definition.DirectivePrefix.empty()) {
             block.UseLineDirectives = true;
-            block.LineDirectivePrefix = spec.DirectivePrefix;
+            block.LineDirectivePrefix = definition.DirectivePrefix;
             block.FIDirective = Style(id, DirectiveLook);
         }
-        if (spec.Symbols) {
+        if (definition.Symbols) {
             block.UseSymbols = true;
-            block.FISymbol = Style(id, spec.SymbolLook);
+            block.FISymbol = Style(id, definition.SymbolLook);
         }
-        if (spec.Identifiers) {
+        if (definition.Identifiers) {
             block.UseIdentifiers = true;
-            block.FIIdentifier = Style(id, spec.IdentifierLook);
+            block.FIIdentifier = Style(id, definition.IdentifierLook);
         }
-        block.IdentPrefixes = LineRules(spec.IdentPrefixes, -1);
-        block.UsePrefixedIdentifiers = !spec.IdentPrefixes.empty();
-        block.IdentSuffixes = LineRules(spec.IdentSuffixes, -1);
-        block.UseSuffixedIdentifiers = !spec.IdentSuffixes.empty();
-        block.IdentPrefixesSuffixes = PairRules(id, spec.IdentPairs, -1);
-        block.UsePrefixedSuffixedIdentifiers = !spec.IdentPairs.empty();
+        block.IdentPrefixes = LineRules(definition.IdentPrefixes, -1);
+        block.UsePrefixedIdentifiers = !definition.IdentPrefixes.empty();
+        block.IdentSuffixes = LineRules(definition.IdentSuffixes, -1);
+        block.UseSuffixedIdentifiers = !definition.IdentSuffixes.empty();
+        block.IdentPrefixesSuffixes = PairRules(id, definition.IdentPairs, -1);
+        block.UsePrefixedSuffixedIdentifiers = !definition.IdentPairs.empty();
 
-        for (const TKeywords& keywords : spec.Keywords) {
+        for (const TKeywords& keywords : definition.Keywords) {
             TKeywordSet set;
             set.FontID = Style(id, keywords.Look);
             set.Name = keywords.Name;
             set.Keywords = KeywordText(keywords.Words);
             block.KeywordSets.push_back(std::move(set));
         }
-        block.UseKeywords = !spec.Keywords.empty();
-        if (!spec.FirstIdentChars.empty())
-            block.FirstIdentChars = TextToIdentChars(spec.FirstIdentChars);
-        if (!spec.OtherIdentChars.empty())
-            block.OtherIdentChars = TextToIdentChars(spec.OtherIdentChars);
+        block.UseKeywords = !definition.Keywords.empty();
+        if (!definition.FirstIdentChars.empty())
+            block.FirstIdentChars = TextToIdentChars(definition.FirstIdentChars);
+        if (!definition.OtherIdentChars.empty())
+            block.OtherIdentChars = TextToIdentChars(definition.OtherIdentChars);
         FScheme->SyntaxBlocks.push_back(std::move(block));
         return id;
     }
@@ -235,10 +236,10 @@ private:
     }
 };
 
-std::unique_ptr<TSyntaxScheme> OneBlock(const std::string& name, const TBlockSpec& spec)
+std::unique_ptr<TSyntaxScheme> OneBlock(const std::string& name, const TBlockDefinition& definition)
 {
     TSchemeBuilder builder(name);
-    builder.AddBlock(spec);
+    builder.AddBlock(definition);
     return builder.Take();
 }
 
@@ -285,19 +286,19 @@ const char* const CppLibrary =
     "uint32_t uint64_t intptr_t uintptr_t cout cin cerr endl NULL";
 
 // The rules that C, C++, C#, Java and JavaScript share.
-TBlockSpec CFamily(const std::string& name)
+TBlockDefinition CFamily(const std::string& name)
 {
-    TBlockSpec spec;
-    spec.Name = name;
-    spec.CaseSensitive = true;
-    spec.MetaSymbol = '\\';
-    spec.LineComments = {"//"};
-    spec.BlockComments = {{"/*", "*/"}};
-    spec.Strings = {{"\"", "\""}, {"'", "'"}};
-    spec.NumPrefixes = {"0x", "0X", "0b", "0B"};
-    spec.NumComposition = true;
-    spec.MultipleNumSuffixes = true;
-    return spec;
+    TBlockDefinition definition;
+    definition.Name = name;
+    definition.CaseSensitive = true;
+    definition.MetaSymbol = '\\';
+    definition.LineComments = {"//"};
+    definition.BlockComments = {{"/*", "*/"}};
+    definition.Strings = {{"\"", "\""}, {"'", "'"}};
+    definition.NumPrefixes = {"0x", "0X", "0b", "0B"};
+    definition.NumComposition = true;
+    definition.MultipleNumSuffixes = true;
+    return definition;
 }
 
 // Strings and characters of C and C++ with their encoding prefixes, the longest first.
@@ -308,31 +309,31 @@ const std::vector<TPair> CPrefixedStrings = {
 
 std::unique_ptr<TSyntaxScheme> C()
 {
-    TBlockSpec spec = CFamily("C");
-    spec.Strings = CPrefixedStrings;
-    spec.DirectivePrefix = "#";
-    spec.NumSuffixes = {"LL", "ll", "L", "l", "U", "u", "F", "f"};
-    spec.Keywords = {{"Keywords", KeywordLook, CKeywords}, {"Standard library", LibraryLook, CLibrary}};
-    return OneBlock("C", spec);
+    TBlockDefinition definition = CFamily("C");
+    definition.Strings = CPrefixedStrings;
+    definition.DirectivePrefix = "#";
+    definition.NumSuffixes = {"LL", "ll", "L", "l", "U", "u", "F", "f"};
+    definition.Keywords = {{"Keywords", KeywordLook, CKeywords}, {"Standard library", LibraryLook, CLibrary}};
+    return OneBlock("C", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Cpp()
 {
-    TBlockSpec spec = CFamily("C++");
-    spec.Strings = CPrefixedStrings;
-    spec.DirectivePrefix = "#";
-    spec.NumSuffixes = {"LL", "ll", "L", "l", "U", "u", "Z", "z", "F", "f"};
-    spec.Keywords = {{"Keywords", KeywordLook, CppKeywords}, {"Standard library", LibraryLook, CppLibrary}};
-    return OneBlock("C++", spec);
+    TBlockDefinition definition = CFamily("C++");
+    definition.Strings = CPrefixedStrings;
+    definition.DirectivePrefix = "#";
+    definition.NumSuffixes = {"LL", "ll", "L", "l", "U", "u", "Z", "z", "F", "f"};
+    definition.Keywords = {{"Keywords", KeywordLook, CppKeywords}, {"Standard library", LibraryLook, CppLibrary}};
+    return OneBlock("C++", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> CSharp()
 {
-    TBlockSpec spec = CFamily("C#");
-    spec.DirectivePrefix = "#";
-    spec.MultiLineStrings = {{"\"\"\"", "\"\"\""}, {"@\"", "\""}};
-    spec.NumSuffixes = {"UL", "ul", "U", "u", "L", "l", "M", "m", "F", "f", "D", "d"};
-    spec.Keywords = {
+    TBlockDefinition definition = CFamily("C#");
+    definition.DirectivePrefix = "#";
+    definition.MultiLineStrings = {{"\"\"\"", "\"\"\""}, {"@\"", "\""}};
+    definition.NumSuffixes = {"UL", "ul", "U", "u", "L", "l", "M", "m", "F", "f", "D", "d"};
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "abstract as base bool break byte case catch char checked class const continue decimal "
          "default delegate do double else enum event explicit extern false finally fixed float for "
@@ -345,16 +346,16 @@ std::unique_ptr<TSyntaxScheme> CSharp()
          "group init into join let managed nameof nint not notnull nuint on or orderby partial "
          "record remove required scoped select set unmanaged value var when where with yield"},
     };
-    return OneBlock("C#", spec);
+    return OneBlock("C#", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Java()
 {
-    TBlockSpec spec = CFamily("Java");
-    spec.MultiLineStrings = {{"\"\"\"", "\"\"\""}};
-    spec.NumSuffixes = {"L", "l", "F", "f", "D", "d"};
-    spec.IdentPrefixes = {"@"};
-    spec.Keywords = {
+    TBlockDefinition definition = CFamily("Java");
+    definition.MultiLineStrings = {{"\"\"\"", "\"\"\""}};
+    definition.NumSuffixes = {"L", "l", "F", "f", "D", "d"};
+    definition.IdentPrefixes = {"@"};
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "abstract assert boolean break byte case catch char class const continue default do "
          "double else enum exports extends final finally float for goto if implements import "
@@ -366,20 +367,20 @@ std::unique_ptr<TSyntaxScheme> Java()
          "Number Object Runnable RuntimeException Short String StringBuilder System Thread "
          "Throwable Void @Override @Deprecated @FunctionalInterface @SafeVarargs @SuppressWarnings"},
     };
-    return OneBlock("Java", spec);
+    return OneBlock("Java", definition);
 }
 
-TBlockSpec JavaScriptBlock()
+TBlockDefinition JavaScriptBlock()
 {
-    TBlockSpec spec = CFamily("JavaScript");
-    spec.CaseSensitive = true;
-    spec.MultiLineStrings = {{"`", "`"}};
-    spec.NumPrefixes = {"0x", "0X", "0o", "0O", "0b", "0B"};
-    spec.NumSuffixes = {"n"};
-    spec.MultipleNumSuffixes = false;
-    spec.FirstIdentChars = "$A-Z_a-z";
-    spec.OtherIdentChars = "$0-9A-Z_a-z";
-    spec.Keywords = {
+    TBlockDefinition definition = CFamily("JavaScript");
+    definition.CaseSensitive = true;
+    definition.MultiLineStrings = {{"`", "`"}};
+    definition.NumPrefixes = {"0x", "0X", "0o", "0O", "0b", "0B"};
+    definition.NumSuffixes = {"n"};
+    definition.MultipleNumSuffixes = false;
+    definition.FirstIdentChars = "$A-Z_a-z";
+    definition.OtherIdentChars = "$0-9A-Z_a-z";
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "async await break case catch class const continue debugger default delete do else "
          "export extends false finally for function get if import in instanceof let new null of "
@@ -390,7 +391,7 @@ TBlockSpec JavaScriptBlock()
          "Object Promise Proxy Reflect RegExp Set String Symbol WeakMap WeakSet arguments console "
          "document globalThis isFinite isNaN module parseFloat parseInt require window"},
     };
-    return spec;
+    return definition;
 }
 
 std::unique_ptr<TSyntaxScheme> JavaScript() { return OneBlock("JavaScript", JavaScriptBlock()); }
@@ -399,16 +400,16 @@ std::unique_ptr<TSyntaxScheme> JavaScript() { return OneBlock("JavaScript", Java
 
 std::unique_ptr<TSyntaxScheme> Python()
 {
-    TBlockSpec spec;
-    spec.Name = "Python";
-    spec.CaseSensitive = true;
-    spec.MetaSymbol = '\\';
-    spec.LineComments = {"#"};
-    spec.MultiLineStrings = {{"\"\"\"", "\"\"\""}, {"'''", "'''"}};
-    spec.Strings = {{"\"", "\""}, {"'", "'"}};
-    spec.NumPrefixes = {"0x", "0X", "0o", "0O", "0b", "0B"};
-    spec.NumSuffixes = {"j", "J"};
-    spec.Keywords = {
+    TBlockDefinition definition;
+    definition.Name = "Python";
+    definition.CaseSensitive = true;
+    definition.MetaSymbol = '\\';
+    definition.LineComments = {"#"};
+    definition.MultiLineStrings = {{"\"\"\"", "\"\"\""}, {"'''", "'''"}};
+    definition.Strings = {{"\"", "\""}, {"'", "'"}};
+    definition.NumPrefixes = {"0x", "0X", "0o", "0O", "0b", "0B"};
+    definition.NumSuffixes = {"j", "J"};
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "False None True and as assert async await break class continue def del elif else except "
          "finally for from global if import in is lambda nonlocal not or pass raise return try "
@@ -425,18 +426,18 @@ std::unique_ptr<TSyntaxScheme> Python()
          "OverflowError RecursionError RuntimeError StopIteration SyntaxError SystemExit "
          "TypeError ValueError ZeroDivisionError"},
     };
-    return OneBlock("Python", spec);
+    return OneBlock("Python", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Pascal()
 {
-    TBlockSpec spec;
-    spec.Name = "Pascal";
-    spec.LineComments = {"//"};
-    spec.BlockComments = {{"{$", "}", DirectiveLook}, {"(*$", "*)", DirectiveLook}, {"{", "}"}, {"(*", "*)"}};
-    spec.Strings = {{"'", "'"}, {"#$", ""}, {"#", ""}};  // and character codes, #$0A and #13
-    spec.NumPrefixes = {"$"};
-    spec.Keywords = {
+    TBlockDefinition definition;
+    definition.Name = "Pascal";
+    definition.LineComments = {"//"};
+    definition.BlockComments = {{"{$", "}", DirectiveLook}, {"(*$", "*)", DirectiveLook}, {"{", "}"}, {"(*", "*)"}};
+    definition.Strings = {{"'", "'"}, {"#$", ""}, {"#", ""}};  // and character codes, #$0A and #13
+    definition.NumPrefixes = {"$"};
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "and array as asm begin case class const constructor destructor dispinterface div do "
          "downto else end except exports file finalization finally for function goto if "
@@ -452,20 +453,20 @@ std::unique_ptr<TSyntaxScheme> Pascal()
          "resident safecall sealed static stdcall stored strict unsafe varargs virtual winapi "
          "write writeonly"},
     };
-    return OneBlock("Pascal", spec);
+    return OneBlock("Pascal", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Basic()
 {
-    TBlockSpec spec;
-    spec.Name = "Basic";
-    spec.DirectivePrefix = "#";
-    spec.LineComments = {"'", "REM"};
-    spec.Strings = {{"\"", "\""}};
-    spec.NumPrefixes = {"&H", "&O", "&B"};
-    spec.NumSuffixes = {"UI", "UL", "US", "%", "&", "!", "#", "@", "L", "D", "F", "R", "S", "I"};
-    spec.NumComposition = true;
-    spec.Keywords = {
+    TBlockDefinition definition;
+    definition.Name = "Basic";
+    definition.DirectivePrefix = "#";
+    definition.LineComments = {"'", "REM"};
+    definition.Strings = {{"\"", "\""}};
+    definition.NumPrefixes = {"&H", "&O", "&B"};
+    definition.NumSuffixes = {"UI", "UL", "US", "%", "&", "!", "#", "@", "L", "D", "F", "R", "S", "I"};
+    definition.NumComposition = true;
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "AddHandler AddressOf Alias And AndAlso As Boolean ByRef Byte ByVal Call Case Catch CBool "
          "CByte CChar CDate CDbl CDec Char CInt Class CLng CObj Const Continue CSByte CShort CSng "
@@ -480,22 +481,22 @@ std::unique_ptr<TSyntaxScheme> Basic()
          "SyncLock Then Throw To True Try TryCast TypeOf UInteger ULong UShort Using Variant Wend "
          "When While Widening With WithEvents WriteOnly Xor"},
     };
-    return OneBlock("Basic", spec);
+    return OneBlock("Basic", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Tcl()
 {
-    TBlockSpec spec;
-    spec.Name = "Tcl";
-    spec.CaseSensitive = true;
-    spec.MetaSymbol = '\\';
-    spec.FullLineComments = {"#"};
+    TBlockDefinition definition;
+    definition.Name = "Tcl";
+    definition.CaseSensitive = true;
+    definition.MetaSymbol = '\\';
+    definition.FullLineComments = {"#"};
     // A comment stands where a command may: also after the ";" that ends one and after the
     // "{" that opens a body, with blanks between ("; #" matches any run of them).
-    spec.LineComments = {";#", "; #", "{ #"};
-    spec.Strings = {{"\"", "\""}};
-    spec.NumPrefixes = {"0x", "0X"};
-    spec.Keywords = {
+    definition.LineComments = {";#", "; #", "{ #"};
+    definition.Strings = {{"\"", "\""}};
+    definition.NumPrefixes = {"0x", "0X"};
+    definition.Keywords = {
         {"Commands", KeywordLook,
          "after append apply array auto_execok auto_import auto_load auto_mkindex auto_qualify "
          "auto_reset binary break catch cd chan clock close concat continue coroutine dict else "
@@ -506,20 +507,20 @@ std::unique_ptr<TSyntaxScheme> Tcl()
          "seek set socket source split string subst switch tailcall tell then throw time trace try "
          "unknown unload unset update uplevel upvar variable vwait while yield yieldto"},
     };
-    return OneBlock("Tcl", spec);
+    return OneBlock("Tcl", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Vhdl()
 {
-    TBlockSpec spec;
-    spec.Name = "VHDL";
-    spec.LineComments = {"--"};
-    spec.BlockComments = {{"/*", "*/"}};
-    spec.Strings = {{"\"", "\""}, {"'", "'"}};
-    spec.NumPairs = {{"16#", "#"}, {"8#", "#"}, {"2#", "#"}};
+    TBlockDefinition definition;
+    definition.Name = "VHDL";
+    definition.LineComments = {"--"};
+    definition.BlockComments = {{"/*", "*/"}};
+    definition.Strings = {{"\"", "\""}, {"'", "'"}};
+    definition.NumPairs = {{"16#", "#"}, {"8#", "#"}, {"2#", "#"}};
     // An apostrophe right after a name is an attribute mark ("clk'event"), not a character.
-    spec.IdentSuffixes = {"'"};
-    spec.Keywords = {
+    definition.IdentSuffixes = {"'"};
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "abs access after alias all and architecture array assert attribute begin block body "
          "buffer bus case component configuration constant context disconnect downto else elsif "
@@ -535,24 +536,24 @@ std::unique_ptr<TSyntaxScheme> Vhdl()
          "numeric_std std work rising_edge falling_edge to_integer to_unsigned to_signed resize "
          "now true false note warning error failure"},
     };
-    return OneBlock("VHDL", spec);
+    return OneBlock("VHDL", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Verilog()
 {
-    TBlockSpec spec;
-    spec.Name = "Verilog";
-    spec.CaseSensitive = true;
-    spec.MetaSymbol = '\\';
-    spec.DirectivePrefix = "`";
-    spec.LineComments = {"//"};
-    spec.BlockComments = {{"/*", "*/"}};
-    spec.Strings = {{"\"", "\""}};
-    spec.NumPrefixes = {"'h", "'H", "'b", "'B", "'d", "'D", "'o", "'O",
+    TBlockDefinition definition;
+    definition.Name = "Verilog";
+    definition.CaseSensitive = true;
+    definition.MetaSymbol = '\\';
+    definition.DirectivePrefix = "`";
+    definition.LineComments = {"//"};
+    definition.BlockComments = {{"/*", "*/"}};
+    definition.Strings = {{"\"", "\""}};
+    definition.NumPrefixes = {"'h", "'H", "'b", "'B", "'d", "'D", "'o", "'O",
                         "'sh", "'sb", "'sd", "'so", "'Sh", "'Sb", "'Sd", "'So"};
-    spec.IdentPrefixes = {"$"};
-    spec.OtherIdentChars = "$0-9A-Z_a-z";
-    spec.Keywords = {
+    definition.IdentPrefixes = {"$"};
+    definition.OtherIdentChars = "$0-9A-Z_a-z";
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "always always_comb always_ff always_latch and assign automatic begin bit buf bufif0 "
          "bufif1 byte case casex casez cell class cmos config deassign default defparam design "
@@ -573,19 +574,19 @@ std::unique_ptr<TSyntaxScheme> Verilog()
          "$fdisplay $finish $fopen $fwrite $info $monitor $random $readmemb $readmemh $realtime "
          "$sformatf $signed $stime $stop $strobe $time $unsigned $urandom $warning $write"},
     };
-    return OneBlock("Verilog", spec);
+    return OneBlock("Verilog", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Sql()
 {
-    TBlockSpec spec;
-    spec.Name = "SQL";
-    spec.LineComments = {"--"};
-    spec.BlockComments = {{"/*", "*/"}};
-    spec.MultiLineStrings = {{"'", "'"}};  // a literal may hold line breaks
-    spec.Strings = {{"\"", "\""}, {"`", "`"}};
-    spec.NumPrefixes = {"0x", "0X"};
-    spec.Keywords = {
+    TBlockDefinition definition;
+    definition.Name = "SQL";
+    definition.LineComments = {"--"};
+    definition.BlockComments = {{"/*", "*/"}};
+    definition.MultiLineStrings = {{"'", "'"}};  // a literal may hold line breaks
+    definition.Strings = {{"\"", "\""}, {"`", "`"}};
+    definition.NumPrefixes = {"0x", "0X"};
+    definition.Keywords = {
         {"Keywords", KeywordLook,
          "ADD ALL ALTER AND ANY AS ASC AUTHORIZATION BACKUP BEGIN BETWEEN BREAK BY CASCADE CASE "
          "CHECK CHECKPOINT CLOSE CLUSTERED COLLATE COLUMN COMMIT CONSTRAINT CONTINUE CREATE CROSS "
@@ -602,23 +603,23 @@ std::unique_ptr<TSyntaxScheme> Sql()
          "INTEGER INTERVAL LENGTH LOWER MAX MIN NCHAR NOW NULLIF NUMERIC NVARCHAR REAL ROUND "
          "SMALLINT SUBSTRING SUM TEXT TIME TIMESTAMP TINYINT TRIM UPPER VARBINARY VARCHAR"},
     };
-    return OneBlock("SQL", spec);
+    return OneBlock("SQL", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Ini()
 {
-    TBlockSpec spec;
-    spec.Name = "INI";
-    spec.DirectivePrefix = "[";  // a section line
-    spec.FullLineComments = {";", "#"};
-    spec.Strings = {{"\"", "\""}};
-    spec.Identifiers = false;
-    return OneBlock("INI", spec);
+    TBlockDefinition definition;
+    definition.Name = "INI";
+    definition.DirectivePrefix = "[";  // a section line
+    definition.FullLineComments = {";", "#"};
+    definition.Strings = {{"\"", "\""}};
+    definition.Identifiers = false;
+    return OneBlock("INI", definition);
 }
 
 std::unique_ptr<TSyntaxScheme> Makefile()
 {
-    TBlockSpec make;
+    TBlockDefinition make;
     make.Name = "Makefile";
     make.CaseSensitive = true;
     make.MetaSymbol = '\\';
@@ -631,7 +632,7 @@ std::unique_ptr<TSyntaxScheme> Makefile()
          "sinclude undefine unexport vpath"},
     };
     // A variable reference "$(…)" or "${…}" with its functions; one reference may hold another.
-    TBlockSpec reference;
+    TBlockDefinition reference;
     reference.Name = "Reference";
     reference.CaseSensitive = true;
     reference.TextLook = VariableLook;
@@ -658,7 +659,7 @@ std::unique_ptr<TSyntaxScheme> Makefile()
 // A variable reference "${…}" of the shell and of CMake; one reference may hold another.
 void AddVariableReferences(TSchemeBuilder& builder, int32_t root, bool caseSensitive)
 {
-    TBlockSpec reference;
+    TBlockDefinition reference;
     reference.Name = "Reference";
     reference.CaseSensitive = caseSensitive;
     reference.TextLook = VariableLook;
@@ -673,7 +674,7 @@ void AddVariableReferences(TSchemeBuilder& builder, int32_t root, bool caseSensi
 
 std::unique_ptr<TSyntaxScheme> Shell()
 {
-    TBlockSpec shell;
+    TBlockDefinition shell;
     shell.Name = "Shell";
     shell.CaseSensitive = true;
     shell.MetaSymbol = '\\';
@@ -696,7 +697,7 @@ std::unique_ptr<TSyntaxScheme> Shell()
 
 std::unique_ptr<TSyntaxScheme> CMake()
 {
-    TBlockSpec cmake;
+    TBlockDefinition cmake;
     cmake.Name = "CMake";
     cmake.MetaSymbol = '\\';
     cmake.BlockComments = {{"#[[", "]]"}};
@@ -751,49 +752,49 @@ const char* const HtmlElements =
     "template textarea tfoot th thead time title tr track u ul var video wbr DOCTYPE";
 
 // The text between tags: comments, character data and entities; the rest is plain text.
-TBlockSpec MarkupText(const std::string& name, bool caseSensitive, const char* entities)
+TBlockDefinition MarkupText(const std::string& name, bool caseSensitive, const char* entities)
 {
-    TBlockSpec spec;
-    spec.Name = name;
-    spec.CaseSensitive = caseSensitive;
-    spec.BlockComments = {{"<!--", "-->"}};
-    spec.MultiLineStrings = {{"<![CDATA[", "]]>"}};
-    spec.StringLook = CDataLook;
-    spec.Numbers = false;
-    spec.Symbols = false;
-    spec.IdentifierLook = IdentifierLook;
-    spec.IdentPairs = {{"&", ";"}};
-    spec.Keywords = {{"Entities", EntityLook, entities}};
-    return spec;
+    TBlockDefinition definition;
+    definition.Name = name;
+    definition.CaseSensitive = caseSensitive;
+    definition.BlockComments = {{"<!--", "-->"}};
+    definition.MultiLineStrings = {{"<![CDATA[", "]]>"}};
+    definition.StringLook = CDataLook;
+    definition.Numbers = false;
+    definition.Symbols = false;
+    definition.IdentifierLook = IdentifierLook;
+    definition.IdentPairs = {{"&", ";"}};
+    definition.Keywords = {{"Entities", EntityLook, entities}};
+    return definition;
 }
 
 // A tag from its "<" to its ">": the name, then (after a blank) the attributes.
-TBlockSpec Tag(const char* elements)
+TBlockDefinition Tag(const char* elements)
 {
-    TBlockSpec spec;
-    spec.Name = "Tag";
-    spec.Numbers = false;
-    spec.SymbolLook = TagLook;
-    spec.IdentifierLook = TagLook;
-    spec.FirstIdentChars = ":A-Z_a-z\x80-\xFF";
-    spec.OtherIdentChars = "\\-.0-:A-Z_a-z\x80-\xFF";
+    TBlockDefinition definition;
+    definition.Name = "Tag";
+    definition.Numbers = false;
+    definition.SymbolLook = TagLook;
+    definition.IdentifierLook = TagLook;
+    definition.FirstIdentChars = ":A-Z_a-z\x80-\xFF";
+    definition.OtherIdentChars = "\\-.0-:A-Z_a-z\x80-\xFF";
     if (elements)
-        spec.Keywords = {{"Elements", ElementLook, elements}};
-    return spec;
+        definition.Keywords = {{"Elements", ElementLook, elements}};
+    return definition;
 }
 
-TBlockSpec Attributes()
+TBlockDefinition Attributes()
 {
-    TBlockSpec spec;
-    spec.Name = "Attributes";
-    spec.Strings = {{"\"", "\""}, {"'", "'"}};
-    spec.StringLook = ValueLook;
-    spec.Numbers = false;
-    spec.SymbolLook = TagLook;
-    spec.IdentifierLook = AttributeLook;
-    spec.FirstIdentChars = ":A-Z_a-z\x80-\xFF";
-    spec.OtherIdentChars = "\\-.0-:A-Z_a-z\x80-\xFF";
-    return spec;
+    TBlockDefinition definition;
+    definition.Name = "Attributes";
+    definition.Strings = {{"\"", "\""}, {"'", "'"}};
+    definition.StringLook = ValueLook;
+    definition.Numbers = false;
+    definition.SymbolLook = TagLook;
+    definition.IdentifierLook = AttributeLook;
+    definition.FirstIdentChars = ":A-Z_a-z\x80-\xFF";
+    definition.OtherIdentChars = "\\-.0-:A-Z_a-z\x80-\xFF";
+    return definition;
 }
 
 // The texts that open a tag: "<" with a name's first character, "</", "<?" and the
@@ -825,20 +826,20 @@ std::unique_ptr<TSyntaxScheme> Xml()
     return builder.Take();
 }
 
-TBlockSpec CssBlock()
+TBlockDefinition CssBlock()
 {
-    TBlockSpec spec;
-    spec.Name = "CSS";
-    spec.MetaSymbol = '\\';
-    spec.BlockComments = {{"/*", "*/"}};
-    spec.Strings = {{"\"", "\""}, {"'", "'"}};
-    spec.NumPrefixes = {"#"};  // colours
-    spec.NumSuffixes = {"px", "em", "rem", "ex", "ch", "vh", "vw", "vmin", "vmax", "%", "pt", "pc", "cm",
+    TBlockDefinition definition;
+    definition.Name = "CSS";
+    definition.MetaSymbol = '\\';
+    definition.BlockComments = {{"/*", "*/"}};
+    definition.Strings = {{"\"", "\""}, {"'", "'"}};
+    definition.NumPrefixes = {"#"};  // colours
+    definition.NumSuffixes = {"px", "em", "rem", "ex", "ch", "vh", "vw", "vmin", "vmax", "%", "pt", "pc", "cm",
                         "mm", "in", "deg", "rad", "grad", "turn", "ms", "s", "Hz", "kHz", "dpi", "dpcm",
                         "dppx", "fr"};
-    spec.IdentPrefixes = {"@"};
-    spec.OtherIdentChars = "\\-0-9A-Z_a-z";
-    spec.Keywords = {
+    definition.IdentPrefixes = {"@"};
+    definition.OtherIdentChars = "\\-0-9A-Z_a-z";
+    definition.Keywords = {
         {"Properties", KeywordLook,
          "align-content align-items align-self animation background background-color "
          "background-image background-position background-repeat background-size border "
@@ -858,7 +859,7 @@ TBlockSpec CssBlock()
          "inline inline-block italic left none normal relative right scroll solid static sticky "
          "transparent unset visible"},
     };
-    return spec;
+    return definition;
 }
 
 std::unique_ptr<TSyntaxScheme> Css() { return OneBlock("CSS", CssBlock()); }

@@ -9,6 +9,8 @@
 #include "host/app/UnsavedChangesDialog.h"
 #include "host/core/DocumentPage.h"
 #include "host_runtime/ParameterStrings.h"
+#include "tests/host/app/NorvikHost.h"
+#include "tests/host/app/PicturesOnX.h"
 
 #include <gtest/gtest.h>
 
@@ -37,74 +39,17 @@
 
 namespace {
 
-void SavePicture(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("NORVIK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        Window.grab().toImage().save(QDir(folder).filePath(Name));
-}
-
-class EditorFeaturesOnX : public ::testing::Test {
+class EditorFeaturesOnX : public NorvikHost {
 protected:
-    EditorFeaturesOnX()
-    {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
-        EXPECT_TRUE(Host.LoadModule(NORVIK_BIN_DIR "/Norvik.so"));
-        host::AddTextEditShortCuts(Host.UIServices());
-        Window.resize(1100, 720);
-    }
-    ~EditorFeaturesOnX() override
-    {
-        for (const TRef<IServerDocument>& document : std::vector(Host.Documents()))
-            Host.CloseDocument(document.get());
-    }
-    QString Write(const QString& Name, const std::string& Content)
-    {
-        const QString path = Folder.filePath(Name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << Content;
-        return path;
-    }
-    void Show()
-    {
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        QApplication::processEvents();
-    }
-    // The panel beside the current document. Found by name: the module's classes are its
-    // own library's, not this program's.
-    QWidget* VisiblePanel()
-    {
-        for (QWidget* candidate : Window.findChildren<QWidget*>("TextPanel"))
-            if (candidate->isVisible())
-                return candidate;
-        return nullptr;
-    }
-    IServerDocument* CurrentDocument()
-    {
-        auto* page = dynamic_cast<host::TDocumentPage*>(Window.findChild<QTabWidget*>()->currentWidget());
-        return page ? page->Document() : nullptr;
-    }
-    static int32_t CaretLine(IServerDocument* Document)
-    {
-        std::array<char, 512> buffer{};
-        std::string("Command=GetCurrentCursorPosition").copy(buffer.data(), buffer.size() - 1);
-        QueryRef<ITextEditorCommands>(Document)->ProcessCommand(buffer.data(), int32_t(buffer.size()));
-        std::string line;
-        rt::GetParameterValue(buffer.data(), "LineNumber", line);
-        return line.empty() ? -1 : std::stoi(line);
-    }
-
-    QTemporaryDir Config, Folder;
-    host::THost Host;
-    host::TMainWindow Window{Host};
+    EditorFeaturesOnX() { Window.resize(1100, 720); }
 };
 
 TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBringsItsDocumentToTheFront)
 {
-    Window.OpenPath(Write("notes.txt", "first\nthe in_word flag | kept\n"));
-    Window.OpenPath(Write("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
-    IServerDocument* wordCount = CurrentDocument();
-    Show();
+    Window.OpenPath(WriteFile("notes.txt", "first\nthe in_word flag | kept\n"));
+    Window.OpenPath(WriteFile("WordCount.c", "int in_word;\nint main(void)\n{\n    if (in_word)\n        return 1;\n}\n"));
+    IServerDocument* wordCount = Window.CurrentDocument();
+    ShowAndSettle(Window);
 
     QWidget* panel = VisiblePanel();
     ASSERT_NE(panel, nullptr);
@@ -120,7 +65,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     EXPECT_EQ(entries, QStringList({"0001:WordCount.c:int in_word;", "0004:WordCount.c:    if (in_word)",
                                     "0002:notes.txt:the in_word flag | kept"}))
         << "the panel's own document first, then the others";
-    SavePicture(Window, "found-across-documents.png");
+    SavePicture(Window.grab().toImage(), "found-across-documents.png");
 
     // Without the box, only the panel's own document, labelled as before.
     panel->findChild<QCheckBox*>("chkDoAllTextDocument")->setChecked(false);
@@ -133,7 +78,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     found->selectionModel()->setCurrentIndex(found->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
     QApplication::processEvents();
-    IServerDocument* notes = CurrentDocument();
+    IServerDocument* notes = Window.CurrentDocument();
     ASSERT_NE(notes, wordCount) << "the named document is in front";
     EXPECT_TRUE(QString(notes->GetFileName()).endsWith("notes.txt"));
     EXPECT_EQ(CaretLine(notes), 1);
@@ -143,7 +88,7 @@ TEST_F(EditorFeaturesOnX, AllTextDocsListsTheLinesOfEveryOpenDocumentAndGotoBrin
     QApplication::processEvents();
     found->selectionModel()->setCurrentIndex(found->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     panel->findChild<QPushButton*>("butGoto")->click();
-    EXPECT_EQ(CurrentDocument(), wordCount);
+    EXPECT_EQ(Window.CurrentDocument(), wordCount);
     EXPECT_EQ(CaretLine(wordCount), 3);
 
     // A document closed since the search: its entry leads nowhere and changes nothing.
@@ -187,8 +132,8 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
          "done\nexit 0\n"},
     };
     for (const auto& row : rows) {
-        Window.OpenPath(Write(row.Name, row.Text));
-        Show();
+        Window.OpenPath(WriteFile(row.Name, row.Text));
+        ShowAndSettle(Window);
         QApplication::processEvents();
         QWidget* editor = nullptr;
         for (QWidget* slot : Window.findChildren<QWidget*>("CEditor"))
@@ -196,7 +141,7 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
                 editor = slot;
         ASSERT_NE(editor, nullptr) << row.Name;
         const QImage picture = Window.grab().toImage();
-        SavePicture(Window, QString("language-") + row.Picture);
+        SavePicture(Window.grab().toImage(), QString("language-") + row.Picture);
         const QRect text(editor->mapTo(&Window, QPoint(40, 0)), QSize(300, 200));
         EXPECT_GT(ColouredPixels(picture, text), 200) << row.Name << ": keywords, comments and texts in their colours";
     }
@@ -204,9 +149,9 @@ TEST_F(EditorFeaturesOnX, MakefilesCMakeListsAndShellScriptsAreHighlightedByName
 
 TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
 {
-    const QString path = Write("Makefile", "all: x\n");
+    const QString path = WriteFile("Makefile", "all: x\n");
     IServerDocument* document = Window.OpenPath(path);
-    Show();
+    ShowAndSettle(Window);
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     QWidget* focused = QApplication::focusWidget();
@@ -224,7 +169,7 @@ TEST_F(EditorFeaturesOnX, CtrlSlashInTheEditorTogglesTheCaretLinesComment)
 // presses it: Save and Discard their mnemonics, Cancel the Escape key; Enter saves.
 TEST_F(EditorFeaturesOnX, TheCloseQuestionsAnswersHaveKeys)
 {
-    Show();
+    ShowAndSettle(Window);
     const struct {
         const char* Keys;
         std::optional<std::vector<int>> Answer;  // the documents to save; none for Cancel
@@ -265,15 +210,15 @@ QTextBrowser* HelpWindow()
 
 QTextBrowser* ShownHelpWindow()
 {
-    QTest::qWaitFor([] { return HelpWindow() != nullptr; }, 3000);
+    SettleUntil([] { return HelpWindow() != nullptr; });
     return HelpWindow();
 }
 
 // F1 typed in the text, and Help > Editor Help, show the module's help on its editor.
 TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
 {
-    Window.OpenPath(Write("notes.txt", "text\n"));
-    Show();
+    Window.OpenPath(WriteFile("notes.txt", "text\n"));
+    ShowAndSettle(Window);
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     QMenu* help = Window.findChild<QMenu*>("HelpMenu");
@@ -283,7 +228,7 @@ TEST_F(EditorFeaturesOnX, F1InTheTextAndTheHelpMenuShowTheEditorsHelp)
         items << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(items, QStringList({"&Editor Help", "-", "&About Orvanta Host"}));
 
-    Host.ShowDocument(CurrentDocument());  // the text takes the focus
+    Host.ShowDocument(Window.CurrentDocument());  // the text takes the focus
     QApplication::processEvents();
     EXPECT_EQ(QProcess::execute("xdotool", {"key", "F1"}), 0);
     QTextBrowser* shown = ShownHelpWindow();
@@ -328,16 +273,16 @@ std::string NumberedLines(int Count)
 // is left out, and with the preference off nothing is kept.
 TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindowAndThePanel)
 {
-    const QString first = Write("first.c", NumberedLines(60)), second = Write("second.txt", NumberedLines(20));
-    const QString gone = Write("gone.txt", "x\n");
+    const QString first = WriteFile("first.c", NumberedLines(60)), second = WriteFile("second.txt", NumberedLines(20));
+    const QString gone = WriteFile("gone.txt", "x\n");
     Window.OpenPath(gone);
     Window.OpenPath(second, 5);
     Window.OpenPath(first, 30);
     Window.resize(900, 600);
-    Show();
-    Window.PageOf(CurrentDocument())->SetPanelWidth(350);
+    ShowAndSettle(Window);
+    Window.PageOf(Window.CurrentDocument())->SetPanelWidth(350);
     QApplication::processEvents();
-    const int panelWidth = Window.PageOf(CurrentDocument())->PanelWidth();
+    const int panelWidth = Window.PageOf(Window.CurrentDocument())->PanelWidth();
     EXPECT_NEAR(panelWidth, 350, 10);
     ASSERT_TRUE(host::ReopensSession()) << "on unless turned off";
     EXPECT_TRUE(Window.close());
@@ -363,9 +308,11 @@ TEST_F(EditorFeaturesOnX, TheSessionReopensItsDocumentsAtTheirLinesWithTheWindow
     EXPECT_EQ(QString::fromUtf8(front->GetFileName()), first);
     EXPECT_EQ(CaretLine(front), 29);
     EXPECT_NEAR(reopened.PageOf(front)->PanelWidth(), panelWidth, 10);
-    for (const TRef<IServerDocument>& document : Host.Documents())
-        if (QString::fromUtf8(document->GetFileName()) == second)
+    for (const TRef<IServerDocument>& document : Host.Documents()) {
+        if (QString::fromUtf8(document->GetFileName()) == second) {
             EXPECT_EQ(CaretLine(document.get()), 4);
+        }
+    }
 
     host::SetReopensSession(false);
     EXPECT_TRUE(reopened.close());

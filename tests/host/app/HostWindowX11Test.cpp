@@ -42,12 +42,7 @@ TEST_F(HostWindowOnX, TwoFilesInTabsAndTheSearchPanelListsFoundLines)
     Window.OpenPath(sample);
     ShowAndSettle(Window);
 
-    // The panel beside the current document, not the hidden one of the other tab. Found by
-    // name: the module's classes are its own library's, not this program's.
-    QWidget* panel = nullptr;
-    for (QWidget* candidate : Window.findChildren<QWidget*>("TextPanel"))
-        if (candidate->isVisible())
-            panel = candidate;
+    QWidget* panel = VisiblePanel();
     ASSERT_NE(panel, nullptr);
     panel->findChild<QLineEdit*>("ebSearchText")->setText("total");
     panel->findChild<QPushButton*>("butSearch")->click();

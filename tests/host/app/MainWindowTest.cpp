@@ -61,6 +61,22 @@ TEST_F(MainWindow, FilesOpenInTabsNamedAfterThemWithAMarkWhileModified)
     EXPECT_EQ(Tabs()->tabText(0), "one.c \u25CF");
 }
 
+TEST_F(MainWindow, ViewMenuReopensAndSavesInAnotherEncodingThroughTheCommandProtocol)
+{
+    Window.OpenPath(WriteFile("menu.c", "text"));
+    auto* reopen = Window.findChild<QMenu*>("ReopenEncodingMenu");
+    auto* save = Window.findChild<QMenu*>("SaveEncodingMenu");
+    ASSERT_TRUE(reopen && save);
+    EXPECT_TRUE(Window.findChild<QMenu*>("ViewMenu")->actions().contains(reopen->menuAction()));
+    EXPECT_EQ(reopen->actions().size(), 7);
+    EXPECT_EQ(save->actions().size(), 8);
+    Action("ReopenInEncodingLatin-1")->trigger();
+    Action("SaveInEncodingUTF-16 LE with BOM")->trigger();
+    const std::string log = Module.Commands();
+    EXPECT_NE(log.find("ProcessCommand Command=ReopenInEncoding|Encoding=Latin-1"), std::string::npos) << log;
+    EXPECT_NE(log.find("ProcessCommand Command=SaveInEncoding|Encoding=UTF-16 LE with BOM"), std::string::npos) << log;
+}
+
 TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
 {
     Window.OpenPath(WriteFile("menu.c", "text"));
@@ -77,7 +93,7 @@ TEST_F(MainWindow, MenuItemsAndKeysRunTheDocumentsCommands)
     EXPECT_NE(services->AddKeyStroke(Qt::Key_H, 0, 0, ProtocolTrue), 0) << "Ctrl+H is the host's";
     services->LaunchPendingHotKey();
     EXPECT_EQ(Module.Commands(), "Replace  (256)\n");
-    EXPECT_EQ(services->AddKeyStroke(Qt::Key_B, 0, 0, ProtocolTrue), 0) << "Ctrl+B is the editor's";
+    EXPECT_EQ(services->AddKeyStroke(Qt::Key_T, 0, 0, ProtocolTrue), 0) << "Ctrl+T is the editor's";
 
     Module.ClearLogs();
     for (const int32_t key : {int32_t(Qt::Key_3), int32_t(Qt::Key_NumberSign)}) {

@@ -196,7 +196,6 @@ TEST_F(VfsApi, OldBytesThatCannotBePutBackAreNamed)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll().toStdString(), old);
     EXPECT_EQ(host::TakeKeptCopy(), QString()) << "asking forgets it";
-    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(VfsApi, WrittenStreamMovesAndSetsItsSize)

@@ -1,3 +1,7 @@
+// Files written anew without ever being left half written: every byte or the old file, the
+// owner and mode kept, a failure named; then (ReplacedInPlace) files written in place where
+// a temporary file cannot stand for them, their old bytes kept in a copy until the new are
+// safe and put back when a write fails.
 #include "platform/os/AtomicFile.h"
 #include "platform/os/PrivateProfile.h"
 #include "tests/support/FileSizeLimit.h"
@@ -85,14 +89,16 @@ TEST_F(AtomicFile, TheReplacedFileKeepsItsOwnerAndMode)
         ASSERT_TRUE(os::WriteFileAtomically(Path(), "old"));
         const QByteArray name = QFile::encodeName(Path());
         ASSERT_EQ(::chmod(name.constData(), mode), 0);
-        if (superUser)
-            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+        if (superUser) {
+            ASSERT_EQ(::chown(name.constData(), OtherUser, OtherUser), 0);
+        }
         ASSERT_TRUE(os::WriteFileAtomically(Path(), "new"));
         struct stat replaced {};
         ASSERT_EQ(::stat(name.constData(), &replaced), 0);
         EXPECT_EQ(replaced.st_mode & 07777, mode);
-        if (superUser)
-            EXPECT_EQ(replaced.st_uid, 65534u);
+        if (superUser) {
+            EXPECT_EQ(replaced.st_uid, OtherUser);
+        }
         EXPECT_EQ(Content(), "new");
     }
 }
@@ -108,12 +114,12 @@ protected:
     {
         ASSERT_TRUE(FFolder.isValid() && FData.isValid());
         ASSERT_EQ(::chmod(Name(FFolder.path()).constData(), 0755), 0);
-        if (CanRunAsOtherUser())
+        if (CanRunAsOtherUser()) {
             ASSERT_TRUE(GiveToOtherUser(FData.path(), 0700));
+        }
         qputenv("XDG_DATA_HOME", Name(FData.path()));
         Put(Path(), "old bytes\n");
     }
-    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 
     static QByteArray Name(const QString& path) { return QFile::encodeName(path); }
     QString Path(const char* name = "file.txt") const { return FFolder.filePath(name); }

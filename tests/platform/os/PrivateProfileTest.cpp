@@ -1,3 +1,8 @@
+// Private-profile files read and written as the Windows private-profile functions do:
+// hand-edited files, lines, keys and sections as those functions see them, writes that change
+// only the lines they must and keep the file's mark, encoding and line breaks, texts that
+// cannot be stored refused, and files too large or written when the disk fails left as they
+// were.
 #include "platform/os/PrivateProfile.h"
 
 #include "tests/support/FileSizeLimit.h"

@@ -1,0 +1,219 @@
+#include "platform/memo/MemoFolding.h"
+
+#include "platform/text/TextHelpers.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace memo {
+
+namespace {
+
+// The carry: the depth at the line's end (or, by indentation, the indentation of the last
+// line with text and how many lines back it is), and what is open across the line break.
+constexpr uint32_t DepthMask = 0xFFF;
+constexpr uint32_t VoidTagOpen = 1u << 12;  // inside <br ...>, which closes nothing
+constexpr uint32_t CommentOpen = 1u << 13;
+constexpr int SinceShift = 16;
+constexpr uint32_t MaxSince = 0xFFFF;
+
+bool IsWordByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u == '_' || u >= 0x80;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool SameWord(std::string_view a, std::string_view b, bool caseBlind)
+{
+    return caseBlind ? text::SameIgnoringAsciiCase(a, b) : a == b;
+}
+
+bool Holds(const std::vector<std::string>& words, std::string_view word, bool caseBlind)
+{
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return SameWord(w, word, caseBlind); });
+}
+
+} // namespace
+
+bool TFoldRules::FoldsAnything() const
+{
+    return !Brackets.empty() || !Openers.empty() || !Comments.empty() || Indentation || Tags || SectionStart != '\0';
+}
+
+TLineFolder::TLineFolder(TFoldRules rules) : FRules(std::move(rules))
+{
+    for (const auto& [open, close] : FRules.Brackets) {
+        FOpens[static_cast<unsigned char>(open)] = true;
+        FCloses[static_cast<unsigned char>(close)] = true;
+    }
+    for (const auto* list : {&FRules.Openers, &FRules.Closers, &FRules.Middles})
+        for (const std::string& word : *list) {
+            if (word.empty())
+                continue;
+            const char first = word[0] == '#' && word.size() > 1 ? word[1] : word[0];
+            FMayStartWord[static_cast<unsigned char>(first)] = true;
+            if (FRules.CaseBlind && ((first | 0x20) >= 'a' && (first | 0x20) <= 'z'))
+                FMayStartWord[static_cast<unsigned char>(first ^ 0x20)] = true;
+            FHasWords = true;
+        }
+}
+
+TLineFold TLineFolder::Fold(std::string_view text, const uint8_t* styleIds, uint32_t carry) const
+{
+    return FRules.Indentation ? FoldByIndentation(text, styleIds, carry) : FoldByMarkers(text, styleIds, carry);
+}
+
+// A line with text takes its indentation as its level; the last line with text before it
+// heads a region when this one is indented deeper. Comment lines and lines that go on
+// with a string from the line before are as blank lines.
+TLineFold TLineFolder::FoldByIndentation(std::string_view text, const uint8_t* styleIds, uint32_t carry) const
+{
+    constexpr int32_t tabWidth = 8;
+    int32_t indent = 0;
+    size_t i = 0;
+    for (; i < text.size() && IsBlank(text[i]); ++i)
+        indent = text[i] == '\t' ? (indent / tabWidth + 1) * tabWidth : indent + 1;
+    const int32_t previous = int32_t(carry & DepthMask);
+    const uint32_t since = carry >> SinceShift;
+    const bool blank = i == text.size() || ClassAt(styleIds, i) == scComment || ClassAt(styleIds, 0) == scString;
+    if (blank)
+        return {(FoldBase + previous) | WhiteFlag, since > 0 ? uint32_t(previous) | (std::min(since + 1, MaxSince) << SinceShift) : carry};
+    indent = std::min(indent, MaxDepth);
+    TLineFold fold{FoldBase + indent, uint32_t(indent) | (1u << SinceShift)};
+    if (since > 0 && since < MaxSince) {
+        fold.Earlier = int32_t(since);
+        fold.EarlierLevel = (FoldBase + previous) | (indent > previous ? HeaderFlag : 0);
+    }
+    return fold;
+}
+
+int TLineFolder::WordKind(std::string_view word, bool& quiet) const
+{
+    const bool blind = FRules.CaseBlind;
+    quiet = Holds(FRules.QuietAfter, word, blind);
+    return Holds(FRules.Openers, word, blind) ? 1 : Holds(FRules.Closers, word, blind) ? 2 : Holds(FRules.Middles, word, blind) ? 3 : 0;
+}
+
+// The depth goes up at an opening mark and down at a closing one; the line's level is
+// the depth it starts at, or the lowest it falls to when it opens again after ("} else {"),
+// and it heads a region when it ends deeper than its level.
+TLineFold TLineFolder::FoldByMarkers(std::string_view text, const uint8_t* styleIds, uint32_t carry) const
+{
+    int32_t depth = int32_t(carry & DepthMask);
+    bool commentOpen = (carry & CommentOpen) != 0, voidTagOpen = (carry & VoidTagOpen) != 0;
+    int32_t start = depth;
+    int32_t lowest = depth;
+    auto open = [&] { depth = std::min(depth + 1, MaxDepth); };
+    auto close = [&] {
+        depth = std::max(depth - 1, 0);
+        lowest = std::min(lowest, depth);
+    };
+    const size_t n = text.size();
+    size_t first = 0;
+    while (first < n && IsBlank(text[first]))
+        ++first;
+    const bool blank = first == n;
+    const bool section = !blank && FRules.SectionStart != '\0' && text[first] == FRules.SectionStart
+        && ClassAt(styleIds, first) == scCode;
+    if (section)
+        start = lowest = depth = 0;
+    size_t quietEnd = std::string_view::npos;  // where a quiet word ended
+    for (size_t i = first; i < n;) {
+        const char c = text[i];
+        const uint8_t kind = ClassAt(styleIds, i);
+        if (kind == scComment) {
+            size_t end = i + 1;
+            while (end < n && ClassAt(styleIds, end) == scComment)
+                ++end;
+            const std::string_view run = text.substr(i, end - i);
+            for (const auto& [opening, closing] : FRules.Comments) {
+                size_t body = 0;
+                if (!commentOpen && !opening.empty() && run.starts_with(opening)) {
+                    commentOpen = true;
+                    open();
+                    body = opening.size();
+                }
+                if (commentOpen && !closing.empty() && run.size() >= body + closing.size() && run.ends_with(closing)) {
+                    commentOpen = false;
+                    close();
+                }
+            }
+            assert(end > i && "the scan advances");
+            i = end;
+            continue;
+        }
+        if (kind == scString || IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        if (kind == scCode && FOpens[u]) {
+            open();
+        } else if (kind == scCode && FCloses[u]) {
+            close();
+        } else if (FRules.Tags && kind == scCode && (c == '<' || c == '/' || c == '>')) {
+            const char next = i + 1 < n ? text[i + 1] : '\0';
+            if (c == '<' && next == '/') {
+                close();
+                ++i;
+            } else if (c == '<' && (IsWordByte(next) || next == ':')) {
+                size_t end = i + 1;
+                while (end < n && (IsWordByte(text[end]) || text[end] == ':' || text[end] == '-' || text[end] == '.'))
+                    ++end;
+                if (Holds(FRules.VoidTags, text.substr(i + 1, end - i - 1), FRules.CaseBlind))
+                    voidTagOpen = true;
+                else
+                    open();
+                i = end - 1;
+            } else if (c == '/' && next == '>') {
+                if (!voidTagOpen)
+                    close();
+                voidTagOpen = false;
+                ++i;
+            } else if (c == '>') {
+                voidTagOpen = false;
+            }
+        } else if (FHasWords && IsWordByte(c) && (i == 0 || !IsWordByte(text[i - 1]))) {
+            size_t end = i + 1;
+            while (end < n && IsWordByte(text[end]))
+                ++end;
+            if (FMayStartWord[u]) {
+                size_t before = i;
+                while (before > 0 && IsBlank(text[before - 1]))
+                    --before;
+                const bool hashed = before > 0 && text[before - 1] == '#';
+                const bool afterQuiet = quietEnd != std::string_view::npos
+                    && std::all_of(text.begin() + std::ptrdiff_t(quietEnd), text.begin() + std::ptrdiff_t(i), IsBlank);
+                std::string word = hashed ? "#" : "";
+                word.append(text.substr(i, end - i));
+                bool quiet = false;
+                const int wordKind = WordKind(word, quiet);
+                if (wordKind == 1 && !afterQuiet)
+                    open();
+                else if (wordKind == 2)
+                    close();
+                else if (wordKind == 3) {
+                    close();
+                    open();
+                }
+                quietEnd = quiet ? end : std::string_view::npos;
+            } else {
+                quietEnd = std::string_view::npos;
+            }
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    if (section)
+        depth = 1;
+    const uint32_t nextCarry = uint32_t(depth) | (commentOpen ? CommentOpen : 0) | (voidTagOpen ? VoidTagOpen : 0);
+    if (blank)
+        return {(FoldBase + start) | WhiteFlag, nextCarry};
+    const int32_t level = lowest < start && depth > lowest ? lowest : start;
+    return {(FoldBase + level) | (depth > level ? HeaderFlag : 0), nextCarry};
+}
+
+} // namespace memo
