@@ -8,9 +8,13 @@
 //           markers on the same lines; on the 100 MB file also at the top and at the end of
 //           a modified text, with the recovery journal recording and with it detached;
 //   marks:  setting 10,000 breakpoints over the 100 MB file and clearing every breakpoint
-//           of it, in seconds (their budget is well under a second each).
-// Usage: window_bench [sqlite3.c]  (default bench/data/sqlite3.c; bench/fetch-sqlite3.sh
-// puts it there). The 100 MB file is eleven copies of it.
+//           of it, in seconds (their budget is well under a second each);
+//   long line: a 20 MB file of one line of minified C, opened up to the first drawn screen,
+//           then the keys End, Home, End and a typed character, each sent to the editor as
+//           a key press and followed by the events it queued and a drawing.
+// Usage: window_bench [sqlite3.c | --long-line]  (default bench/data/sqlite3.c;
+// bench/fetch-sqlite3.sh puts it there; --long-line runs only the long-line rows). The
+// 100 MB file is eleven copies of it.
 #include "editor_window/Editor1.h"
 #include "editor_window/TextEditorControls.h"
 #include "host/core/Host.h"
@@ -23,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 
 #include <chrono>
@@ -46,6 +51,8 @@ public:
     virtual void TypeAt(TPlace place, char c) = 0;
     virtual void Undo() = 0;
     virtual QWidget* Widget() = 0;
+    // The widget that takes key presses.
+    virtual QWidget* KeyTarget() = 0;
     void Draw() { Widget()->grab(); }
 };
 
@@ -82,6 +89,7 @@ public:
     }
     void Undo() override { FWindow->Source().Undo(); }
     QWidget* Widget() override { return FWindow.get(); }
+    QWidget* KeyTarget() override { return FWindow->View().Editor(); }
     TTextWindow& Window() { return *FWindow; }
 
 private:
@@ -115,6 +123,7 @@ public:
     void TypeAt(TPlace place, char c) override { FPeer.TypeAt(place, std::string_view(&c, 1)); }
     void Undo() override { FPeer.Undo(); }
     QWidget* Widget() override { return &FPeer.Editor(); }
+    QWidget* KeyTarget() override { return &FPeer.Editor(); }
 
 private:
     TPlainPeer FPeer;
@@ -188,7 +197,41 @@ int RunMarks(const std::string& file)
     return 0;
 }
 
+// Child: the long line opened and drawn, then each key pressed, its queued events run and
+// drawn; prints the seconds of the opening and of End, Home and a character typed at the end.
+int RunLongLine(const std::string& kind, const std::string& file)
+{
+    std::unique_ptr<TEditor> editor = MakeEditor(kind);
+    editor->Draw();
+    Clock::time_point start = Clock::now();
+    editor->Open(file);
+    editor->Draw();
+    std::printf("%f", Seconds(start));
+    const auto press = [&editor](Qt::Key key, const QString& text) {
+        const Clock::time_point start = Clock::now();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(editor->KeyTarget(), &event);
+        QApplication::processEvents();
+        editor->Draw();
+        return Seconds(start);
+    };
+    const double end = press(Qt::Key_End, {}), home = press(Qt::Key_Home, {});
+    press(Qt::Key_End, {});
+    std::printf(" %f %f %f\n", end, home, press(Qt::Key_X, "x"));
+    return 0;
+}
 
+// A file of one line of about `size` bytes of minified C, without a line break.
+std::string MakeLongLine(size_t size, const std::string& name)
+{
+    std::string text;
+    text.reserve(size + 64);
+    for (int i = 0; text.size() < size; ++i)
+        text += "int f" + std::to_string(i) + "(int a,char*s){return s[a%" + std::to_string(i % 97 + 1) +
+                "]?a*" + std::to_string(i % 13) + ":-1;}/*x*/";
+    std::ofstream(name, std::ios::binary) << text;
+    return name;
+}
 
 double MeasureTyping(const std::string& kind, const std::string& file, const std::string& where = "top")
 {
@@ -214,6 +257,21 @@ std::string MakeFile(const std::string& source, int copies, size_t size, const s
     return name;
 }
 
+// The long-line rows: the window and the plain editor, one child each.
+int ReportLongLine(const std::string& file)
+{
+    double window[4] = {}, plain[4] = {};
+    std::istringstream(RunChild({"--long", "window", QString::fromStdString(file)})) >> window[0] >> window[1] >>
+        window[2] >> window[3];
+    std::istringstream(RunChild({"--long", "plain", QString::fromStdString(file)})) >> plain[0] >> plain[1] >>
+        plain[2] >> plain[3];
+    const char* rows[] = {"open to first draw", "End", "Home", "a character typed at the end"};
+    for (int i = 0; i < 4; ++i)
+        std::printf("20 MB single line, %s: window %.3f s, plain %.3f s, ratio %.2f\n", rows[i], window[i], plain[i],
+                    window[i] / plain[i]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +286,12 @@ int main(int argc, char** argv)
         return RunTyping(arguments[2].toStdString(), arguments[3].toStdString(), arguments[4].toStdString());
     if (arguments.size() >= 3 && arguments[1] == "--marks")
         return RunMarks(arguments[2].toStdString());
+    if (arguments.size() >= 4 && arguments[1] == "--long")
+        return RunLongLine(arguments[2].toStdString(), arguments[3].toStdString());
+    if (arguments.size() >= 2 && arguments[1] == "--long-line") {
+        QDir().mkpath(NORVIK_BENCH_SCRATCH_DIR);
+        return ReportLongLine(MakeLongLine(20u << 20, NORVIK_BENCH_SCRATCH_DIR "/window-long-line.c"));
+    }
 
     const std::string source = arguments.size() >= 2 ? arguments[1].toStdString()
                                                      : std::string(NORVIK_SOURCE_DIR) + "/bench/data/sqlite3.c";
@@ -268,5 +332,5 @@ int main(int argc, char** argv)
     marks >> set >> clear >> lines;
     std::printf("marks on the 100 MB file (%d lines): setting 10,000 breakpoints %.3f s, clearing every breakpoint "
                 "%.3f s\n", lines, set, clear);
-    return 0;
+    return ReportLongLine(MakeLongLine(20u << 20, folder + "window-long-line.c"));
 }

@@ -15,17 +15,34 @@ using Sci = QsciScintillaBase;
 
 // ---- caret and selection --------------------------------------------------------------
 
+TMemoSource::TColumnMark TMemoSource::ColumnMarkBefore(int32_t line, size_t byte, int32_t column) const
+{
+    const TColumnMark& mark = FColumnMark;
+    if (mark.Line == line && mark.Byte <= byte && mark.Column <= column)
+        return mark;
+    return {line, 0, 0};
+}
+
+void TMemoSource::MarkColumn(int32_t line, size_t byte, int32_t column) const
+{
+    if (FColumnMark.Line != line || FColumnMark.Byte < byte)
+        FColumnMark = {line, byte, column};
+}
+
 int32_t TMemoSource::ColumnOf(int32_t line, int32_t byteColumn) const
 {
     const std::string_view text = LineView(line);
-    int32_t column = 0;
-    for (size_t i = 0; i < text.size() && i < size_t(byteColumn); ++i) {
+    const size_t end = std::min(text.size(), size_t(std::max(0, byteColumn)));
+    const TColumnMark from = ColumnMarkBefore(line, end, INT32_MAX);
+    int32_t column = from.Column;
+    for (size_t i = from.Byte; i < end; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\t')
             column = NextTabStop(column);
         else if (!IsContinuationByte(c))
             ++column;
     }
+    MarkColumn(line, end, column);
     return column;
 }
 
@@ -41,8 +58,11 @@ int64_t TMemoSource::PointToPosition(TPoint point, int32_t* virtualSpace) const
 {
     const int32_t line = std::clamp(point.Y, 0, LineCount() - 1);
     const std::string_view text = LineView(line);
-    int32_t column = 0;
-    size_t i = 0;
+    TColumnMark from = ColumnMarkBefore(line, text.size(), point.X);
+    if (from.Byte < text.size() && IsContinuationByte(static_cast<unsigned char>(text[from.Byte])))
+        from = {line, 0, 0};
+    int32_t column = from.Column;
+    size_t i = from.Byte;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         const int32_t next = c == '\t' ? NextTabStop(column) : column + 1;
@@ -53,6 +73,7 @@ int64_t TMemoSource::PointToPosition(TPoint point, int32_t* virtualSpace) const
         while (i < text.size() && IsContinuationByte(static_cast<unsigned char>(text[i])))
             ++i;
     }
+    MarkColumn(line, i, column);
     if (virtualSpace)
         *virtualSpace = i == text.size() ? std::max(0, point.X - column) : 0;
     return Send(Sci::SCI_POSITIONFROMLINE, line) + long(i);

@@ -69,6 +69,7 @@ void TMemoSource::DetachView(TMemoSourceListener* listener)
 void TMemoSource::BeforeEdit(const TEdit& edit)
 {
     FStyling.BeforeEdit(edit.First, edit.Last);
+    FColumnMark = {};
     KeepRemovedText(edit.Position, edit.Deletion ? edit.Length : 0);
 }
 
@@ -83,6 +84,7 @@ void TMemoSource::AfterEdit(const TEdit& edit, int32_t linesAdded)
 void TMemoSource::Loaded(int64_t oldLength)
 {
     ++FEdits;
+    FColumnMark = {};
     FStyling.Loaded();
     TellViews([](TMemoSourceListener& view) { view.SourceLinesChanged(); });
     TellTextChange({0, oldLength, FDocument.Length(), nullptr, true});
@@ -232,6 +234,7 @@ void TMemoSource::SetStringsOptions(TStringsOptions options)
 void TMemoSource::SetTabStops(const std::string& stops)
 {
     FTabStops.Set(stops);
+    FColumnMark = {};
     FDocument.Send(Sci::SCI_SETTABWIDTH, FTabStops.Interval());
     TellViews([this](TMemoSourceListener& view) { view.ViewEditor()->SendScintilla(Sci::SCI_SETTABWIDTH, FTabStops.Interval()); });
 }

@@ -370,6 +370,17 @@ private:
         std::string Replaced, Typed;
         uint64_t Edits = 0;
     } FTypingRun;
+    // The furthest column counted on a line since the text or its tab stops last changed, so
+    // that columns on a very long line are counted on from there, not from its start.
+    struct TColumnMark {
+        int32_t Line = -1;
+        size_t Byte = 0;
+        int32_t Column = 0;
+    };
+    mutable TColumnMark FColumnMark;
+    // The mark where counting to the byte (or the column) may start on the line.
+    TColumnMark ColumnMarkBefore(int32_t line, size_t byte, int32_t column) const;
+    void MarkColumn(int32_t line, size_t byte, int32_t column) const;
 };
 
 } // namespace memo

@@ -337,7 +337,8 @@ uint32_t TMemoStyling::LineState(int32_t line)
         return 0;
     const long end = long(FDocument.NextLineStart(line));
     const long styledEnd = Send(Sci::SCI_GETENDSTYLED);
-    if (styledEnd < end || line + 1 >= lineCount)  // the last line may be empty: parse it anew
+    const bool emptyLastLine = line + 1 >= lineCount && FDocument.LineStart(line) == end;  // never styled
+    if (styledEnd < end || emptyLastLine)
         Send(Sci::SCI_COLOURISE, styledEnd, end);
     return FLineStates[size_t(line)];
 }

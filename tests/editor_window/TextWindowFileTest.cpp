@@ -34,6 +34,25 @@ TEST_F(TextWindowFile, LoadAndSaveGiveBackEveryByte)
     }
 }
 
+TEST_F(TextWindowFile, AVeryLongLineSavesAsItWasAfterEndHomeTypingAndUndo)
+{
+    std::string line;
+    for (int i = 0; line.size() < (1u << 20); ++i)
+        line += "int f" + std::to_string(i) + "(int a){return a*\"\xc3\xa9\t\";}/*x*/";
+    WriteFile("long.c", line);
+    ASSERT_TRUE(Window->LoadFile(Path("long.c")));
+    Source().MoveCaret(memo::TMovement::LineEnd);
+    Source().MoveCaret(memo::TMovement::LineStart);
+    EXPECT_EQ(Source().CaretPos(), (memo::TPoint{0, 0}));
+    Source().MoveCaret(memo::TMovement::LineEnd);
+    Source().InsertChar("x");
+    EXPECT_EQ(Source().SaveToBytes(), line + "x");
+    Source().Undo();
+    ASSERT_TRUE(Window->SaveFile("ignored", Path("long-copy.c")));
+    EXPECT_EQ(ReadFile("long-copy.c"), line);
+    EXPECT_EQ(Window->LineCount(), 1);
+}
+
 TEST_F(TextWindowFile, MissingFileOrBareNameOpensAnEmptyTextUnderThatName)
 {
     WriteFile("here.c", "text");

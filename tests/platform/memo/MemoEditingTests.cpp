@@ -82,6 +82,28 @@ TEST_F(MemoEditing, CaretMovements)
     EXPECT_EQ(Source.CaretPos(), (TPoint{20, 1}));
 }
 
+TEST_F(MemoEditing, ColumnsCountAlikeInAnyOrderAndAfterEditsAndNewTabStops)
+{
+    Load("ab\tc\xc3\xa9\td\xe2\x82\xac" "f");  // tabs at columns 2 and 6; two- and three-byte letters
+    for (const int32_t column : {10, 5, 6, 8, 0, 9, 4, 7}) {
+        Source.SetCaretPos({column, 0});
+        EXPECT_EQ(Source.CaretPos(), (TPoint{column, 0}));
+    }
+    Source.SetCaretPos({3, 0});
+    EXPECT_EQ(Source.CaretPos(), (TPoint{2, 0})) << "inside the first tab";
+    Source.SetCaretPos({10, 0});
+    Source.SetCaretPos({0, 0});
+    Source.InsertChar("xy");  // the tabs now stand at columns 4 and 9
+    Source.MoveCaret(TMovement::LineEnd);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{13, 0}));
+    Source.Undo();
+    Source.MoveCaret(TMovement::LineEnd);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{10, 0}));
+    Source.SetTabStops("8");  // the tabs reach columns 8 and 16
+    Source.MoveCaret(TMovement::LineEnd);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{19, 0}));
+}
+
 TEST_F(MemoEditing, StreamSelectionsExtendFromTheCaret)
 {
     Load("alpha beta\r\ngamma");
