@@ -162,9 +162,11 @@ double TypingMilliseconds(const std::string& program, const std::string& file)
     std::string window;
     for (int tries = 0; window.empty() && tries < 600; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::istringstream windows(Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor)}));
+        // Top-level windows only: the module's views have native windows of their own.
+        std::istringstream windows(
+            Output({"xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(editor)}));
         for (std::string id; windows >> id;)
-            window = id;  // the last: the top-level window
+            window = id;
     }
     if (window.empty()) {
         kill(editor, SIGKILL);
@@ -270,6 +272,10 @@ int main(int argc, char** argv)
     const fs::path folder = fs::path(NORVIK_BIN_DIR) / "bench-host";
     fs::create_directories(folder / "config");
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    // The runs end the programs unsaved: their recovery journals must not ask the next run.
+    fs::remove_all(folder / "data");
+    fs::create_directories(folder / "data");
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const std::string host = NORVIK_BIN_DIR "/orvanta-host", peer = NORVIK_BIN_DIR "/plain-editor";
 
