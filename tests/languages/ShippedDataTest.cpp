@@ -3,6 +3,7 @@
 #include "host_runtime/HostClient.h"
 #include "platform/os/AtomicFile.h"
 #include "tests/support/ConfigHome.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "languages/Syntax.h"
 
@@ -28,19 +29,7 @@ protected:
         Ship("System/Languages/Languages.ini", "[FileAssociations]\r\nc=C\r\npas=Pascal\r\n");
     }
 
-    static void Put(const QString& path, const QByteArray& bytes)
-    {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray Content(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    }
-    void Ship(const QString& name, const QByteArray& bytes) const { Put(FShipped.filePath(name), bytes); }
+    void Ship(const QString& name, const QByteArray& bytes) const { PutFile(FShipped.filePath(name), bytes); }
     QString Installed(const QString& name) const { return FProgram.filePath(name); }
 
     // The build's data step; what it says.
@@ -62,8 +51,8 @@ protected:
 TEST_F(ShippedData, AFirstBuildBringsEveryShippedFile)
 {
     Build();
-    EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "shipped C scheme");
-    EXPECT_EQ(Content(Installed("System/Languages/Languages.ini")), "[FileAssociations]\r\nc=C\r\npas=Pascal\r\n");
+    EXPECT_EQ(FileContent(Installed("System/Languages/C.syn")), "shipped C scheme");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Languages.ini")), "[FileAssociations]\r\nc=C\r\npas=Pascal\r\n");
 }
 
 // The user edits a scheme and, through the language table, an association; the next builds
@@ -71,7 +60,7 @@ TEST_F(ShippedData, AFirstBuildBringsEveryShippedFile)
 TEST_F(ShippedData, TheUsersEditsSurviveARebuildAndUntouchedFilesAreUpdated)
 {
     Build();
-    Put(Installed("System/Languages/C.syn"), "the user's colours");
+    PutFile(Installed("System/Languages/C.syn"), "the user's colours");
     rt::StartUpHostClient();
     languages::TLanguageManager table;
     UseLanguageFolder(table, Installed("System/Languages"));
@@ -79,7 +68,7 @@ TEST_F(ShippedData, TheUsersEditsSurviveARebuildAndUntouchedFilesAreUpdated)
     table.SetAssociation("h", "C");
     ASSERT_TRUE(table.SaveLanguages());
     rt::ShutDownHostClient();
-    const QByteArray usersTable = Content(Installed("System/Languages/Languages.ini"));
+    const QByteArray usersTable = FileContent(Installed("System/Languages/Languages.ini"));
     ASSERT_TRUE(usersTable.contains("h=C"));
 
     Ship("System/Languages/C.syn", "shipped C scheme, version 2");
@@ -91,15 +80,15 @@ TEST_F(ShippedData, TheUsersEditsSurviveARebuildAndUntouchedFilesAreUpdated)
                            + "\nTo take shipped files back, delete them and " + FProgram.path().toStdString()
                            + "/.shipped-data, then build again.\n");
     Build();  // a build without changes changes nothing
-    EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "the user's colours");
-    EXPECT_EQ(Content(Installed("System/Languages/Languages.ini")), usersTable);
-    EXPECT_EQ(Content(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
-    EXPECT_EQ(Content(Installed("System/Languages/Basic.syn")), "a new language");
+    EXPECT_EQ(FileContent(Installed("System/Languages/C.syn")), "the user's colours");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Languages.ini")), usersTable);
+    EXPECT_EQ(FileContent(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Basic.syn")), "a new language");
 
     // Put back to what was last shipped there, the file follows the shipped one again.
-    Put(Installed("System/Languages/C.syn"), "shipped C scheme");
+    PutFile(Installed("System/Languages/C.syn"), "shipped C scheme");
     Build();
-    EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "shipped C scheme, version 2");
+    EXPECT_EQ(FileContent(Installed("System/Languages/C.syn")), "shipped C scheme, version 2");
 }
 
 // A language that the user deleted, or renamed, is not brought back; a new one is.
@@ -111,25 +100,25 @@ TEST_F(ShippedData, AFileThatTheUserDeletedStaysDeleted)
     Ship("System/Languages/Basic.syn", "a new language");
     Build();
     EXPECT_FALSE(QFile::exists(Installed("System/Languages/Pascal.syn")));
-    EXPECT_EQ(Content(Installed("System/Languages/Delphi.syn")), "shipped Pascal scheme");
-    EXPECT_EQ(Content(Installed("System/Languages/Basic.syn")), "a new language");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Delphi.syn")), "shipped Pascal scheme");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Basic.syn")), "a new language");
     // Without the manifest the program folder is made whole again.
     ASSERT_TRUE(QFile::remove(Installed(".shipped-data")));
     Build();
-    EXPECT_EQ(Content(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
 }
 
 // A program folder of a build from before the manifest: what differs from the shipped file
 // may be the user's, and stays.
 TEST_F(ShippedData, AFolderWithoutAManifestKeepsWhatDiffers)
 {
-    Put(Installed("System/Languages/C.syn"), "the user's colours");
-    Put(Installed("System/Languages/Pascal.syn"), "shipped Pascal scheme");
+    PutFile(Installed("System/Languages/C.syn"), "the user's colours");
+    PutFile(Installed("System/Languages/Pascal.syn"), "shipped Pascal scheme");
     Build();
-    EXPECT_EQ(Content(Installed("System/Languages/C.syn")), "the user's colours");
+    EXPECT_EQ(FileContent(Installed("System/Languages/C.syn")), "the user's colours");
     Ship("System/Languages/Pascal.syn", "shipped Pascal scheme, version 2");
     Build();
-    EXPECT_EQ(Content(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
+    EXPECT_EQ(FileContent(Installed("System/Languages/Pascal.syn")), "shipped Pascal scheme, version 2");
 }
 
 // An installed program's languages, which its users may not change: each user works on a copy
