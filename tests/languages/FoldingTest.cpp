@@ -125,8 +125,8 @@ protected:
     {
         FView.SetMemoSource(&FText.Source());
         FView.resize(400, 300);
-        FText.Source().LineState(FText.Source().LineCount() - 1);
-        Send(Sci::SCI_FOLDLINE, Header, Sci::SC_FOLDACTION_CONTRACT);
+        FText.Source().SetCaretPos({0, Header});
+        FView.FoldRegion(true);
     }
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0)
     {
