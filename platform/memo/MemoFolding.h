@@ -66,8 +66,11 @@ private:
 
     TFoldRules FRules;
     std::array<bool, 256> FOpens{}, FCloses{};  // bracket bytes
-    std::array<bool, 256> FMayStartWord{};      // the first byte of a word of a list
-    bool FHasWords = false;
+    // The first byte of a word of a list, after '#' or not.
+    static constexpr uint8_t PlainWordStart = 1, HashedWordStart = 2;
+    std::array<uint8_t, 256> FWordStarts{};
+    std::array<bool, 256> FMarks{};  // the bytes of code that may begin a mark
+    std::array<bool, 256> FInert{};  // the styles of comments and strings
 };
 
 } // namespace memo

@@ -366,8 +366,8 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         // reads them; the parse goes on through a line drawn in a line style
         FParser->SetLinePos(line);
         const bool folds = FFolder != nullptr;
-        if (lineStyle > 0 || folds)
-            FIds.resize(text.size());
+        if ((lineStyle > 0 || folds) && FIds.size() < text.size())
+            FIds.resize(text.size());  // only grows: the parse writes the line's part
         if (lineStyle > 0)
             endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
         else
