@@ -9,7 +9,8 @@
 //            control with the shipped C fold rules, the plain editor with its lexer's);
 //   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
 //   typing:  a character and a comment opener typed at the top, and a character at the
-//            end, until drawn again;
+//            end, until drawn again; and a character at the top with folding on against
+//            the control without, taking turns;
 //   marks:   clearing the breakpoint style of every line of the 100 MB text one line at a
 //            time, and setting it on 10,000 lines, against plain markers;
 //   search:  every line holding a word, against grep -n on the file.
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -394,6 +396,20 @@ int main(int argc, char** argv)
         for (const std::string text : {"x", "/*"})
             measureTyping(file, "top", text, file == big ? "100 MB" : "1 MB");
     measureTyping(big, "end", "x", "100 MB");
+    {
+        std::vector<double> folding, plainControl;
+        for (int round = 0; round < 5; ++round)
+            for (const char* kind : {"memo-folding", "memo"}) {
+                double seconds = 0;
+                std::istringstream(RunChild(QStringList{"--type", kind, QString::fromStdString(big), "top", "x"})) >> seconds;
+                (std::string(kind) == "memo" ? plainControl : folding).push_back(seconds);
+            }
+        std::sort(folding.begin(), folding.end());
+        std::sort(plainControl.begin(), plainControl.end());
+        std::printf("typing 'x' at the top of 100 MB with folding (middle of five turns): control folding %.2f ms, "
+                    "without %.2f ms, ratio %.2f\n",
+                    folding[2] * 1e3, plainControl[2] * 1e3, folding[2] / plainControl[2]);
+    }
     double setMemo = 0, clearMemo = 0, setPlain = 0, clearPlain = 0;
     std::istringstream(RunChild(Arguments("--marks", "memo", big))) >> setMemo >> clearMemo;
     std::istringstream(RunChild(Arguments("--marks", "plain", big))) >> setPlain >> clearPlain;

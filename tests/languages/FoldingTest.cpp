@@ -1,6 +1,7 @@
 // Folding and bracket matching with the shipped schemes and fold rules: the fold levels of
 // small texts line by line, folded regions through edits and jumps, the bracket match,
 // and the reader of rules files.
+#include "tests/support/EditorClicks.h"
 #include "tests/support/TestSupport.h"
 
 #include "languages/FoldRulesFile.h"
@@ -208,6 +209,98 @@ TEST(FoldLevelCommand, FoldsTheRegionsOfOneDepthAndShowsThoseAround)
     EXPECT_FALSE(expanded(4));
     view.FoldLevel(1);
     EXPECT_FALSE(expanded(0));
+}
+
+// ---- levels that Scintilla is handed late ------------------------------------------------
+
+// A long C text in a small view, of which only the top is ever drawn unless a test scrolls:
+// functions of three body lines, the middle one inside "#if Y" .. "#endif", all inside
+// "#if X" .. "#endif".
+class LongFoldedText : public testing::Test {
+protected:
+    static constexpr int32_t Functions = 400, Inner = 300;
+    static int32_t HeaderOf(int32_t function) { return 1 + 5 * function + (function > Inner ? 2 : function == Inner ? 1 : 0); }
+    static std::string Text()
+    {
+        std::string text = "#if X\n";
+        for (int32_t function = 0; function < Functions; ++function) {
+            if (function == Inner)
+                text += "#if Y\n";
+            text += "void f" + std::to_string(function) + "(void) {\n  a();\n  b();\n  c();\n}\n";
+            if (function == Inner)
+                text += "#endif\n";
+        }
+        return text + "#endif\n";
+    }
+    LongFoldedText() : FText("C", Text())
+    {
+        FView.SetMemoSource(&FText.Source());
+        FView.resize(400, 200);
+        FView.show();
+        FView.grab();
+    }
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0)
+    {
+        return FView.Editor()->SendScintilla(message, wParam, lParam);
+    }
+    bool Shown(int32_t line) { return Send(Sci::SCI_GETLINEVISIBLE, line) != 0; }
+    void ShowFrom(int32_t line)
+    {
+        Send(Sci::SCI_SETFIRSTVISIBLELINE, Send(Sci::SCI_VISIBLEFROMDOCLINE, line));
+        FView.grab();
+    }
+
+    TFoldedText FText;
+    memo::TDCMemo FView;
+};
+
+TEST_F(LongFoldedText, FoldAllAndFoldLevelReachLinesNeverShown)
+{
+    const int32_t last = HeaderOf(Functions - 1);
+    ASSERT_EQ(FText.Source().GetLineText(last), "void f399(void) {");
+    FView.FoldAll(true);
+    EXPECT_FALSE(Shown(last));
+    EXPECT_FALSE(Shown(last + 5));  // the closing "#endif"
+    FView.FoldAll(false);
+    FView.FoldLevel(2);
+    EXPECT_TRUE(Shown(last));
+    EXPECT_FALSE(Shown(last + 1));
+    EXPECT_TRUE(Shown(last + 5));
+}
+
+TEST(FoldMargin, AClickFoldsARegionLongerThanTheScreenWhole)
+{
+    std::string text = "void f(void) {\n";
+    for (int line = 0; line < 200; ++line)
+        text += "  x();\n";
+    TFoldedText folded("C", text + "}\nint y;\n");
+    memo::TDCMemo view;
+    view.SetMemoSource(&folded.Source());
+    view.resize(400, 200);
+    view.show();
+    view.grab();
+    auto shown = [&](int line) { return view.Editor()->SendScintilla(Sci::SCI_GETLINEVISIBLE, line) != 0; };
+    ClickMargin(view.Editor(), 2, 0);
+    EXPECT_FALSE(shown(201));  // the closing brace
+    EXPECT_TRUE(shown(202));
+    ClickMargin(view.Editor(), 2, 0);
+    EXPECT_TRUE(shown(201));
+}
+
+// The "#if Y" above a folded function comes into view after the function's lines were
+// handed: it heads a region around the folded one, which stays folded.
+TEST_F(LongFoldedText, ARegionFoldedBeforeTheLineAboveIsShownStaysFolded)
+{
+    const int32_t header = HeaderOf(Inner);
+    ASSERT_EQ(FText.Source().GetLineText(header - 1), "#if Y");
+    ShowFrom(header);
+    FText.Source().SetCaretPos({0, header});
+    FView.FoldRegion(true);
+    ASSERT_FALSE(Shown(header + 1));
+    ShowFrom(header - 1);
+    EXPECT_TRUE(Shown(header));
+    EXPECT_FALSE(Shown(header + 1));
+    EXPECT_FALSE(Send(Sci::SCI_GETFOLDEXPANDED, header));
 }
 
 // ---- brackets -------------------------------------------------------------------------
