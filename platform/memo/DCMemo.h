@@ -215,6 +215,7 @@ private:
     void ApplyBracketStyles();
     void HighlightBrackets();
     long BracketAtCaret() const;  // -1: none
+    long MatchingBracket(long at) const;  // -1: none
     void KeepCaretShown();
     // Scintilla folds a region by the levels it holds: the region's go to it first.
     void FoldLines(int32_t header, int action);

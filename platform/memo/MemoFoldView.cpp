@@ -9,6 +9,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr int FoldMargin = 2;
 constexpr int FoldMarginWidth = 14;
 constexpr char Brackets[] = "()[]{}";
+// How far a bracket's match is looked for, so that one without a match in a long text
+// costs the caret's moves little.
+constexpr long MaxBracketDistance = 1 << 20;
 
 bool IsHeader(long level) { return (level & TLineFolder::HeaderFlag) != 0; }
 bool IsWhite(long level) { return (level & TLineFolder::WhiteFlag) != 0; }
@@ -206,8 +210,35 @@ long TDCMemo::BracketAtCaret() const
     return -1;
 }
 
-// Scintilla matches a bracket only with one of its own style: a bracket of code never
-// with one in a comment or a string.
+// A bracket matches one of its own style only, as in Scintilla: a bracket of code never
+// one in a comment or a string. The search goes at most MaxBracketDistance bytes, styled
+// first.
+long TDCMemo::MatchingBracket(long at) const
+{
+    const long length = Editor()->SendScintilla(Sci::SCI_GETLENGTH);
+    const char bracket = char(Editor()->SendScintilla(Sci::SCI_GETCHARAT, at));
+    const char* const found = std::strchr(Brackets, bracket);
+    const bool opening = (found - Brackets) % 2 == 0;
+    const char partner = opening ? found[1] : found[-1];
+    const long from = opening ? at + 1 : std::max(0l, at - MaxBracketDistance);
+    const long to = opening ? std::min(length, at + 1 + MaxBracketDistance) : at;
+    FSource->LineState(FSource->PositionToPoint(to).Y);
+    const auto* text = reinterpret_cast<const char*>(Editor()->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, to - from));
+    const long style = Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, at);
+    const long step = opening ? 1 : -1;
+    int64_t depth = 0;
+    for (long position = opening ? from : to - 1; position >= from && position < to; position += step) {
+        const char c = text[position - from];
+        if ((c != bracket && c != partner) || Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, position) != style)
+            continue;
+        if (c == bracket)
+            ++depth;
+        else if (depth-- == 0)
+            return position;
+    }
+    return -1;
+}
+
 void TDCMemo::HighlightBrackets()
 {
     const long at = BracketAtCaret();
@@ -215,7 +246,7 @@ void TDCMemo::HighlightBrackets()
         Editor()->SendScintilla(Sci::SCI_BRACEHIGHLIGHT, -1, -1);
         return;
     }
-    const long match = Editor()->SendScintilla(Sci::SCI_BRACEMATCH, at, 0l);
+    const long match = MatchingBracket(at);
     if (match < 0)
         Editor()->SendScintilla(Sci::SCI_BRACEBADLIGHT, at);
     else
@@ -225,7 +256,7 @@ void TDCMemo::HighlightBrackets()
 bool TDCMemo::GotoMatchingBracket()
 {
     const long at = BracketAtCaret();
-    const long match = at < 0 ? -1 : Editor()->SendScintilla(Sci::SCI_BRACEMATCH, at, 0l);
+    const long match = at < 0 ? -1 : MatchingBracket(at);
     if (match < 0)
         return false;
     FSource->SetCaretPos(FSource->PositionToPoint(match));

@@ -334,6 +334,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TBracketRow{"a bracket in a string has no match", {10, 0}, false, {}},
                     TBracketRow{"no bracket at the caret", {6, 0}, false, {}}));
 
+// The match of a bracket is looked for a bounded distance (a megabyte) away, either way.
+class FarBracket : public testing::TestWithParam<std::pair<size_t, bool>> {};
+
+TEST_P(FarBracket, MatchesWithinTheBoundOnly)
+{
+    const auto [lines, matches] = GetParam();
+    std::string text = "void f(void) {\n";
+    for (size_t line = 0; line < lines; ++line)
+        text += "  x = 1;\n";
+    TFoldedText folded("C", text + "}\n");
+    memo::TDCMemo view;
+    view.SetMemoSource(&folded.Source());
+    const int32_t closing = folded.Source().LineCount() - 2;
+    folded.Source().SetCaretPos({13, 0});
+    EXPECT_EQ(view.GotoMatchingBracket(), matches) << lines;
+    folded.Source().SetCaretPos({1, closing});
+    EXPECT_EQ(view.GotoMatchingBracket(), matches) << lines;
+    if (matches) {
+        EXPECT_EQ(folded.Source().CaretPos(), (memo::TPoint{13, 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FarBracket,
+                         testing::Values(std::pair<size_t, bool>{100000, true}, std::pair<size_t, bool>{120000, false}));
+
 // ---- rules files ----------------------------------------------------------------------
 
 struct TRulesRow {
