@@ -14,11 +14,13 @@ namespace memo {
 
 namespace {
 
-// The carry: the depth at the line's end (or, by indentation, the indentation of the last
-// line with text and how many lines back it is), and what is open across the line break.
+// The carry: the depth at the line's end and the brackets open (or, by indentation, the
+// indentation of the last line with text and how many lines back it is), and what is open
+// across the line break.
 constexpr uint32_t DepthMask = 0xFFF;
 constexpr uint32_t VoidTagOpen = 1u << 12;  // inside <br ...>, which closes nothing
 constexpr uint32_t CommentOpen = 1u << 13;
+constexpr int BracketsShift = 16;  // by markers: the closing brackets close only these
 constexpr int SinceShift = 16;
 constexpr uint32_t MaxSince = 0xFFFF;
 
@@ -123,6 +125,31 @@ TLineFold TLineFolder::FoldByIndentation(std::string_view text, const uint8_t* s
     return fold;
 }
 
+// An opener from `from` to `end` is quiet before a word or mark of QuietBefore, or when it
+// is one of QuietAfterLabel after a colon.
+bool TLineFolder::QuietOpener(std::string_view text, size_t from, size_t end) const
+{
+    const bool blind = FRules.CaseBlind;
+    if (!FRules.QuietBefore.empty()) {
+        size_t next = end;
+        while (next < text.size() && IsBlank(text[next]))
+            ++next;
+        size_t nextEnd = next;
+        while (nextEnd < text.size() && IsWordByte(text[nextEnd]))
+            ++nextEnd;
+        if (next < text.size() && Holds(FRules.QuietBefore, text.substr(next, std::max(nextEnd, next + 1) - next), blind))
+            return true;
+    }
+    if (!FRules.QuietAfterLabel.empty()) {
+        size_t before = from;
+        while (before > 0 && IsBlank(text[before - 1]))
+            --before;
+        if (before > 0 && text[before - 1] == ':' && Holds(FRules.QuietAfterLabel, text.substr(from, end - from), blind))
+            return true;
+    }
+    return false;
+}
+
 int TLineFolder::WordKind(std::string_view word, bool& quiet) const
 {
     const bool blind = FRules.CaseBlind;
@@ -136,6 +163,7 @@ int TLineFolder::WordKind(std::string_view word, bool& quiet) const
 TLineFold TLineFolder::FoldByMarkers(std::string_view text, const uint8_t* styleIds, uint32_t carry) const
 {
     int32_t depth = int32_t(carry & DepthMask);
+    int32_t brackets = int32_t((carry >> BracketsShift) & DepthMask);
     bool commentOpen = (carry & CommentOpen) != 0, voidTagOpen = (carry & VoidTagOpen) != 0;
     int32_t start = depth;
     int32_t lowest = depth;
@@ -152,7 +180,7 @@ TLineFold TLineFolder::FoldByMarkers(std::string_view text, const uint8_t* style
     const bool section = !blank && FRules.SectionStart != '\0' && text[first] == FRules.SectionStart
         && ClassAt(styleIds, first) == scCode;
     if (section)
-        start = lowest = depth = 0;
+        start = lowest = depth = brackets = 0;
     size_t quietEnd = std::string_view::npos;  // where a quiet word ended
     // The word from `from` opens, closes or does both when it is one of the lists (with
     // '#' before it when hashed); answers its end.
@@ -168,7 +196,7 @@ TLineFold TLineFolder::FoldByMarkers(std::string_view text, const uint8_t* style
         word.append(text.substr(from, end - from));
         bool quiet = false;
         const int wordKind = WordKind(word, quiet);
-        if (wordKind == 1 && !afterQuiet)
+        if (wordKind == 1 && !afterQuiet && !QuietOpener(text, from, end))
             open();
         else if (wordKind == 2)
             close();
@@ -215,8 +243,13 @@ TLineFold TLineFolder::FoldByMarkers(std::string_view text, const uint8_t* style
         const auto u = static_cast<unsigned char>(c);
         if (kind == scCode && FOpens[u]) {
             open();
+            brackets = std::min(brackets + 1, MaxDepth);
         } else if (kind == scCode && FCloses[u]) {
-            close();
+            // one with none open closes nothing ("a)" of a shell's case)
+            if (brackets > 0) {
+                close();
+                --brackets;
+            }
         } else if (FRules.Tags && kind == scCode && (c == '<' || c == '/' || c == '>')) {
             const char next = i + 1 < n ? text[i + 1] : '\0';
             if (c == '<' && next == '/') {
@@ -259,7 +292,8 @@ TLineFold TLineFolder::FoldByMarkers(std::string_view text, const uint8_t* style
     }
     if (section)
         depth = 1;
-    const uint32_t nextCarry = uint32_t(depth) | (commentOpen ? CommentOpen : 0) | (voidTagOpen ? VoidTagOpen : 0);
+    const uint32_t nextCarry = uint32_t(depth) | (commentOpen ? CommentOpen : 0) | (voidTagOpen ? VoidTagOpen : 0)
+        | uint32_t(brackets) << BracketsShift;
     if (blank)
         return {(FoldBase + start) | WhiteFlag, nextCarry};
     const int32_t level = lowest < start && depth > lowest ? lowest : start;

@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "  p: process (a)\n  begin\n    if a = '1' then\n      null; -- end if\n    end if;\n"
                    "  end process;\nend architecture;",
                    {"0+", "1", "1", "0+", "1", "1+", "2", "2+", "3", "3", "2", "1"}},
+        TLevelsRow{"VHDL: a labelled entity instance opens nothing, a labelled process does", "VHDL",
+                   "architecture a of e is\nbegin\n  u: entity work.x\n    port map (a => b);\n"
+                   "  p: process\n  begin\n  end process;\nend architecture;\nentity f is\nend;",
+                   {"0+", "1", "1", "1", "1+", "2", "2", "1", "0+", "1"}},
+        TLevelsRow{"Pascal classes fold to their end; one declared ahead and class members open nothing", "Pascal",
+                   "type\n  TFoo = class(TBase)\n    procedure P;\n    class function F: Integer;\n  end;\n"
+                   "  TBar = class;\n  TRef = class of TFoo;\nbegin\nend.",
+                   {"0", "0+", "1", "1", "1", "0", "0", "0+", "1"}},
+        TLevelsRow{"Shell parentheses that span lines fold; a case pattern's parenthesis closes nothing", "Shell",
+                   "case $x in\n  a) echo a ;;\nesac\nf() {\n  (\n    cd x\n  )\n}",
+                   {"0+", "1", "1", "0+", "1+", "2", "2", "1"}},
         TLevelsRow{"Python by indentation; a comment line is as blank", "Python",
                    "def f(x):\n    if x:\n        return 1\n    # note\n    return 2\n\ny = 1",
                    {"0+", "4+", "8", "8.", "4", "4.", "0"}},
@@ -385,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TRulesRow{"brackets = {} () []", ""}, TRulesRow{"  open = begin case  ", ""},
                     TRulesRow{"OPEN=begin", ""}, TRulesRow{"comments = (* *) { }", ""},
                     TRulesRow{"indentation = yes\r", ""}, TRulesRow{"case = blind", ""}, TRulesRow{"section = [", ""},
-                    TRulesRow{"tags = no", ""}, TRulesRow{"", ""}, TRulesRow{"brackets = {", "two different characters"},
+                    TRulesRow{"tags = no", ""}, TRulesRow{"quiet-before = ; of", ""},
+                    TRulesRow{"quiet-after-label = entity", ""}, TRulesRow{"", ""}, TRulesRow{"brackets = {", "two different characters"},
                     TRulesRow{"brackets = ((", "two different characters"}, TRulesRow{"open begin", "expected name = values"},
                     TRulesRow{"colour = red", "unknown setting \"colour\""}, TRulesRow{"= x", "unknown setting"},
                     TRulesRow{"comments = /*", "in pairs"}, TRulesRow{"indentation = maybe", "yes or no"},
