@@ -315,13 +315,18 @@ void TMemoStyling::Loaded()
 void TMemoStyling::SetFolder(std::unique_ptr<TLineFolder> folder)
 {
     assert(!FStyledLines.EditPending && "not between the steps of an edit");
-    // the lines Scintilla holds levels of fold no more, and the views show what they folded
-    for (size_t line = 0; line < FFoldLevels.Size(); ++line)
-        if (FFoldLevels[line] & HandedFlag)
-            ApplyFoldLevel(int32_t(line), TLineFolder::FoldBase);
+    // without a folder the lines Scintilla holds levels of fold no more, and the views show
+    // what they folded; new rules' levels take the old ones' place as the lines are styled
+    // again, so that what stays a region stays folded
+    if (FFolder && !folder)
+        for (size_t line = 0; line < FFoldLevels.Size(); ++line)
+            if (FFoldLevels[line] & HandedFlag)
+                ApplyFoldLevel(int32_t(line), TLineFolder::FoldBase);
+    const bool keepsLevels = FFolder && folder;
     FFolder = std::move(folder);
     FFoldCarries.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
-    FFoldLevels.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
+    if (!keepsLevels)
+        FFoldLevels.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
     RestyleAll();
 }
 

@@ -28,12 +28,16 @@ public:
         FParser.SetSyntaxScheme(FScheme);
         FSource.LoadFromBytes(text);
         FSource.SetSyntaxParser(&FParser);
+        ApplyRules(language);
+    }
+    memo::TMemoSource& Source() { return FSource; }
+    void ApplyRules(const std::string& language)
+    {
         std::string error;
         const memo::TFoldRules rules = languages::LoadFoldRules(LanguageFile(language, ".fold"), FScheme, &error);
         EXPECT_EQ(error, "");
         FSource.SetFoldRules(&rules);
     }
-    memo::TMemoSource& Source() { return FSource; }
     // Each line's level as depth, "+" on a line that heads a region, "." on a blank one.
     std::vector<std::string> Levels()
     {

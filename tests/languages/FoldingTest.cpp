@@ -154,6 +154,15 @@ TEST_F(FoldedView, ABookmarkInAFoldedRegionUnfoldsIt)
     EXPECT_TRUE(Send(Sci::SCI_GETLINEVISIBLE, Body));
 }
 
+TEST_F(FoldedView, TheRulesSetAgainKeepTheRegionFoldedAndNoRulesShowIt)
+{
+    FText.ApplyRules("C");
+    FText.Source().LineState(FText.Source().LineCount() - 1);
+    EXPECT_TRUE(Folded(Header));
+    FText.Source().SetFoldRules(nullptr);
+    EXPECT_TRUE(Send(Sci::SCI_GETLINEVISIBLE, Body));
+}
+
 TEST_F(FoldedView, FoldingTheRegionOfTheCaretKeepsTheCaretShown)
 {
     FView.FoldAll(false);
