@@ -8,6 +8,7 @@
 //   styling: the whole 100 MB text styled after the load, and again with folding on (the
 //            control with the shipped C fold rules, the plain editor with its lexer's);
 //   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
+//   fold:    folding all regions of the 100 MB text and drawing, from the first screen;
 //   typing:  a character and a comment opener typed at the top, and a character at the
 //            end, until drawn again; and a character at the top with folding on against
 //            the control without, taking turns;
@@ -74,6 +75,7 @@ public:
     virtual void Load(const std::string& bytes) = 0;
     virtual void Open(const std::string& file) = 0;  // from the file, as the program reads it
     virtual void StyleAll() = 0;
+    virtual void FoldAll() = 0;
     virtual void TypeAt(TPlace place, const std::string& text) = 0;
     virtual void Undo() = 0;
     virtual void SetMark(int32_t line) = 0;
@@ -114,6 +116,7 @@ public:
         FSource.LoadFromStream(stream);
     }
     void StyleAll() override { FSource.LineState(FSource.LineCount() - 1); }
+    void FoldAll() override { FView.FoldAll(true); }
     void TypeAt(TPlace place, const std::string& text) override
     {
         FSource.SetCaretPos(place == TPlace::Top ? memo::TPoint{0, 0} : memo::TPoint{0, FSource.LineCount() - 1});
@@ -150,6 +153,7 @@ public:
         FPeer.Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), false);
     }
     void StyleAll() override { Editor().SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
+    void FoldAll() override { Editor().SendScintilla(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT); }
     void TypeAt(TPlace place, const std::string& text) override { FPeer.TypeAt(place, text); }
     void Undo() override { FPeer.Undo(); }
     void SetMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERADD, line, PlainBreakpointMarker); }
@@ -193,6 +197,17 @@ int RunStyle(TEditor& editor, const std::string& file)
     editor.Load(ReadFile(file));
     const Clock::time_point start = Clock::now();
     editor.StyleAll();
+    std::printf("%f\n", Seconds(start));
+    return 0;
+}
+
+int RunFold(TEditor& editor, const std::string& file)
+{
+    editor.Load(ReadFile(file));
+    editor.Draw();
+    const Clock::time_point start = Clock::now();
+    editor.FoldAll();
+    editor.Draw();
     std::printf("%f\n", Seconds(start));
     return 0;
 }
@@ -348,6 +363,8 @@ int main(int argc, char** argv)
             return RunStyle(*editor, file);
         if (what == "--end")
             return RunEnd(*editor, file);
+        if (what == "--fold")
+            return RunFold(*editor, file);
         if (what == "--marks")
             return RunMarks(*editor, file);
         if (what == "--type" && arguments.size() >= 6)
@@ -380,6 +397,8 @@ int main(int argc, char** argv)
     std::printf("styling the whole 100 MB with folding: control %.3f s (%.0f MB/s), speed ratio %.2f to the plain "
                 "editor without folding, %.2f to the plain editor folding (%.3f s)\n",
                 foldMemo, bigMegabytes / foldMemo, stylePlain / foldMemo, foldPlain / foldMemo, foldPlain);
+    PrintRatio("fold all of 100 MB from the first screen and draw", MeasureBest(Arguments("--fold", "memo-folding", big)),
+               MeasureBest(Arguments("--fold", "plain-folding", big)));
     PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("--end", "memo", big)),
                MeasureBest(Arguments("--end", "plain", big)));
     auto measureTyping = [](const std::string& file, const char* place, const std::string& text, const char* row) {
