@@ -78,19 +78,19 @@ bool TStyledLines::Valid() const
 
 // ---- line states ----------------------------------------------------------------------
 
-void TLineStates::Assign(size_t count)
+template <typename T> void TLineValues<T>::Assign(size_t count)
 {
-    FBody.assign(count, 0u);
+    FBody.assign(count, T(0));
     FGapStart = FGapLength = 0;
 }
 
-size_t TLineStates::Index(size_t line) const
+template <typename T> size_t TLineValues<T>::Index(size_t line) const
 {
     assert(line < Size() && Valid());
     return line < FGapStart ? line : line + FGapLength;
 }
 
-void TLineStates::GapTo(size_t line)
+template <typename T> void TLineValues<T>::GapTo(size_t line)
 {
     assert(line <= Size() && Valid());
     const auto body = FBody.begin();
@@ -102,28 +102,31 @@ void TLineStates::GapTo(size_t line)
     FGapStart = line;
 }
 
-void TLineStates::Insert(size_t line, size_t count)
+template <typename T> void TLineValues<T>::Insert(size_t line, size_t count)
 {
     GapTo(line);
     if (FGapLength < count) {
         // the gap grows with the states, so that a run of added lines moves them rarely
         const size_t grown = count + std::max<size_t>(Size() / 8, 1024);
-        FBody.insert(FBody.begin() + std::ptrdiff_t(FGapStart + FGapLength), grown - FGapLength, 0u);
+        FBody.insert(FBody.begin() + std::ptrdiff_t(FGapStart + FGapLength), grown - FGapLength, T(0));
         FGapLength = grown;
     }
-    std::fill_n(FBody.begin() + std::ptrdiff_t(FGapStart), count, 0u);
+    std::fill_n(FBody.begin() + std::ptrdiff_t(FGapStart), count, T(0));
     FGapStart += count;
     FGapLength -= count;
     assert(Valid());
 }
 
-void TLineStates::Erase(size_t line, size_t count)
+template <typename T> void TLineValues<T>::Erase(size_t line, size_t count)
 {
     assert(line + count <= Size() && "only lines that are there go");
     GapTo(line);
     FGapLength += count;
     assert(Valid());
 }
+
+template class TLineValues<uint32_t>;  // line states and fold carries
+template class TLineValues<uint16_t>;  // fold levels
 
 // ---- web addresses --------------------------------------------------------------------
 
@@ -412,16 +415,17 @@ void TMemoStyling::FoldLine(int32_t line, std::string_view text, const uint8_t* 
 
 void TMemoStyling::KeepFoldLevel(int32_t line, int32_t level, TStyledPiece& piece)
 {
-    uint32_t& kept = FFoldLevels[size_t(line)];
-    kept = uint32_t(level) | (kept & HandedFlag);
+    assert(level >= 0 && level < HandedFlag && "a level has room for the flag");
+    uint16_t& kept = FFoldLevels[size_t(line)];
+    kept = uint16_t(level | (kept & HandedFlag));
     if (kept & HandedFlag)
         piece.FoldLevels.emplace_back(line, level);
 }
 
 int32_t TMemoStyling::FoldLevel(int32_t line) const
 {
-    const uint32_t kept = FFolder && line >= 0 && size_t(line) < FFoldLevels.Size() ? FFoldLevels[size_t(line)] & ~HandedFlag : 0;
-    return kept == 0 ? TLineFolder::FoldBase : int32_t(kept);
+    const int32_t kept = FFolder && line >= 0 && size_t(line) < FFoldLevels.Size() ? FFoldLevels[size_t(line)] & ~HandedFlag : 0;
+    return kept == 0 ? TLineFolder::FoldBase : kept;
 }
 
 void TMemoStyling::ShowFoldLevels(int32_t first, int32_t last)
@@ -438,7 +442,7 @@ void TMemoStyling::ShowFoldLevels(int32_t first, int32_t last)
     bool quiet = false;
     FSettingLevels = true;
     for (int32_t line = first; line <= last; ++line) {
-        uint32_t& kept = FFoldLevels[size_t(line)];
+        uint16_t& kept = FFoldLevels[size_t(line)];
         if (kept & HandedFlag)
             continue;
         if (!quiet && OnQuietFolds)
@@ -743,7 +747,7 @@ void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
 {
     FStyledLines.AfterEdit(linesAdded);
     const size_t behind = size_t(first) + 1;  // the states of the lines behind move with them
-    auto move = [&](TLineStates& states) {
+    auto move = [&](auto& states) {
         if (linesAdded > 0)
             states.Insert(behind, size_t(linesAdded));
         else if (linesAdded < 0)

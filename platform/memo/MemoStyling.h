@@ -45,14 +45,14 @@ struct TStyledLines {
     bool Valid() const;
 };
 
-// The state at the end of each line, kept with a gap at the place of the last change: lines
-// added or removed there move only the states between it and the change before, not every
-// state behind them. Lines are counted without the gap: [0, Size()).
-class TLineStates {
+// A value for each line (the state at its end), kept with a gap at the place of the last
+// change: lines added or removed there move only the values between it and the change
+// before, not every value behind them. Lines are counted without the gap: [0, Size()).
+template <typename T> class TLineValues {
 public:
     size_t Size() const { return FBody.size() - FGapLength; }
-    uint32_t operator[](size_t line) const { return FBody[Index(line)]; }
-    uint32_t& operator[](size_t line) { return FBody[Index(line)]; }
+    T operator[](size_t line) const { return FBody[Index(line)]; }
+    T& operator[](size_t line) { return FBody[Index(line)]; }
     void Assign(size_t count);  // all 0
     void Insert(size_t line, size_t count);  // before the line (at most Size()), 0
     void Erase(size_t line, size_t count);   // lines [line, line + count) of the Size()
@@ -62,9 +62,11 @@ private:
     size_t Index(size_t line) const;
     void GapTo(size_t line);
 
-    std::vector<uint32_t> FBody;
+    std::vector<T> FBody;
     size_t FGapStart = 0, FGapLength = 0;
 };
+
+using TLineStates = TLineValues<uint32_t>;
 
 // Marks web addresses ("http://", "https://", "ftp://", "www.", any letter case, at a word
 // start) in ids with the style.
@@ -177,8 +179,8 @@ private:
     std::unique_ptr<TLineFolder> FFolder;
     TLineStates FFoldCarries;  // at the end of each line, beside the states while there is a folder
     // The level of each line, with HandedFlag when Scintilla holds it.
-    static constexpr uint32_t HandedFlag = 1u << 16;
-    TLineStates FFoldLevels;
+    static constexpr uint16_t HandedFlag = 1u << 15;
+    TLineValues<uint16_t> FFoldLevels;
     std::array<uint8_t, 256> FSlotOfStyle{};
     std::array<int16_t, 256> FStyleOfSlot{};
     std::vector<uint8_t> FIds;  // style identifiers of a line drawn in a line style
