@@ -1,3 +1,6 @@
+// Fold levels line by line: the carry's layout and the byte tables, then the rules'
+// tables built once, folding by indentation, and folding by markers (brackets, words,
+// markup tags, comments), where comments and strings go by whole style runs.
 #include "platform/memo/MemoFolding.h"
 
 #include "platform/text/TextHelpers.h"
