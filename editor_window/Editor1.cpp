@@ -328,7 +328,6 @@ void TTextWindow::ReadStream(streaming::TStream& stream)
 {
     FSource->LoadFromStream(stream);
     DecodeLoadedText();
-    FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }
 
