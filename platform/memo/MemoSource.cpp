@@ -70,7 +70,8 @@ void TMemoSource::DetachView(TMemoSourceListener* listener)
 void TMemoSource::BeforeEdit(const TEdit& edit)
 {
     FStyling.BeforeEdit(edit.First, edit.Last);
-    FColumnMark = {};
+    if (FColumnMark.Line >= 0 && edit.Position < FDocument.LineStart(FColumnMark.Line) + int64_t(FColumnMark.Byte))
+        FColumnMark = {};  // a column counted before the edit's place stays right
     KeepRemovedText(edit.Position, edit.Deletion ? edit.Length : 0);
 }
 
