@@ -804,13 +804,14 @@ void TDCMemo::StyleShownLines()
 
 // The engine lays out a whole line after each change of it, measuring each run of one
 // style again unless its width is in the position cache. A very long line of short runs
-// (minified code) needs a cache of about as many runs as it holds to measure only the runs
-// changed.
+// (minified code) needs a cache of about as many entries as it has different runs, to
+// measure only the runs changed; one entry for 16 bytes of the line holds them for code
+// (an entry costs some 16 bytes, and as much again once filled).
 void TDCMemo::FitPositionCache()
 {
-    constexpr int64_t DefaultEntries = 1024, MostEntries = int64_t(1) << 22, BytesPerRun = 4;
-    const int64_t runs = FSource->LongestLineLength() / BytesPerRun;
-    FEditor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, std::bit_ceil(uint64_t(std::clamp(runs, DefaultEntries, MostEntries))));
+    constexpr int64_t DefaultEntries = 1024, MostEntries = int64_t(1) << 22, BytesPerEntry = 16;
+    const int64_t entries = std::clamp(FSource->LongestLineLength() / BytesPerEntry, DefaultEntries, MostEntries);
+    FEditor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, std::bit_ceil(uint64_t(entries)));
 }
 
 void TDCMemo::TextChanged()

@@ -315,7 +315,7 @@ TEST_F(MemoView, ANewTextShowsItsStart)
     }
 }
 
-// A text with a very long line of short runs gets a position cache of about as many runs,
+// A text with a very long line of short runs gets a position cache of about its runs,
 // in every view of it; another text gives the default back.
 TEST_F(MemoView, AVeryLongLineGetsAPositionCacheOfItsRuns)
 {
@@ -327,7 +327,7 @@ TEST_F(MemoView, AVeryLongLineGetsAPositionCacheOfItsRuns)
     TDCMemo second;
     second.SetMemoSource(&Source);
     for (QsciScintillaBase* editor : {View->Editor(), second.Editor()})
-        EXPECT_GE(editor->SendScintilla(Sci::SCI_GETPOSITIONCACHE), long(longLine.size() / 4));
+        EXPECT_GE(editor->SendScintilla(Sci::SCI_GETPOSITIONCACHE), long(longLine.size() / 16));
     Load("short\nlines");
     EXPECT_EQ(Ask(Sci::SCI_GETPOSITIONCACHE), defaultEntries);
 }
