@@ -5,6 +5,7 @@
 #include "platform/memo/MemoKeys.h"
 #include "platform/os/HelpViewer.h"
 #include "preferences/EditorPreferencesDialog.h"
+#include "preferences/PreferencesStorage.h"
 #include "tests/support/DialogDriving.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -156,8 +158,7 @@ TEST(PreferencesDialog, DefaultThenCancelOrOk)
     });
     EXPECT_TRUE(preferences::RunPreferencesDialog(nullptr, edited));
     TTextEditorPreferences defaults;
-    // The print options and the fallback encoding are not the dialog's.
-    defaults.FallbackEncoding = edited.FallbackEncoding;
+    // The print options are not the dialog's.
     defaults.PrintHeader = edited.PrintHeader;
     defaults.PrintLineNumbers = edited.PrintLineNumbers;
     defaults.PrintSyntax = edited.PrintSyntax;
@@ -291,6 +292,49 @@ TEST(PreferencesDialog, FontChooserOpensOnTheFontsOwnFace)
         EXPECT_EQ(opened.bold(), row.Bold) << int(row.Style) << " " << opened.styleName().toStdString();
         EXPECT_EQ(dialog.WorkingFont().Style & (graphics::fsBold | graphics::fsItalic), row.Style) << int(row.Style);
     }
+}
+
+// The encoding of files that are neither marked nor UTF-8 is chosen on the General page and
+// goes to its key in the settings file.
+TEST(PreferencesDialog, FallbackEncodingIsChosenAndSavedToItsKey)
+{
+    const struct {
+        const char* Stored;
+        const char* Shown;
+        const char* Chosen;
+    } rows[] = {
+        {"Windows-1252", "Windows-1252", "Latin-1"},
+        {"Latin-1", "Latin-1", "Windows-1252"},
+        {"latin-1", "Latin-1", "Latin-1"},
+        {"KOI8-R", "Windows-1252", "Windows-1252"},  // read as Windows-1252, so shown as it
+    };
+    const QTemporaryDir folder;
+    ASSERT_TRUE(preferences::SetSettingsFileName(folder.filePath("settings.ini").toStdString()));
+    preferences::CreateSharedPreferences();
+    for (const auto& row : rows) {
+        TTextEditorPreferences& shared = preferences::SharedPreferences();
+        shared.FallbackEncoding = row.Stored;
+        QStringList offered;
+        QString shown;
+        WhenModal([&](QWidget* dialog) {
+            Control<QTabWidget>(dialog, "PageControl1")->setCurrentWidget(Control<QWidget>(dialog, "GeneralPage"));
+            auto* box = Control<QComboBox>(dialog, "FallbackEncodingCombo");
+            EXPECT_TRUE(box->isVisible());
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+            shown = box->currentText();
+            box->setCurrentIndex(box->findText(row.Chosen));
+            Control<QPushButton>(dialog, "OK")->click();
+        });
+        ASSERT_TRUE(preferences::RunPreferencesDialog(nullptr, shared)) << row.Stored;
+        EXPECT_EQ(offered, QStringList({"Windows-1252", "Latin-1"}));
+        EXPECT_EQ(shown, row.Shown) << row.Stored;
+        EXPECT_EQ(shared.FallbackEncoding, row.Chosen) << row.Stored;
+        ASSERT_TRUE(preferences::WritePreferences());
+        EXPECT_EQ(preferences::ReadProfileString(preferences::PreferencesSection, "FallbackEncoding", ""), row.Chosen);
+    }
+    preferences::FreeSharedPreferences();
+    preferences::SetSettingsFileName("");
 }
 
 // The help on the tab stop box gives the shipped setting as its example, with the stops
