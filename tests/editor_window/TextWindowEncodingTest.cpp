@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Files, TextWindowEncodedFile, testing::Values(
     TEncodedFile{"Utf8WithMark", "\xEF\xBB\xBF" "caf\xC3\xA9\n", "Windows-1252", "UTF-8 with BOM", "caf\xC3\xA9\n"},
     TEncodedFile{"Utf16LE", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), "Windows-1252", "UTF-16 LE with BOM", "a\xC3\xA9\r\n"},
     TEncodedFile{"Utf16BE", std::string("\xFE\xFF\0a\0\xE9\0\n", 8), "Windows-1252", "UTF-16 BE with BOM", "a\xC3\xA9\n"},
+    TEncodedFile{"Utf16LEWithoutMark", std::string("a\0\xE9\0\n\0", 6), "Windows-1252", "UTF-16 LE", "a\xC3\xA9\n"},
+    TEncodedFile{"Utf16BEWithoutMark", std::string("\0i\0f\0\r\0\n", 8), "Latin-1", "UTF-16 BE", "if\r\n"},
     TEncodedFile{"Utf32LE", std::string("\xFF\xFE\0\0" "a\0\0\0", 8), "Windows-1252", "UTF-32 LE with BOM", "a"},
     TEncodedFile{"Windows1252AllBytes", EveryByteValue(), "Windows-1252", "Windows-1252", ""},
     TEncodedFile{"Latin1AllBytes", EveryByteValue(), "Latin-1", "Latin-1", ""},
