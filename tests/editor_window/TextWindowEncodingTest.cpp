@@ -147,6 +147,48 @@ TEST_F(TextWindowEncoding, SearchFindsAnAccentedWordInALatin1File)
     EXPECT_EQ(found.X, 3);
 }
 
+// A window of a later session opens the file in the encoding chosen for it before, while its
+// bytes decode in it; bytes that no longer do are detected anew.
+TEST_F(TextWindowEncoding, ALaterWindowKeepsTheChoiceWhileTheBytesDecodeInIt)
+{
+    const struct {
+        const char* Name;
+        text::TEncodingKind Chosen;
+        std::string Later;  // the file's bytes when it is opened again
+        const char* Status;
+    } rows[] = {
+        {"unchanged", text::TEncodingKind::Latin1, "\x80 caf\xE9", "Latin-1"},
+        {"UTF-16 still", text::TEncodingKind::Utf16BE, std::string("\0a\0\xE9", 4), "UTF-16 BE"},
+        {"odd length now", text::TEncodingKind::Utf16BE, std::string("\0a\0\xE9!", 5), "Windows-1252"},
+        {"not UTF-8 now", text::TEncodingKind::Utf8, "caf\xE9", "Windows-1252"},
+        {"marked now", text::TEncodingKind::Utf16LE, std::string("\xFF\xFE" "a\0", 4), "UTF-16 LE with BOM"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string name = std::string(row.Name) + ".txt";
+        WriteFile(name, "\x80 caf\xE9");
+        ASSERT_TRUE(Window->LoadFile(Path(name)));
+        Window->ReopenInEncoding(row.Chosen);
+        WriteFile(name, row.Later);
+        const std::unique_ptr<TTextWindow> later = TTextWindow::Create(nullptr, nullptr);
+        ASSERT_TRUE(later->LoadFile(Path(name)));
+        EXPECT_EQ(later->EncodingText(), row.Status);
+        ASSERT_TRUE(later->SaveFile("", Path(name)));
+        EXPECT_EQ(ReadFile(name), row.Later) << "saved unedited, byte for byte";
+    }
+}
+
+TEST_F(TextWindowEncoding, AChoiceIsForItsFileAlone)
+{
+    WriteFile("chosen.txt", "caf\xE9");
+    WriteFile("other.txt", "caf\xE9");
+    ASSERT_TRUE(Window->LoadFile(Path("chosen.txt")));
+    Window->ReopenInEncoding(text::TEncodingKind::Latin1);
+    const std::unique_ptr<TTextWindow> other = TTextWindow::Create(nullptr, nullptr);
+    ASSERT_TRUE(other->LoadFile(Path("other.txt")));
+    EXPECT_EQ(other->EncodingText(), "Windows-1252");
+}
+
 TEST_F(TextWindowEncoding, StatusBarNamesTheEncoding)
 {
     host::TUIServices& services = window_test::Host().UIServices();
