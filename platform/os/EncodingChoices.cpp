@@ -13,6 +13,9 @@ namespace os {
 
 namespace {
 
+// Far more than the most choices take, even of the longest paths.
+constexpr uintmax_t LargestFile = 16 << 20;
+
 struct TChoice {
     std::string Path;
     text::TEncodingKind Kind;
@@ -65,6 +68,9 @@ std::string Line(const TChoice& choice) { return text::EncodingName({choice.Kind
 std::vector<TChoice> ReadChoices()
 {
     std::vector<TChoice> choices;
+    std::error_code error;
+    if (std::filesystem::file_size(EncodingChoicesFile(), error) > LargestFile || error)
+        return choices;  // not one this program wrote: made anew at the next choice
     std::ifstream in(EncodingChoicesFile(), std::ios::binary);
     for (std::string line; choices.size() < MaxEncodingChoices && std::getline(in, line);) {
         const size_t tab = line.find('\t');

@@ -185,15 +185,19 @@ std::optional<std::string> DecodeUtf32(std::string_view bytes, bool bigEndian)
 
 // Whether bytes without a mark read as UTF-16 text in the order: more than half of the units
 // lie below U+0100 (a NUL byte each), none of those is NUL or a control character other than
-// tab, line breaks and form feed, and the whole decodes exactly. A binary file has NUL units
+// tab, line breaks and form feed, and every surrogate is paired. A binary file has NUL units
 // or control characters; text in UTF-8 or an 8-bit encoding has no NUL bytes at all.
 bool LooksLikeUtf16(std::string_view bytes, bool bigEndian)
 {
     if (bytes.empty() || bytes.size() % 2 != 0)
         return false;
     size_t belowLatinEnd = 0;
+    bool highSurrogate = false;  // the unit before wants a low surrogate
     for (size_t at = 0; at < bytes.size(); at += 2) {
         const uint32_t unit = ReadUnit(bytes, at, 2, bigEndian);
+        if ((unit >= 0xDC00 && unit <= 0xDFFF) != highSurrogate)
+            return false;
+        highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
         if (unit >= 0x100)
             continue;
         const bool allowedControl = unit == '\t' || unit == '\n' || unit == '\r' || unit == '\f';
@@ -201,7 +205,7 @@ bool LooksLikeUtf16(std::string_view bytes, bool bigEndian)
             return false;
         ++belowLatinEnd;
     }
-    return belowLatinEnd > bytes.size() / 4 && DecodeUtf16(bytes, bigEndian);
+    return !highSurrogate && belowLatinEnd > bytes.size() / 4;
 }
 
 std::string DecodeEightBit(std::string_view bytes, K kind)

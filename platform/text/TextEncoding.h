@@ -32,7 +32,7 @@ bool IsUtf8(std::string_view bytes);
 
 // The encoding of a file: its UTF-32 or UTF-16 mark; else UTF-16 without the mark when the
 // bytes hold NULs and read as UTF-16 text (mostly characters below U+0100, no NUL or other
-// control character but tab, line breaks and form feed, exactly decoded); else UTF-8 (with
+// control character but tab, line breaks and form feed, surrogates paired); else UTF-8 (with
 // or without its mark) when the bytes are valid UTF-8, else the 8-bit fallback.
 TEncoding DetectEncoding(std::string_view bytes, TEncodingKind fallback);
 

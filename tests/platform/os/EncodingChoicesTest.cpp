@@ -90,6 +90,15 @@ TEST_F(EncodingChoices, LinesThatDoNotReadAsAChoiceArePassedOver)
     EXPECT_EQ(FileContent(ChoicesFile()).toStdString(), "UTF-16 LE\t" + File("new.txt") + "\n" + good + "\n");
 }
 
+TEST_F(EncodingChoices, AFileFarTooLargeForChoicesIsNotRead)
+{
+    const std::string line = "Latin-1\t" + File("a.txt") + "\n";
+    PutFile(ChoicesFile(), QByteArray::fromStdString(line) + QByteArray(17 << 20, 'x') + "\n");
+    EXPECT_FALSE(os::ChosenEncoding(File("a.txt")));
+    ASSERT_TRUE(os::KeepEncodingChoice(File("b.txt"), K::Latin1));
+    EXPECT_EQ(FileContent(ChoicesFile()).toStdString(), "Latin-1\t" + File("b.txt") + "\n");
+}
+
 TEST_F(EncodingChoices, AChoiceThatCannotBeWrittenSaysSo)
 {
     ASSERT_TRUE(QDir().mkpath(ChoicesFile()));  // a folder where the file would be
