@@ -1,6 +1,7 @@
 // The host program as a user starts it, on a real X display: its picture of the first
 // window. With NORVIK_SCREENSHOTS set to a folder, the picture is saved there.
 #include "tests/host/app/PicturesOnX.h"
+#include "tests/support/SystemLibraryLeaks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,16 @@ TEST(HostProgramOnX, TheStatusBarTellsOfTheFrontDocumentOfSeveralNamedAtTheStart
         file.write(QByteArray("int ") + name[0] + ";\n");
         arguments << file.fileName();
     }
+    // Under the leak checker, what the system libraries below Qt keep until exit is passed
+    // over, as in the tests themselves.
+    QFile suppressions(folder.filePath("leaks.supp"));
+    ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+    suppressions.write(SystemLibraryLeaks);
+    suppressions.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
     environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+    environment.insert("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions.fileName());
     QProcess host;
     host.setProcessEnvironment(environment);
     host.start(NORVIK_BIN_DIR "/orvanta-host", arguments);
