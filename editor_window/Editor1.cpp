@@ -259,6 +259,7 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
             os::SaveFailureMessage(fileName, std::abs(error), error < 0 ? OldBytesKeptByTheHost : ""));
     }
     FSource->SetModified(false);
+    FollowWrittenEncoding(fileName);
     FollowFile(fileName, os::FileStampOf(fileName));  // the version just written is the document's
     FJournal->Rebase(fileName);
     // Saved under another name or with another first line: the language may be another one.

@@ -176,6 +176,9 @@ private:
     void ReportEncoding();
     // The encoding of the bytes just loaded decided, and the text shown decoded from it.
     void DecodeLoadedText();
+    // After a save: the file's bytes are in the file's encoding now, so the encoding chosen
+    // to read it in, in this window and for later sessions, becomes that one.
+    void FollowWrittenEncoding(const std::string& fileName);
     // Throws streaming::EStreamError naming the file and the line of the first character
     // that the file's encoding cannot hold.
     void RefuseUnencodable(const std::string& fileName) const;

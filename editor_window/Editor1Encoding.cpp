@@ -92,6 +92,16 @@ void TTextWindow::SaveInEncoding(text::TEncoding encoding)
     ReportStatus();
 }
 
+void TTextWindow::FollowWrittenEncoding(const std::string& fileName)
+{
+    if (FUndecoded)
+        return;  // the bytes went out as read
+    if (FChosenEncoding)
+        FChosenEncoding = FEncoding.Kind;
+    if (const std::optional<text::TEncodingKind> kept = os::ChosenEncoding(fileName); kept && *kept != FEncoding.Kind)
+        os::KeepEncodingChoice(fileName, FEncoding.Kind);
+}
+
 void TTextWindow::RefuseUnencodable(const std::string& fileName) const
 {
     const std::string_view text = FSource->Bytes();

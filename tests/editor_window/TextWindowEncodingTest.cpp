@@ -178,6 +178,24 @@ TEST_F(TextWindowEncoding, ALaterWindowKeepsTheChoiceWhileTheBytesDecodeInIt)
     }
 }
 
+// Saved in another encoding than the one chosen to read it in, the file is read in the one
+// written from then on, in the window and in a later one.
+TEST_F(TextWindowEncoding, AFileSavedInAnotherEncodingIsReadInItAfterwards)
+{
+    WriteFile("doc.txt", "caf\xE9\n");
+    ASSERT_TRUE(Window->LoadFile(Path("doc.txt")));
+    Window->ReopenInEncoding(text::TEncodingKind::Latin1);
+    Window->SaveInEncoding({text::TEncodingKind::Utf8, false});
+    ASSERT_TRUE(Window->SaveFile("", Path("doc.txt")));
+    EXPECT_EQ(ReadFile("doc.txt"), "caf\xC3\xA9\n");
+    ASSERT_TRUE(Window->LoadFile(Path("doc.txt")));
+    EXPECT_EQ(Window->EncodingText(), "UTF-8");
+    const std::unique_ptr<TTextWindow> later = TTextWindow::Create(nullptr, nullptr);
+    ASSERT_TRUE(later->LoadFile(Path("doc.txt")));
+    EXPECT_EQ(later->EncodingText(), "UTF-8");
+    EXPECT_EQ(later->Source().SaveToBytes(), "caf\xC3\xA9\n");
+}
+
 TEST_F(TextWindowEncoding, AChoiceIsForItsFileAlone)
 {
     WriteFile("chosen.txt", "caf\xE9");
