@@ -1,5 +1,6 @@
 // Tests of the preferences dialog: checks on OK, storing values, defaults, the wrap radios,
-// the font chooser, the background colour, the form's tabs and the key mappings.
+// the font chooser, the fallback encoding and its help, the background colour, the form's
+// tabs and the key mappings.
 #include "PreferencesFixtures.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -346,6 +349,21 @@ TEST(PreferencesHelp, TheTabStopExampleIsTheShippedSetting)
     EXPECT_TRUE(topic.contains("setting " + QString::fromStdString(shipped.TabStops) + " ")) << topic.toStdString();
     EXPECT_TRUE(topic.contains("4, 7, 10, 13")) << topic.toStdString();
     EXPECT_EQ(shipped.TabStops, "4,7") << "the example names these stops";
+}
+
+TEST(PreferencesHelp, TheFallbackEncodingBoxHasItsWhatsThisTopic)
+{
+    TTextEditorPreferences edited;
+    TPreferencesDialog dialog(nullptr, edited);
+    dialog.ControlHelpFilePath = QCoreApplication::applicationDirPath() + "/Help/Norvikwth.hlp";
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(1, 1), QPoint(2, 2));
+    QApplication::sendEvent(Control<QComboBox>(&dialog, "FallbackEncodingCombo"), &whatsThis);
+    const os::THelpRequest& help = os::THelpViewer::Instance().LastRequest();
+    EXPECT_EQ(help.Kind, os::THelpRequestKind::Popup);
+    const QString topic = os::THelpViewer::TopicText(help.HelpFile, help.Context);
+    EXPECT_TRUE(topic.startsWith("Fallback Encoding")) << topic.toStdString();
+    EXPECT_TRUE(topic.contains("Windows-1252 or Latin-1")) << topic.toStdString();
+    QWhatsThis::hideText();
 }
 
 TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)
