@@ -232,6 +232,7 @@ private:
     // and state change of a turn makes one report, which sees where they left the caret.
     void RequestStateReport();
     void TextChanged();
+    void FitPositionCache();
     // The lines shown are styled, and Scintilla is handed their fold levels, before it paints.
     void StyleShownLines();
     void EmitState(TMemoStates states);
