@@ -201,23 +201,13 @@ int RunStyle(TEditor& editor, const std::string& file)
     return 0;
 }
 
-int RunFold(TEditor& editor, const std::string& file)
+// Seconds of a step taken from the first screen, until drawn again.
+int RunFromFirstScreen(TEditor& editor, const std::string& file, void (TEditor::*step)())
 {
     editor.Load(ReadFile(file));
     editor.Draw();
     const Clock::time_point start = Clock::now();
-    editor.FoldAll();
-    editor.Draw();
-    std::printf("%f\n", Seconds(start));
-    return 0;
-}
-
-int RunEnd(TEditor& editor, const std::string& file)
-{
-    editor.Load(ReadFile(file));
-    editor.Draw();
-    const Clock::time_point start = Clock::now();
-    editor.PressCtrlEnd();
+    (editor.*step)();
     editor.Draw();
     std::printf("%f\n", Seconds(start));
     return 0;
@@ -362,9 +352,9 @@ int main(int argc, char** argv)
         if (what == "--styling")
             return RunStyle(*editor, file);
         if (what == "--end")
-            return RunEnd(*editor, file);
+            return RunFromFirstScreen(*editor, file, &TEditor::PressCtrlEnd);
         if (what == "--fold")
-            return RunFold(*editor, file);
+            return RunFromFirstScreen(*editor, file, &TEditor::FoldAll);
         if (what == "--marks")
             return RunMarks(*editor, file);
         if (what == "--type" && arguments.size() >= 6)
