@@ -159,11 +159,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (Parse(byKind, line, state, kinds, 0xEE) != end)
             std::abort();
-        // The same colours as slots, and beside them the colours themselves.
+        // The same colours as slots, alone and with the colours themselves beside them, the
+        // caller telling whether the line holds a NUL.
         if (known) {
-            std::vector<uint8_t> slots(line.size(), 0xEE), ids(line.size(), 0xEE);
-            if (byStyle.ParseLineToSlots(line.data(), int32_t(line.size()), state, SlotOf, slots.data(), ids.data()) != end ||
+            const bool hasNul = line.find('\0') != std::string::npos;
+            std::vector<uint8_t> slots(line.size(), 0xEE), ids(line.size(), 0xEE), alone(line.size(), 0xEE);
+            if (byStyle.ParseLineToSlots(line.data(), int32_t(line.size()), state, SlotOf, slots.data(), ids.data(),
+                                         hasNul) != end ||
                 ids != first)
+                std::abort();
+            if (byStyle.ParseLineToSlots(line.data(), int32_t(line.size()), state, SlotOf, alone.data(), nullptr,
+                                         hasNul) != end ||
+                alone != slots)
                 std::abort();
             for (size_t i = 0; i < line.size(); ++i)
                 if (slots[i] != SlotOf[first[i]])

@@ -89,27 +89,13 @@ void TSyntaxParser::UpdateTables()
     UpdateStyles();
 }
 
-uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t startState,
-                                  uint8_t* colours)
-{
-    return Parse(text, length, startState, {colours});
-}
-
-uint32_t TSyntaxParser::ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
-                                         const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids)
-{
-    // A class derived from this one may parse lines its own way: it is asked through
-    // ParseLine.
-    if (typeid(*this) != typeid(TSyntaxParser))
-        return TMemoParser::ParseLineToSlots(text, length, startState, slotOf, cells, ids);
-    return Parse(text, length, startState, {cells, slotOf.data(), ids});
-}
-
-uint32_t TSyntaxParser::Parse(const char* text, int32_t length, uint32_t startState, const TColourOutput& out)
+inline uint32_t TSyntaxParser::Parse(const char* text, int32_t length, uint32_t startState, const TColourOutput& out,
+                                    bool mayHoldNul)
 {
     if (length <= 0 || !text || !out.Colours)
         return startState;
-    const void* nul = std::memchr(text, 0, size_t(length));
+    // A NUL ends the text read.
+    const void* nul = mayHoldNul ? std::memchr(text, 0, size_t(length)) : nullptr;
     const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
     if (nul) {
         std::memset(out.Colours + end, out.SlotOf ? out.SlotOf[0] : 0, size_t(length) - end);
@@ -118,6 +104,23 @@ uint32_t TSyntaxParser::Parse(const char* text, int32_t length, uint32_t startSt
     }
     return ScanLine(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), end, startState, out,
                     OnGetToken ? this : nullptr, FTokenText, FLongLineColours);
+}
+
+uint32_t TSyntaxParser::ParseLine(const char* text, int32_t length, uint32_t startState,
+                                  uint8_t* colours)
+{
+    return Parse(text, length, startState, {colours}, true);
+}
+
+uint32_t TSyntaxParser::ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
+                                         const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids,
+                                         bool mayHoldNul)
+{
+    // A class derived from this one may parse lines its own way: it is asked through
+    // ParseLine.
+    if (typeid(*this) != typeid(TSyntaxParser))
+        return TMemoParser::ParseLineToSlots(text, length, startState, slotOf, cells, ids, mayHoldNul);
+    return Parse(text, length, startState, {cells, slotOf.data(), ids}, mayHoldNul);
 }
 
 } // namespace dcsyntax

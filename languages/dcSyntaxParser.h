@@ -135,7 +135,8 @@ public:
     uint32_t ParseLine(const char* text, int32_t length, uint32_t startState,
                        uint8_t* colours) override;
     uint32_t ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
-                              const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids) override;
+                              const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids,
+                              bool mayHoldNul) override;
     TFont GetStyleFont(int32_t styleId) const override;
     bool GetStyleBackground(int32_t styleId, TColor& colour) const override;
 
@@ -150,7 +151,7 @@ public:
     const TCharSet& UnclaimedSymbols() const;
 
 private:
-    uint32_t Parse(const char* text, int32_t length, uint32_t startState, const TColourOutput& out);
+    uint32_t Parse(const char* text, int32_t length, uint32_t startState, const TColourOutput& out, bool mayHoldNul);
     void SchemeChanged() override { UpdateTables(); }
     const TStyleLook& Look(int32_t styleId) const;
 

@@ -34,10 +34,11 @@ inline void FillColours(uint8_t* colours, size_t start, size_t end, uint8_t styl
 
 class TLineScanner {
 public:
-    // Colours go to a buffer of the line's length and ColourSlack bytes.
+    // Colours go to a buffer of the line's length and ColourSlack bytes, each colour byte c
+    // as colourOf[c].
     TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
-                 const uint8_t* text, size_t length, uint8_t* colours)
-        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours)
+                 const uint8_t* text, size_t length, uint8_t* colours, const uint8_t* colourOf)
+        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours), FColourOf(colourOf)
     {
     }
 
@@ -72,9 +73,11 @@ private:
     // A token that takes no rule at end, moving end past it: a blank run, a run of unclaimed
     // punctuation, or an identifier that can have neither prefix nor suffix, perhaps a
     // keyword. The block and the text come as arguments, which stores of colours cannot
-    // change.
+    // change; so do the styles of such tokens per TDispatch value and the mapping of the
+    // keyword styles, which the caller may have mapped already.
     inline bool PlainToken(const TBlockTables& b, const uint8_t* text, size_t length, size_t& end,
-                           uint8_t& kind, uint8_t& style) const;
+                           uint8_t& kind, uint8_t& style, const uint8_t* plainStyles,
+                           const uint8_t* keywordStyleOf) const;
     void ReadPlainTokens();
     // The set holding the word from start to end, -1: none. Words of a first byte and
     // length that no keyword has are passed over here.
@@ -133,13 +136,14 @@ private:
         FStyle = style;
     }
     void TakeKind(size_t end, uint8_t kind) { Take(end, kind, B->KindStyle[kind]); }
-    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, start, end, style); }
+    void Fill(size_t start, size_t end, uint8_t style) { FillColours(FColours, start, end, FColourOf[style]); }
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
     const uint8_t* const s;
     const size_t n;
     uint8_t* const FColours;
+    const uint8_t* const FColourOf;
 
     const TBlockTables* B = nullptr;
     uint32_t FBlockIndex = 0;
@@ -627,7 +631,8 @@ int32_t TLineScanner::KeywordSetBySearch(size_t start, size_t end) const
 constexpr uint16_t RunClasses[] = {0, cBlank, cUnclaimed, cOther};
 
 bool TLineScanner::PlainToken(const TBlockTables& b, const uint8_t* text, size_t length, size_t& end,
-                              uint8_t& kind, uint8_t& style) const
+                              uint8_t& kind, uint8_t& style, const uint8_t* plainStyles,
+                              const uint8_t* keywordStyleOf) const
 {
     static constexpr uint8_t kinds[] = {tkText, tkText, tkSymbol, tkIdentifier};
     const size_t pos = end;
@@ -643,7 +648,7 @@ bool TLineScanner::PlainToken(const TBlockTables& b, const uint8_t* text, size_t
         return p;
     };
     kind = kinds[type];
-    style = b.PlainStyles[type];
+    style = plainStyles[type];
     if (type != dIdentifier) {
         end = span(RunClasses[type]);
         return true;
@@ -652,7 +657,7 @@ bool TLineScanner::PlainToken(const TBlockTables& b, const uint8_t* text, size_t
     const int32_t set = KeywordSet(pos, end);
     if (set >= 0) {
         kind = tkKeyword;
-        style = b.Keywords.SetStyles[size_t(set)];
+        style = keywordStyleOf[b.Keywords.SetStyles[size_t(set)]];
     }
     return true;
 }
@@ -665,12 +670,15 @@ void TLineScanner::ReadPlainTokens()
     const uint8_t* const text = s;
     const size_t length = n;
     uint8_t* const colours = FColours;
+    const uint8_t* const colourOf = FColourOf;
+    const std::array<uint8_t, 4> plainColours = {colourOf[b.PlainStyles[0]], colourOf[b.PlainStyles[1]],
+                                                 colourOf[b.PlainStyles[2]], colourOf[b.PlainStyles[3]]};
     size_t pos = FPos;
     bool onlyText = true;
     while (pos < length) {
         size_t end = pos;
         uint8_t kind = tkText, style = 0;
-        if (!PlainToken(b, text, length, end, kind, style))
+        if (!PlainToken(b, text, length, end, kind, style, plainColours.data(), colourOf))
             break;
         assert(end > pos && "every token advances the position");
         FillColours(colours, pos, end, style);
@@ -768,7 +776,7 @@ void TLineScanner::ReadToken()
     }
     size_t end = FPos;
     uint8_t kind = tkText, style = 0;
-    if (PlainToken(*B, s, n, end, kind, style)) {
+    if (PlainToken(*B, s, n, end, kind, style, B->PlainStyles.data(), IdentityTable.data())) {
         Take(end, kind, style);
         return;
     }
@@ -874,14 +882,15 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
             longLineColours.resize(length + ColourSlack);
         to = longLineColours.data();
     }
-    TLineScanner scanner(scheme, stack, text, length, to);
+    // The slots are written at once unless the identifiers are asked for too.
+    const bool slotsAlone = out.SlotOf && !out.Ids;
+    TLineScanner scanner(scheme, stack, text, length, to, slotsAlone ? out.SlotOf : IdentityTable.data());
     const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
-    if (!out.SlotOf) {
+    if (!out.SlotOf || slotsAlone) {
         std::memcpy(out.Colours, to, length);
         return end;
     }
-    if (out.Ids)
-        std::memcpy(out.Ids, to, length);
+    std::memcpy(out.Ids, to, length);
     uint8_t* const cells = out.Colours;  // held here, where the stores cannot change them
     const uint8_t* const slotOf = out.SlotOf;
     for (size_t i = 0; i < length; ++i)

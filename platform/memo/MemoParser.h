@@ -44,9 +44,12 @@ public:
     virtual uint32_t ParseLine(const char* text, int32_t length, uint32_t startState,
                                uint8_t* colours) = 0;
     // As ParseLine, but writes slotOf[id] into cells for each style identifier id, and the
-    // identifiers themselves into ids unless it is null.
+    // identifiers themselves into ids unless it is null. A caller that has read the text and
+    // seen no NUL byte in it passes mayHoldNul false: a parser that reads a text up to a NUL
+    // is spared the search.
     virtual uint32_t ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
-                                      const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids)
+                                      const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids,
+                                      bool mayHoldNul)
     {
         const uint32_t end = ParseLine(text, length, startState, cells);
         for (int32_t i = 0; i < length; ++i) {

@@ -169,11 +169,12 @@ size_t NextWebAddressStart(std::string_view text, size_t from, size_t& length)
 }
 
 // Byte kinds for the scan of a line: its end, and what may need a closer look.
-enum : uint8_t { LineEnd = 1, Tab = 2, AddressAnchor = 4 };
+enum : uint8_t { LineEnd = 1, Tab = 2, AddressAnchor = 4, Nul = 8 };
 constexpr std::array<uint8_t, 256> ByteKinds = [] {
     std::array<uint8_t, 256> kinds{};
     kinds['\n'] = kinds['\r'] = LineEnd;
     kinds['\t'] = Tab;
+    kinds[0] = Nul;
     kinds[':'] = kinds['.'] = AddressAnchor;
     return kinds;
 }();
@@ -199,9 +200,9 @@ TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* lim
     bool atBreak = false;
 #if defined(__SSE2__)
     // Sixteen bytes at a time while they lie before the limit: a mask of the line ends among
-    // them, and of the tabs and address anchors before the first one.
+    // them, and of the tabs, NULs and address anchors before the first one.
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t'),
-                  colon = _mm_set1_epi8(':'), dot = _mm_set1_epi8('.');
+                  colon = _mm_set1_epi8(':'), dot = _mm_set1_epi8('.'), nul = _mm_setzero_si128();
     const auto mask = [](__m128i bits) { return unsigned(_mm_movemask_epi8(bits)); };
     while (!atBreak && limit - end >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end));
@@ -209,6 +210,8 @@ TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* lim
         const unsigned before = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
         if (mask(_mm_cmpeq_epi8(bytes, tab)) & before)
             seen |= Tab;
+        if (mask(_mm_cmpeq_epi8(bytes, nul)) & before)
+            seen |= Nul;
         const unsigned colons = mask(_mm_cmpeq_epi8(bytes, colon)) & before, dots = mask(_mm_cmpeq_epi8(bytes, dot)) & before;
         if ((colons | dots) && !(seen & AddressAnchor) && MayAnchorAddress(bytes, colons, dots))
             seen |= AddressAnchor;
@@ -223,7 +226,8 @@ TMemoStyling::TLineScan TMemoStyling::ScanLine(const char* from, const char* lim
         seen |= kind;
     }
     const size_t breakLength = end == limit ? 0 : *end == '\r' && end + 1 < limit && end[1] == '\n' ? 2 : 1;
-    return {std::string_view(from, size_t(end - from)), breakLength, (seen & Tab) != 0, (seen & AddressAnchor) != 0};
+    return {std::string_view(from, size_t(end - from)), breakLength, (seen & Tab) != 0, (seen & AddressAnchor) != 0,
+            (seen & Nul) != 0};
 }
 
 char* TMemoStyling::TStyleRun::Extend(size_t count)
@@ -380,7 +384,7 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
             endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
         else
             endState = FParser->ParseLineToSlots(text.data(), int32_t(text.size()), startState, FSlotOfStyle, cells,
-                                                 folds ? FIds.data() : nullptr);
+                                                 folds ? FIds.data() : nullptr, scan.HasNul);
         if (folds)
             FoldLine(line, text, FIds.data(), foldCarry, piece);
     }

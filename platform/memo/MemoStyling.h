@@ -126,11 +126,11 @@ public:
 private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     // A line as its scan finds it: the text, the length of its line break, and whether it
-    // holds a tab or a byte that may anchor a web address.
+    // holds a tab, a byte that may anchor a web address or a NUL.
     struct TLineScan {
         std::string_view Text;
         size_t BreakLength;
-        bool HasTab, MayHoldAddress;
+        bool HasTab, MayHoldAddress, HasNul;
     };
     static TLineScan ScanLine(const char* from, const char* limit);
     // The styles of a stretch of bytes from Start, and the tab stops of its lines.

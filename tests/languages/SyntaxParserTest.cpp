@@ -514,13 +514,16 @@ TEST(SyntaxParser, SlotsAreTheMappedColoursOfEveryLine)
         Highlighter plain({CLike()}), mapped({CLike()});
         std::vector<uint8_t> colours(line.size(), 0xEE), cells(line.size(), 0xEE), ids(line.size(), 0xEE);
         const uint32_t state = plain.parser.ParseLine(line.data(), int32_t(line.size()), 0, colours.data());
-        EXPECT_EQ(mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, cells.data(), ids.data()), state);
+        const bool hasNul = line.find('\0') != std::string::npos;
+        EXPECT_EQ(mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, cells.data(), ids.data(),
+                                                 hasNul),
+                  state);
         EXPECT_EQ(ids, colours);
         for (uint8_t& c : colours)
             c = slotOf[c];
         EXPECT_EQ(cells, colours) << line.size();
         std::vector<uint8_t> alone(line.size(), 0xEE);
-        mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, alone.data(), nullptr);
+        mapped.parser.ParseLineToSlots(line.data(), int32_t(line.size()), 0, slotOf, alone.data(), nullptr, hasNul);
         EXPECT_EQ(alone, colours);
     }
 }

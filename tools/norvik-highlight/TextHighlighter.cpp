@@ -3,26 +3,43 @@
 #include "platform/graphics/QtGraphics.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstring>
 
 namespace highlight {
+
+namespace {
+
+// Colour bytes written as they are: the style identifiers.
+constexpr std::array<uint8_t, 256> IdentitySlots = [] {
+    std::array<uint8_t, 256> identity{};
+    for (size_t i = 0; i < identity.size(); ++i)
+        identity[i] = uint8_t(i);
+    return identity;
+}();
+
+} // namespace
 
 std::vector<TTextLine> SplitLines(std::string_view text)
 {
     std::vector<TTextLine> lines;
     lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t start = 0;
+    bool hasNul = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
+        if (text[i] != '\n' && text[i] != '\r') {
+            hasNul = hasNul || text[i] == '\0';
             continue;
-        lines.push_back({start, i - start});
+        }
+        lines.push_back({start, i - start, hasNul});
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
+        hasNul = false;
     }
     if (start < text.size())
-        lines.push_back({start, text.size() - start});
+        lines.push_back({start, text.size() - start, hasNul});
     return lines;
 }
 
@@ -37,8 +54,8 @@ uint32_t HighlightLines(dcsyntax::TSyntaxParser& parser, std::string_view text,
             colours[b] = 0;
         previousEnd = line.Start + line.Length;
         parser.SetLinePos(int32_t(i));
-        state = parser.ParseLine(text.data() + line.Start, int32_t(line.Length), state,
-                                 colours + line.Start);
+        state = parser.ParseLineToSlots(text.data() + line.Start, int32_t(line.Length), state, IdentitySlots,
+                                        colours + line.Start, nullptr, line.HasNul);
     }
     std::memset(colours + previousEnd, 0, text.size() - previousEnd);
     return state;

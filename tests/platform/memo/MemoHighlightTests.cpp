@@ -183,6 +183,35 @@ TEST_F(MemoHighlight, LineBreaksAndAddressesAreFoundAtEveryOffset)
         }
 }
 
+TEST_F(MemoHighlight, TheParserIsToldWhichLinesHoldANul)
+{
+    // the line scan looks for NULs sixteen bytes at a time and then byte by byte: one at
+    // each offset of the first and the last line
+    class TNulWitness : public TTinyParser {
+    public:
+        uint32_t ParseLineToSlots(const char* text, int32_t length, uint32_t state,
+                                  const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids,
+                                  bool mayHoldNul) override
+        {
+            Told[LinePos()] = mayHoldNul;
+            return TTinyParser::ParseLineToSlots(text, length, state, slotOf, cells, ids, mayHoldNul);
+        }
+        std::map<int32_t, bool> Told;
+    } witness;
+    Source.SetSyntaxParser(&witness);
+    for (int32_t k = 0; k < 40; ++k) {
+        witness.Told.clear();
+        Load(std::string(size_t(k), 'a') + '\0' + "b\r\n" + std::string(size_t(k), 'c') + "\n" +
+             std::string(size_t(k), 'd') + '\0');
+        Source.LineState(2);
+        ASSERT_EQ(witness.Told.size(), 3u) << k;
+        EXPECT_TRUE(witness.Told[0]) << k;
+        EXPECT_FALSE(witness.Told[1]) << k;
+        EXPECT_TRUE(witness.Told[2]) << k;
+    }
+    Source.SetSyntaxParser(&Parser);
+}
+
 TEST_F(MemoHighlight, StyleIdentifiersAvoidScintillasOwnStyles)
 {
     for (int id = 0; id < 256; ++id) {
