@@ -154,28 +154,50 @@ void WaitUntilQuiet(pid_t process)
 
 constexpr int TypedKeys = 200;
 
-// The program on the file, its window given the focus once it is drawn; the CPU time its
-// process spends on 200 characters typed at the top, in milliseconds a key.
-double TypingMilliseconds(const std::string& program, const std::string& file)
+// The visible top-level windows of the process: the module's views have native windows of their own.
+std::vector<std::string> TopLevelWindows(pid_t process)
 {
+    std::istringstream list(Output({"xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(process)}));
+    std::vector<std::string> windows;
+    for (std::string id; list >> id;)
+        windows.push_back(id);
+    return windows;
+}
+
+void Abandon(pid_t editor, const std::string& why)
+{
+    kill(editor, SIGKILL);
+    waitpid(editor, nullptr, 0);
+    std::cerr << why << "\n";
+    std::exit(1);
+}
+
+void EmptyFolder(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+}
+
+// The program on the file, its window given the focus once it is drawn; the CPU time its
+// process spends on 200 characters typed at the top, in milliseconds a key. The program's
+// data folder starts empty and is left empty: a recovery journal left by the unsaved end of
+// a run would ask the next run whether to recover, and that question would take the keys.
+double TypingMilliseconds(const std::string& program, const std::string& file, const fs::path& dataFolder)
+{
+    EmptyFolder(dataFolder);
     const pid_t editor = StartProcess({program, file});
-    std::string window;
-    for (int tries = 0; window.empty() && tries < 600; ++tries) {
+    std::vector<std::string> windows;
+    for (int tries = 0; windows.empty() && tries < 600; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // Top-level windows only: the module's views have native windows of their own.
-        std::istringstream windows(
-            Output({"xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(editor)}));
-        for (std::string id; windows >> id;)
-            window = id;
+        windows = TopLevelWindows(editor);
     }
-    if (window.empty()) {
-        kill(editor, SIGKILL);
-        waitpid(editor, nullptr, 0);
-        std::cerr << "no window of " << program << " found (host_bench types through xdotool)\n";
-        std::exit(1);
-    }
+    if (windows.empty())
+        Abandon(editor, "no window of " + program + " found (host_bench types through xdotool)");
     WaitUntilQuiet(editor);
-    Output({"xdotool", "windowfocus", "--sync", window});
+    // a question shown at start would take the keys
+    if (TopLevelWindows(editor).size() != 1)
+        Abandon(editor, program + " shows more than its window before typing");
+    Output({"xdotool", "windowfocus", "--sync", windows.front()});
     WaitUntilQuiet(editor);
     std::string text;
     while (text.size() < TypedKeys)
@@ -187,6 +209,7 @@ double TypingMilliseconds(const std::string& program, const std::string& file)
     const double spent = CpuNanoseconds(editor) - before;
     kill(editor, SIGKILL);
     waitpid(editor, nullptr, 0);
+    EmptyFolder(dataFolder);
     return spent / 1e6 / TypedKeys;
 }
 
@@ -204,14 +227,15 @@ std::string FirstMegabyte(const std::string& source, const fs::path& folder)
 }
 
 // Both programs typing on each file, three times each, taking turns.
-void CompareTyping(const std::string& host, const std::string& peer, const std::vector<std::string>& files)
+void CompareTyping(const std::string& host, const std::string& peer, const std::vector<std::string>& files,
+                   const fs::path& dataFolder)
 {
     std::printf("Typing %d characters at the top: CPU time of the process a key\n", TypedKeys);
     for (const std::string& file : files) {
         std::vector<double> hostRuns, peerRuns;
         for (int i = 0; i < 3; ++i) {
-            hostRuns.push_back(TypingMilliseconds(host, file));
-            peerRuns.push_back(TypingMilliseconds(peer, file));
+            hostRuns.push_back(TypingMilliseconds(host, file, dataFolder));
+            peerRuns.push_back(TypingMilliseconds(peer, file, dataFolder));
         }
         const double h = Middle(hostRuns), p = Middle(peerRuns);
         std::printf("  %4.0f MB  orvanta-host %6.3f ms  plain-editor %6.3f ms  ratio %.2f\n",
@@ -272,15 +296,12 @@ int main(int argc, char** argv)
     const fs::path folder = fs::path(NORVIK_BIN_DIR) / "bench-host";
     fs::create_directories(folder / "config");
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    // The runs end the programs unsaved: their recovery journals must not ask the next run.
-    fs::remove_all(folder / "data");
-    fs::create_directories(folder / "data");
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const std::string host = NORVIK_BIN_DIR "/orvanta-host", peer = NORVIK_BIN_DIR "/plain-editor";
 
     const std::string hundred = Concatenate(source, 11, folder), megabyte = FirstMegabyte(source, folder);
-    CompareTyping(host, peer, {megabyte, hundred});
+    CompareTyping(host, peer, {megabyte, hundred}, folder / "data");
     if (typingOnly)
         return 0;
     Compare("Open and draw, first megabyte", host, peer, megabyte, {}, folder);
