@@ -1,21 +1,19 @@
-# The functions that a start of the host runs (StartupFunctions.txt, written by
-# scripts/startup-functions.py) lie side by side in the module and in the host program. The
+# The module and the host program are linked so that a start maps little of them. The
 # kernel maps the code around every page a program touches: a start whose functions are
-# spread over the whole code keeps all of it resident. The layout needs each function in a
-# section of its own and a linker that orders sections by symbol (lld); without lld the
-# programs link as before.
+# spread over the whole code keeps all of it resident. So each function has a section of its
+# own, and StartupOrder.ld (written by scripts/startup-functions.py) puts those that a start
+# runs side by side before the rest. Relative relocations are packed, so that the loader
+# reads a few hundred bytes of them instead of pages.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-fuse-ld=lld" NORVIK_HAVE_LLD)
-set(NORVIK_STARTUP_FUNCTIONS ${CMAKE_CURRENT_LIST_DIR}/StartupFunctions.txt)
-if(NORVIK_HAVE_LLD)
-  add_compile_options(-ffunction-sections)
-endif()
+add_compile_options(-ffunction-sections)
+set(NORVIK_STARTUP_ORDER ${CMAKE_CURRENT_LIST_DIR}/StartupOrder.ld)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" NORVIK_HAVE_PACKED_RELOCATIONS)
 
-# norvik_startup_order(<target>): links the target with the start's functions first.
-function(norvik_startup_order target)
-  if(NORVIK_HAVE_LLD)
-    target_link_options(${target} PRIVATE -fuse-ld=lld
-      -Wl,--symbol-ordering-file=${NORVIK_STARTUP_FUNCTIONS} -Wl,--no-warn-symbol-ordering)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${NORVIK_STARTUP_FUNCTIONS})
+# norvik_lean_start(<target>)
+function(norvik_lean_start target)
+  target_link_options(${target} PRIVATE -Wl,-T,${NORVIK_STARTUP_ORDER})
+  if(NORVIK_HAVE_PACKED_RELOCATIONS)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
   endif()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${NORVIK_STARTUP_ORDER})
 endfunction()

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev lld
+  cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   qt6-base-private-dev  # tests switch the platform's accessibility on
   libgtest-dev libgmock-dev libbenchmark-dev
