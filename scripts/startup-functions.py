@@ -16,7 +16,8 @@ import tempfile
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.path.join(root, "build")
 files = [os.path.abspath(name) for name in sys.argv[1:]] or [os.path.join(root, "data", "Samples", "WordCount.c")]
-ours = ("/Norvik.so", "/orvanta-host")
+# Our binaries; valgrind names code outside their ".text" (the start's own section) "???".
+ours = ("/Norvik.so", "/orvanta-host", "???")
 
 
 def executed_functions(profile):
