@@ -57,6 +57,12 @@ void TDocumentJournal::RestartFromBase()
     FWholeTextPending = !FSavedTextIsBase;
 }
 
+bool TDocumentJournal::TextIsBase() const
+{
+    const std::string_view text = FSource.Bytes();
+    return int64_t(text.size()) == FHeader.Size && os::FastHash(text) == FHeader.Hash;
+}
+
 void TDocumentJournal::RecordWholeText()
 {
     FWholeTextPending = false;
@@ -70,7 +76,8 @@ void TDocumentJournal::TextChanged(const memo::TTextChange& change)
 {
     if (change.Load)  // the file's loads are followed by Rebase
         FSavedTextIsBase = false;
-    if (change.Load || !FSource.Modified()) {
+    // Unmodified is not the base when the host marked an edited text unmodified without a save.
+    if (change.Load || (!FSource.Modified() && TextIsBase())) {
         RestartFromBase();
     } else if (FWholeTextPending) {
         RecordWholeText();  // the text as it is now, this change included
@@ -98,7 +105,9 @@ void TDocumentJournal::Flush()
     const bool modified = FSource.Modified();  // tells an edit not yet told first
     if (FWholeTextPending && modified)
         RecordWholeText();
-    if (!modified || FRecords.empty()) {
+    if (!modified && !FRecords.empty() && TextIsBase())
+        RestartFromBase();
+    if (FRecords.empty()) {
         FWriter.Remove();
         FWritten = 0;
         return;

@@ -14,10 +14,11 @@ class TMemoSource;
 
 // The recovery journal of one document's text. Each edit appends its record to memory (all
 // the work done while typing); a timer writes them to the journal file within a second and
-// syncs it when the edits pause. The file exists while the text is modified and differs from
-// its base: the file as loaded or saved, or the empty text of a never-saved document. Going
-// back to the base (saving, or undoing to the saved text) and closing remove it. A text
-// loaded over the base (from a stream) is recorded whole, at the first edit after it.
+// syncs it when the edits pause. The file exists while the text was edited and differs from
+// its base: the file as loaded or saved, or the empty text of a never-saved document; a text
+// that the host marked unmodified without saving it is kept too. Going back to the base
+// (saving, or undoing to the saved text) and closing remove it. A text loaded over the base
+// (from a stream) is recorded whole, at the first edit after it.
 class TDocumentJournal : public QObject, private memo::TMemoTextWatcher {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ private:
     // The records start again at the saved text: none when it is the base, else the whole
     // text, taken at the first need.
     void RestartFromBase();
+    // Whether the text is the base's bytes (by size, then hash: only when unmodified).
+    bool TextIsBase() const;
     void RecordWholeText();
     void Schedule();
     void Failed();

@@ -16,6 +16,7 @@
 #include "host_runtime/VirtualFileSystem.h"
 #include "languages/dcSyntaxParser.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/EncodingChoices.h"
 #include "platform/streaming/Stream.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
@@ -216,6 +217,7 @@ bool TTextWindow::LoadFile(const std::string& fileName)
     std::optional<os::TFileStamp> read;
     if (HasFolderPart(fileName) && rt::VFSFileExists(fileName)) {
         read = os::FileStampOf(fileName);  // before the read: a change while reading shows
+        FRememberedEncoding = os::ChosenEncoding(fileName);
         rt::TVFS_Stream stream(fileName, rt::VfsOpenRead);
         if (!stream.Handle())
             throw streaming::EStreamError("Cannot open file \"" + fileName + "\".");
@@ -257,6 +259,7 @@ bool TTextWindow::SaveFile(const std::string&, const std::string& fileName)
             os::SaveFailureMessage(fileName, std::abs(error), error < 0 ? OldBytesKeptByTheHost : ""));
     }
     FSource->SetModified(false);
+    FollowWrittenEncoding(fileName);
     FollowFile(fileName, os::FileStampOf(fileName));  // the version just written is the document's
     FJournal->Rebase(fileName);
     // Saved under another name or with another first line: the language may be another one.
@@ -328,7 +331,6 @@ void TTextWindow::ReadStream(streaming::TStream& stream)
 {
     FSource->LoadFromStream(stream);
     DecodeLoadedText();
-    FSource->SetCaretPos({0, 0});
     FSource->SetModified(false);
 }
 

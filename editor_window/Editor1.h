@@ -111,15 +111,16 @@ public:
     // Whether that mode is on; no answer for a missing or other "Limit".
     std::optional<bool> IsWordWrapMode(const char* params) const;
 
-    // The file's encoding (Editor1Encoding.cpp): from its byte-order mark, else UTF-8 when
-    // its bytes are UTF-8, else the preferences' 8-bit one; or the one chosen in the View
-    // menu. The next save writes the text in it. Bytes that do not decode exactly in it
+    // The file's encoding (Editor1Encoding.cpp): the one chosen in the View menu; else the
+    // one chosen for the file before, in this session or an earlier one, while its bytes
+    // decode in it; else detected from the bytes (text::DetectEncoding, with the preferences'
+    // 8-bit one). The next save writes the text in it. Bytes that do not decode exactly in it
     // are shown as read and saved unchanged.
     text::TEncoding Encoding() const { return FEncoding; }
     // What the status bar shows: the encoding's name, or what the bytes did not decode as.
     std::string EncodingText() const;
-    // Reads the file again decoded from the kind (this and later loads), after asking
-    // when the text was changed.
+    // Reads the file again decoded from the kind, as the window's later loads do, and keeps
+    // the choice for the file's loads in later sessions; asks first when the text was changed.
     void ReopenInEncoding(text::TEncodingKind kind);
     // The next saves write the encoding; the text becomes modified.
     void SaveInEncoding(text::TEncoding encoding);
@@ -175,6 +176,9 @@ private:
     void ReportEncoding();
     // The encoding of the bytes just loaded decided, and the text shown decoded from it.
     void DecodeLoadedText();
+    // After a save: the file's bytes are in the file's encoding now, so the encoding chosen
+    // to read it in, in this window and for later sessions, becomes that one.
+    void FollowWrittenEncoding(const std::string& fileName);
     // Throws streaming::EStreamError naming the file and the line of the first character
     // that the file's encoding cannot hold.
     void RefuseUnencodable(const std::string& fileName) const;
@@ -215,6 +219,7 @@ private:
     text::TEncoding FEncoding;
     std::optional<text::TEncodingKind> FUndecoded;       // the bytes are shown as read
     std::optional<text::TEncodingKind> FChosenEncoding;  // from the View menu, for every load
+    std::optional<text::TEncodingKind> FRememberedEncoding;  // an earlier choice for the file being loaded
 };
 
 // The question before a reload throws away unsaved changes.

@@ -1,11 +1,13 @@
 // The encoding of a text window's file: decided when the bytes are loaded (the text is then
 // shown decoded, or as read when the bytes do not decode exactly), kept for the saves, which
-// refuse a character the encoding cannot hold, and chosen anew from the host's View menu.
+// refuse a character the encoding cannot hold, and chosen anew from the host's View menu,
+// a choice that later loads of the file, in later sessions too, keep while the bytes decode in it.
 #include "editor_window/Editor1.h"
 
 #include "host_runtime/EDAClientMessageBox.h"
 #include "host_runtime/Rt_forms.h"
 #include "host_runtime/VirtualFileSystem.h"
+#include "platform/os/EncodingChoices.h"
 #include "platform/streaming/Stream.h"
 #include "preferences/EditorPreferences.h"
 
@@ -34,18 +36,28 @@ std::string CharacterAt(std::string_view text, size_t at)
 void TTextWindow::DecodeLoadedText()
 {
     const std::string_view bytes = FSource->Bytes();
-    const text::TEncoding encoding =
-        FChosenEncoding ? text::TEncoding{*FChosenEncoding, false} : text::DetectEncoding(bytes, FallbackKind());
+    const std::optional<text::TEncodingKind> remembered = std::exchange(FRememberedEncoding, std::nullopt);
     FEncoding = {text::TEncodingKind::Utf8, false};
     FUndecoded.reset();
-    if (!FChosenEncoding && encoding == FEncoding)
-        return;  // UTF-8 as detected: the engine holds the file's bytes as they are
-    const std::optional<text::TDecoded> decoded = text::Decode(bytes, encoding.Kind);
+    text::TEncodingKind kind;
+    std::optional<text::TDecoded> decoded;
+    if (FChosenEncoding) {
+        kind = *FChosenEncoding;
+    } else if (remembered && (decoded = text::Decode(bytes, *remembered))) {
+        kind = *remembered;  // bytes that no longer decode in it are detected anew
+    } else {
+        const text::TEncoding detected = text::DetectEncoding(bytes, FallbackKind());
+        if (detected == FEncoding)
+            return;  // UTF-8 as detected: the engine holds the file's bytes as they are
+        kind = detected.Kind;
+    }
+    if (!decoded)
+        decoded = text::Decode(bytes, kind);
     if (!decoded) {
-        FUndecoded = encoding.Kind;
+        FUndecoded = kind;
         return;
     }
-    FEncoding = {encoding.Kind, decoded->Mark};
+    FEncoding = {kind, decoded->Mark};
     if (decoded->Text != bytes)  // else the engine holds the text already
         FSource->LoadFromBytes(decoded->Text);
 }
@@ -66,6 +78,8 @@ void TTextWindow::ReopenInEncoding(text::TEncodingKind kind)
     if (FSource->Modified() && !rt::AskConfirmation("Reopening will lose all changes. Continue?"))
         return;
     FChosenEncoding = kind;
+    // Unkept (no data folder), the choice lasts as long as the window.
+    os::KeepEncodingChoice(FSource->DocumentName(), kind);
     LoadFile(FSource->DocumentName());
     ReportStatus();
 }
@@ -76,6 +90,16 @@ void TTextWindow::SaveInEncoding(text::TEncoding encoding)
     FUndecoded.reset();
     FSource->SetModified(true);  // the file's bytes are to change
     ReportStatus();
+}
+
+void TTextWindow::FollowWrittenEncoding(const std::string& fileName)
+{
+    if (FUndecoded)
+        return;  // the bytes went out as read
+    if (FChosenEncoding)
+        FChosenEncoding = FEncoding.Kind;
+    if (const std::optional<text::TEncodingKind> kept = os::ChosenEncoding(fileName); kept && *kept != FEncoding.Kind)
+        os::KeepEncodingChoice(fileName, FEncoding.Kind);
 }
 
 void TTextWindow::RefuseUnencodable(const std::string& fileName) const

@@ -6,6 +6,7 @@
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
 #include "platform/graphics/QtGraphics.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/text/TextHelpers.h"
 #include "preferences/EditorPreferences.h"
 #include "preferences/PreferenceFields.h"
@@ -15,6 +16,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace preferences {
@@ -81,6 +83,8 @@ TPreferencesDialog::TPreferencesDialog(QObject* owner, TTextEditorPreferences& p
     : TServerDialog(owner), ui(std::make_unique<Ui::PreferencesDialog>()), FPreferences(preferences)
 {
     ui->setupUi(this);
+    for (const text::TEncodingKind kind : {text::TEncodingKind::Windows1252, text::TEncodingKind::Latin1})
+        ui->FallbackEncodingCombo->addItem(QString::fromStdString(text::EncodingName({kind, false})));
     connect(ui->OK, &QPushButton::clicked, this, &TPreferencesDialog::OKClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->Default, &QPushButton::clicked, this, &TPreferencesDialog::DefaultClick);
@@ -109,6 +113,10 @@ void TPreferencesDialog::LoadControls()
     ShowWorkingFont();
     ShowKeyMapping();
     UpdateWrapRadios();
+    // Another stored name reads files as the first one does.
+    const int fallback = ui->FallbackEncodingCombo->findText(QString::fromStdString(FPreferences.FallbackEncoding),
+                                                             Qt::MatchFixedString);
+    ui->FallbackEncodingCombo->setCurrentIndex(std::max(fallback, 0));
 }
 
 void TPreferencesDialog::StoreControls()
@@ -131,6 +139,7 @@ void TPreferencesDialog::StoreControls()
     FPreferences.WindowColor = FBackgroundColor;
     if (const QString mapping = ui->cbKeyMapping->currentText(); !mapping.trimmed().isEmpty())
         FPreferences.KeyMapping = text::ShortText(Utf8(mapping));
+    FPreferences.FallbackEncoding = Utf8(ui->FallbackEncodingCombo->currentText());
 }
 
 QString TPreferencesDialog::Validate(QLineEdit*& box)

@@ -11,7 +11,8 @@
 //           of it, in seconds (their budget is well under a second each);
 //   long line: a 20 MB file of one line of minified C, opened up to the first drawn screen,
 //           then the keys End, Home, End and a typed character, each sent to the editor as
-//           a key press and followed by the events it queued and a drawing.
+//           a key press and followed by the events it queued and a drawing; with the peak
+//           memory of each editor above its drawn empty self.
 // Usage: window_bench [sqlite3.c | --long-line]  (default bench/data/sqlite3.c;
 // bench/fetch-sqlite3.sh puts it there; --long-line runs only the long-line rows). The
 // 100 MB file is eleven copies of it.
@@ -198,11 +199,13 @@ int RunMarks(const std::string& file)
 }
 
 // Child: the long line opened and drawn, then each key pressed, its queued events run and
-// drawn; prints the seconds of the opening and of End, Home and a character typed at the end.
+// drawn; prints the seconds of the opening and of End, Home and a character typed at the end,
+// and the peak memory above the baseline of the drawn empty editor.
 int RunLongLine(const std::string& kind, const std::string& file)
 {
     std::unique_ptr<TEditor> editor = MakeEditor(kind);
     editor->Draw();
+    const long baseline = PeakKilobytes();
     Clock::time_point start = Clock::now();
     editor->Open(file);
     editor->Draw();
@@ -217,7 +220,8 @@ int RunLongLine(const std::string& kind, const std::string& file)
     };
     const double end = press(Qt::Key_End, {}), home = press(Qt::Key_Home, {});
     press(Qt::Key_End, {});
-    std::printf(" %f %f %f\n", end, home, press(Qt::Key_X, "x"));
+    const double typed = press(Qt::Key_X, "x");
+    std::printf(" %f %f %f %ld\n", end, home, typed, PeakKilobytes() - baseline);
     return 0;
 }
 
@@ -261,14 +265,17 @@ std::string MakeFile(const std::string& source, int copies, size_t size, const s
 int ReportLongLine(const std::string& file)
 {
     double window[4] = {}, plain[4] = {};
+    long windowPeak = 0, plainPeak = 0;
     std::istringstream(RunChild({"--long", "window", QString::fromStdString(file)})) >> window[0] >> window[1] >>
-        window[2] >> window[3];
+        window[2] >> window[3] >> windowPeak;
     std::istringstream(RunChild({"--long", "plain", QString::fromStdString(file)})) >> plain[0] >> plain[1] >>
-        plain[2] >> plain[3];
+        plain[2] >> plain[3] >> plainPeak;
     const char* rows[] = {"open to first draw", "End", "Home", "a character typed at the end"};
     for (int i = 0; i < 4; ++i)
         std::printf("20 MB single line, %s: window %.3f s, plain %.3f s, ratio %.2f\n", rows[i], window[i], plain[i],
                     window[i] / plain[i]);
+    std::printf("20 MB single line, peak memory for the file: window %ld MB, plain %ld MB, ratio %.2f\n",
+                windowPeak >> 10, plainPeak >> 10, double(windowPeak) / double(plainPeak));
     return 0;
 }
 

@@ -171,15 +171,10 @@ TMainWindow::TMainWindow(THost& Host)
     });
 
     CreateMenus();
+    // The status panels are emptied as the page shown before hides (eventFilter), before
+    // the new page shows and its view reports its own, with or without the focus.
     connect(FTabs, &QTabWidget::currentChanged, this, [this] {
-        // The panels told of the document shown before; the new one's view reports its own
-        // once it has the focus. The focus that came along into the new page took it there
-        // before this signal: it is given again, so that the view tells once more.
-        ClearStatusPanels();
         FHost.SetActiveDocument(CurrentDocument());
-        QWidget* shown = FTabs->currentWidget();
-        if (QWidget* focus = QApplication::focusWidget(); focus && shown && shown->isAncestorOf(focus))
-            focus->clearFocus();
         FocusCurrentDocument();
         UpdateActions();
     });
@@ -487,6 +482,8 @@ void TMainWindow::RemoveDocument(IServerDocument* Document)
 {
     TDocumentPage* page = PageOf(Document);
     const TRef<IServerDocument> held(Document);
+    if (page == FTabs->currentWidget())
+        ClearStatusPanels();  // the page shown next reports its own
     FTabs->removeTab(FTabs->indexOf(page));
     delete page; // detaches the views
     FHost.CloseDocument(Document);
@@ -583,6 +580,9 @@ bool TMainWindow::InMainView(const QWidget* Widget) const
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
+    // The current page is hidden for another one: its document's texts leave the status bar.
+    if (type == QEvent::HideToParent && Watched == FTabs->currentWidget())
+        ClearStatusPanels();
     // A main view offers every key to the host's short-cut table itself: the menu items do
     // not take those keys from it, so that no key runs twice.
     if (type == QEvent::ShortcutOverride && Watched->isWidgetType() && InMainView(static_cast<QWidget*>(Watched))) {

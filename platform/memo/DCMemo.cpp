@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -218,6 +219,10 @@ TDCMemo::TDCMemo(QWidget* parent)
         HighlightBrackets();
         RequestStateReport();
     });
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (FSource->Editor() == FEditor)
+            FSource->ChooseOwedCaretX();  // the caret's line is laid out now
+    });
     QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
         // Scintilla names the last line for a click below it too
         const long line = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
@@ -300,6 +305,8 @@ void TDCMemo::SourceTabStops(int32_t line, const std::vector<int32_t>& columns)
 
 void TDCMemo::SourceTextChanged(const TTextChange& change)
 {
+    if (change.Load)
+        FitPositionCache();
     TellTextChange(*FEditor, change);
     RequestStateReport();
 }
@@ -328,6 +335,7 @@ void TDCMemo::SetMemoSource(TMemoSource* source)
     ApplyStyles();
     ApplyMargins();
     ApplyCaret();
+    FitPositionCache();
     FLastCaret = {-1, -1};
     ReportState(msCommandsChanged);  // the commands of another text
 }
@@ -792,6 +800,18 @@ void TDCMemo::StyleShownLines()
 {
     const long last = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
     FSource->LineState(std::min(FSource->LineCount() - 1, int32_t(FEditor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, last))));
+}
+
+// The engine lays out a whole line after each change of it, measuring each run of one
+// style again unless its width is in the position cache. A very long line of short runs
+// (minified code) needs a cache of about as many entries as it has different runs, to
+// measure only the runs changed; one entry for 16 bytes of the line holds them for code
+// (an entry costs some 16 bytes, and as much again once filled).
+void TDCMemo::FitPositionCache()
+{
+    constexpr int64_t DefaultEntries = 1024, MostEntries = int64_t(1) << 22, BytesPerEntry = 16;
+    const int64_t entries = std::clamp(FSource->LongestLineLength() / BytesPerEntry, DefaultEntries, MostEntries);
+    FEditor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, std::bit_ceil(uint64_t(entries)));
 }
 
 void TDCMemo::TextChanged()

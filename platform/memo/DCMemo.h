@@ -223,6 +223,7 @@ private:
     // and state change of a turn makes one report, which sees where they left the caret.
     void RequestStateReport();
     void TextChanged();
+    void FitPositionCache();
     void StyleShownLines();
     void EmitState(TMemoStates states);
     void ApplyBookmarkMarkers();

@@ -368,8 +368,11 @@ void TMemoSource::InsertChar(std::string_view utf8)
         if (overwrite && caret.X < LineEndColumn(caret.Y))
             ReplaceRange(position, Send(Sci::SCI_POSITIONAFTER, long(position)), {});
         PlaceCaret(position);
-        Editor()->SendScintilla(Sci::SCI_ADDTEXT, utf8.size(), utf8.data());
-        Send(Sci::SCI_CHOOSECARETX);
+        {
+            const TMemoDocument::TCall call(FDocument);  // the edit is told when the engine returns
+            Editor()->SendScintilla(Sci::SCI_ADDTEXT, utf8.size(), utf8.data());
+        }
+        FCaretXOwed = true;
     }
     if (!HasOption(soGroupUndo)) {
         Send(Sci::SCI_BEGINUNDOACTION);  // an empty step ends the merging of typed characters
@@ -418,7 +421,7 @@ bool TMemoSource::TypeInRun(std::string_view utf8)
         ReplaceRange(run.Start, run.Start + int64_t(run.Replaced.size()), run.Typed);
     }
     PlaceCaret(run.Start + int64_t(run.Typed.size()));
-    Send(Sci::SCI_CHOOSECARETX);
+    FCaretXOwed = true;
     run.Edits = FEdits;
     return true;
 }

@@ -195,6 +195,15 @@ void TMemoSource::SetCaretPos(TPoint pos)
     Select({position, virtualSpace}, {position, virtualSpace});
     Send(Sci::SCI_SCROLLCARET);
     Send(Sci::SCI_CHOOSECARETX);
+    FCaretXOwed = false;
+}
+
+void TMemoSource::ChooseOwedCaretX()
+{
+    if (!FCaretXOwed)
+        return;
+    FCaretXOwed = false;
+    Send(Sci::SCI_CHOOSECARETX);
 }
 
 void TMemoSource::ClearSelection() { SetCaretPos(CaretPos()); }

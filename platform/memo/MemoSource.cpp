@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace memo {
@@ -69,7 +70,8 @@ void TMemoSource::DetachView(TMemoSourceListener* listener)
 void TMemoSource::BeforeEdit(const TEdit& edit)
 {
     FStyling.BeforeEdit(edit.First, edit.Last);
-    FColumnMark = {};
+    if (FColumnMark.Line >= 0 && edit.Position < FDocument.LineStart(FColumnMark.Line) + int64_t(FColumnMark.Byte))
+        FColumnMark = {};  // a column counted before the edit's place stays right
     KeepRemovedText(edit.Position, edit.Deletion ? edit.Length : 0);
 }
 
@@ -120,8 +122,7 @@ void TMemoSource::LoadFromBytes(std::string_view bytes)
 {
     KeepRemovedText(0, FDocument.Length());
     FDocument.Load(bytes, FUndoLimit > 0);
-    PlaceCaret(0);
-    Send(Sci::SCI_SCROLLCARET);
+    ShowStart();
 }
 
 void TMemoSource::LoadFromStream(streaming::TStream& stream)
@@ -136,8 +137,7 @@ void TMemoSource::LoadFromStream(streaming::TStream& stream)
         return LoadFromBytes(stream.ReadToEnd());
     KeepRemovedText(0, FDocument.Length());
     FDocument.Load([&stream](const auto& take) { stream.ReadPieces(take); }, left, FUndoLimit > 0);
-    PlaceCaret(0);
-    Send(Sci::SCI_SCROLLCARET);
+    ShowStart();
 }
 
 void TMemoSource::ReplaceText(std::string_view bytes)
@@ -155,8 +155,16 @@ void TMemoSource::ReplaceText(std::string_view bytes)
     for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
         if (bookmarks[size_t(number)])
             SetBookmark(number, *bookmarks[size_t(number)]);
+    ShowStart();
+}
+
+void TMemoSource::ShowStart()
+{
     PlaceCaret(0);
-    Send(Sci::SCI_SCROLLCARET);
+    // where a scroll to the caret would lay out the first line, maybe a very long one
+    Send(Sci::SCI_SETFIRSTVISIBLELINE, 0);
+    Send(Sci::SCI_SETXOFFSET, 0);
+    FCaretXOwed = true;
 }
 
 std::string TMemoSource::SaveToBytes() const { return std::string(Bytes()); }
@@ -172,6 +180,19 @@ int32_t TMemoSource::LineLength(int32_t line) const
     if (line < 0 || line >= LineCount())
         return 0;
     return int32_t(FDocument.LineEnd(line) - FDocument.LineStart(line));
+}
+
+int64_t TMemoSource::LongestLineLength() const
+{
+    const std::string_view text = Bytes();
+    int64_t longest = 0;
+    for (size_t start = 0; start < text.size();) {
+        const void* feed = std::memchr(text.data() + start, '\n', text.size() - start);
+        const size_t end = feed ? size_t(static_cast<const char*>(feed) - text.data()) : text.size();
+        longest = std::max(longest, int64_t(end - start));
+        start = end + 1;
+    }
+    return longest;
 }
 
 std::string TMemoSource::GetLineText(int32_t line) const { return std::string(LineView(line)); }

@@ -67,6 +67,8 @@ public:
     std::string GetLineText(int32_t line) const;     // empty outside the lines
     void SetLineText(int32_t line, std::string_view text);  // ignored outside the lines
     int32_t LineLength(int32_t line) const;          // bytes, without the line break
+    // Bytes of the longest stretch of the text without a line feed.
+    int64_t LongestLineLength() const;
     bool IsEmpty() const { return FDocument.Length() == 0; }
 
     bool Modified() const;
@@ -162,6 +164,10 @@ public:
     // Caret and selection (columns count tabs by the tab stops and virtual space).
     TPoint CaretPos() const;
     void SetCaretPos(TPoint pos);
+    // The engine remembers the caret's x, which costs a layout of the caret's whole line.
+    // After typing and loading it is chosen once the line is laid out for drawing anyway:
+    // the view calls this when it has drawn.
+    void ChooseOwedCaretX();
     bool HasSelection() const;
     bool IsColumnSelection() const;
     TPoint SelStart() const;
@@ -291,6 +297,8 @@ private:
     };
     void Select(TSelectionPosition anchor, TSelectionPosition caret, bool column = false);
     void PlaceCaret(int64_t position) { Select({position}, {position}); }
+    // The caret at the start of the text and the view at its top left, without a layout.
+    void ShowStart();
     bool AllowsBlock(bool column) const;
     int CharClass(unsigned char c) const;
     TPoint Target(TMovement movement, TPoint from, bool column = false) const;
@@ -378,6 +386,7 @@ private:
         int32_t Column = 0;
     };
     mutable TColumnMark FColumnMark;
+    bool FCaretXOwed = false;
     // The mark where counting to the byte (or the column) may start on the line.
     TColumnMark ColumnMarkBefore(int32_t line, size_t byte, int32_t column) const;
     void MarkColumn(int32_t line, size_t byte, int32_t column) const;

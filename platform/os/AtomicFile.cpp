@@ -1,6 +1,6 @@
 // Replacing a file without ever leaving it half written: helpers over file descriptors first
-// (the written file of a path, unique new files, whole writes and copies, the folder of old
-// copies), then TFileReplacement (opening beside or in place, writing, commit and cancel with
+// (the written file of a path, unique new files, whole writes and copies, the sync of a
+// folder, the folder of old copies), then TFileReplacement (opening beside or in place, writing, commit and cancel with
 // the old bytes put back), then the message of a failed save and WriteFileAtomically.
 #include "platform/os/AtomicFile.h"
 
@@ -71,6 +71,18 @@ bool CopyBytes(int from, int to)
         if (count > 0 && !WriteAll(to, std::string_view(buffer, std::size_t(count))))
             return false;
     }
+}
+
+// Makes the entries of the path's folder outlive a power cut, as a rename into it needs. A
+// folder that cannot be opened for it (the user may not read it) or synced (a file system
+// that does not sync folders) is passed over: the new file stands in place, synced itself.
+void SyncFolderOf(const QString& path)
+{
+    const int folder = ::open(Name(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
 }
 
 // The folder, the user's own, of the old bytes of files written in place; made when missing,
@@ -231,6 +243,8 @@ bool TFileReplacement::Commit()
     }
     if (FInPlace)
         ::unlink(Name(FCopy).constData());
+    else
+        SyncFolderOf(FPath);
     FDone = true;
     return true;
 }

@@ -10,7 +10,7 @@ namespace os {
 
 // Writes a file anew so that a failure never leaves it half written. The bytes go to a
 // temporary file beside it that takes the file's owner, group and mode, synced and renamed
-// into place only when every byte was written. Where such a file cannot stand for the old one
+// into place only when every byte was written, and the folder synced after the rename. Where such a file cannot stand for the old one
 // (the folder refuses new files, the process may not give it the file's owner or group, or
 // the file has further hard links), the file is written in place instead, once a synced copy
 // of its old bytes is in the user's data folder: a failure then writes the old bytes back from

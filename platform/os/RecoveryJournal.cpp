@@ -7,6 +7,8 @@
 // other one an insertion ('I': position, bytes) or a deletion ('D': position, length).
 #include "platform/os/RecoveryJournal.h"
 
+#include "platform/os/UserData.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -325,18 +327,7 @@ void AppendDeleteRecord(std::string& out, int64_t position, int64_t length)
     AppendFrame(out, payload);
 }
 
-std::string RecoveryFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (data && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"))
-        base = std::string(home) + "/.local/share";
-    else
-        base = "/tmp";
-    return base + "/Corvane/Recovery";
-}
+std::string RecoveryFolder() { return UserDataFolder() + "/Recovery"; }
 
 std::string NewJournalPath(const TJournalHeader& header)
 {
@@ -356,12 +347,7 @@ TJournalWriter::~TJournalWriter()
 bool TJournalWriter::Create(const std::string& path, const TJournalHeader& header)
 {
     Remove();
-    const std::string folder = path.substr(0, path.rfind('/'));
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos)
-            break;
-    }
+    MakeUserFolder(path.substr(0, path.rfind('/')));
     FHandle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);  // never another journal
     if (FHandle < 0)
         return false;

@@ -183,6 +183,31 @@ std::optional<std::string> DecodeUtf32(std::string_view bytes, bool bigEndian)
     return text;
 }
 
+// Whether bytes without a mark read as UTF-16 text in the order: more than half of the units
+// lie below U+0100 (a NUL byte each), none of those is NUL or a control character other than
+// tab, line breaks and form feed, and every surrogate is paired. A binary file has NUL units
+// or control characters; text in UTF-8 or an 8-bit encoding has no NUL bytes at all.
+bool LooksLikeUtf16(std::string_view bytes, bool bigEndian)
+{
+    if (bytes.empty() || bytes.size() % 2 != 0)
+        return false;
+    size_t belowLatinEnd = 0;
+    bool highSurrogate = false;  // the unit before wants a low surrogate
+    for (size_t at = 0; at < bytes.size(); at += 2) {
+        const uint32_t unit = ReadUnit(bytes, at, 2, bigEndian);
+        if ((unit >= 0xDC00 && unit <= 0xDFFF) != highSurrogate)
+            return false;
+        highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+        if (unit >= 0x100)
+            continue;
+        const bool allowedControl = unit == '\t' || unit == '\n' || unit == '\r' || unit == '\f';
+        if ((unit < 0x20 && !allowedControl) || (unit >= 0x7F && unit < 0xA0))
+            return false;
+        ++belowLatinEnd;
+    }
+    return !highSurrogate && belowLatinEnd > bytes.size() / 4;
+}
+
 std::string DecodeEightBit(std::string_view bytes, K kind)
 {
     std::string text;
@@ -246,6 +271,11 @@ TEncoding DetectEncoding(std::string_view bytes, TEncodingKind fallback)
     for (const K kind : {K::Utf32LE, K::Utf32BE, K::Utf16LE, K::Utf16BE})
         if (bytes.starts_with(MarkOf(kind)))
             return {kind, true};
+    // NUL bytes are valid UTF-8 but in no text of it: a file with NULs may be UTF-16 without its mark.
+    if (bytes.find('\0') != std::string_view::npos)
+        for (const K kind : {K::Utf16LE, K::Utf16BE})
+            if (LooksLikeUtf16(bytes, kind == K::Utf16BE))
+                return {kind, false};
     if (IsUtf8(bytes))
         return {K::Utf8, bytes.starts_with(Utf8Mark)};
     return {fallback, false};

@@ -30,8 +30,10 @@ std::span<const TEncoding> ChoosableEncodings();
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF).
 bool IsUtf8(std::string_view bytes);
 
-// The encoding of a file: its UTF-32 or UTF-16 mark, else UTF-8 (with or without its mark)
-// when the bytes are valid UTF-8, else the 8-bit fallback.
+// The encoding of a file: its UTF-32 or UTF-16 mark; else UTF-16 without the mark when the
+// bytes hold NULs and read as UTF-16 text (mostly characters below U+0100, no NUL or other
+// control character but tab, line breaks and form feed, surrogates paired); else UTF-8 (with
+// or without its mark) when the bytes are valid UTF-8, else the 8-bit fallback.
 TEncoding DetectEncoding(std::string_view bytes, TEncodingKind fallback);
 
 // The bytes read in the kind of encoding as UTF-8, without the mark; the answer's Mark says

@@ -91,4 +91,20 @@ TEST_F(DocumentEncoding, ReopenAndSaveInAnotherEncodingThroughTheHostsProcesses)
     EXPECT_EQ(document->GetModified(), 0);
 }
 
+TEST_F(DocumentEncoding, AChosenEncodingIsKeptWhenTheFileOpensAgain)
+{
+    const std::string path = WriteFile("menu.txt", "\x80uro caf\xE9\n");
+    {
+        const TRef<IServerDocument> document = Host.OpenDocument("Text", path);
+        ASSERT_TRUE(document);
+        ASSERT_NE(RunOnView(document.get(), "TextEdit:ReopenInEncoding", "Encoding=Latin-1"), 0);
+        Host.CloseDocument(document.get());
+    }
+    const TRef<IServerDocument> again = Host.OpenDocument("Text", path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Encoding(again.get()), "Latin-1");
+    EXPECT_EQ(Line(again.get(), 0), "\xC2\x80uro caf\xC3\xA9");
+    EXPECT_EQ(again->GetModified(), 0);
+}
+
 } // namespace

@@ -144,6 +144,35 @@ TEST_F(DocumentJournal, IsGoneWhenTheTextIsSavedUndoneToItsSavedStateOrClosed)
     EXPECT_TRUE(QDir(QString::fromStdString(os::RecoveryFolder())).isEmpty());
 }
 
+// The host may mark the text unmodified without a save: the text still differs from the
+// file, and the journal keeps giving it, on either side of that mark, until the text is the
+// file's again.
+TEST_F(DocumentJournal, AnUnmodifiedMarkWithoutASaveKeepsTheJournal)
+{
+    Open(Sample);
+    Source().InsertChar("a");
+    Source().SetModified(false);
+    EXPECT_TRUE(HasJournal()) << "the text is not the file's";
+    EXPECT_EQ(Recovered(Sample), "a" + Sample);
+    Source().InsertChar("b");
+    EXPECT_EQ(Recovered(Sample), "ab" + Sample);
+    Source().Undo();
+    ASSERT_FALSE(Source().Modified()) << "back at the mark";
+    EXPECT_EQ(Recovered(Sample), "a" + Sample);
+    Source().Undo();  // past the mark
+    EXPECT_EQ(Recovered(Sample), Sample);
+    Source().Redo();
+    Source().Redo();
+    EXPECT_EQ(Recovered(Sample), "ab" + Sample);
+
+    Source().Undo();
+    Source().Undo();
+    Source().SetModified(false);
+    EXPECT_FALSE(HasJournal()) << "the file's text, marked unmodified";
+    Source().InsertChar("c");
+    EXPECT_EQ(Recovered(Sample), "c" + Sample);
+}
+
 TEST_F(DocumentJournal, AFailedSaveKeepsTheJournal)
 {
     Open(Sample);
@@ -192,7 +221,8 @@ TEST_F(DocumentJournal, ANeverSavedDocumentIsJournalledFromTheEmptyText)
     EXPECT_EQ(Recovered(""), "new\ntext");
 }
 
-// A text loaded from a stream over the file's is no longer the file's: the journal holds it.
+// A text loaded from a stream over the file's is no longer the file's: once edited, the
+// journal holds it, also when undone back to the text as loaded, which the file is not.
 TEST_F(DocumentJournal, ATextLoadedOverTheFilesIsJournalledWhole)
 {
     Open(Sample);
@@ -202,7 +232,8 @@ TEST_F(DocumentJournal, ATextLoadedOverTheFilesIsJournalledWhole)
     Source().InsertChar("x");
     EXPECT_EQ(Recovered(Sample), "xloaded\n");
     Source().Undo();
-    EXPECT_FALSE(HasJournal());
+    ASSERT_FALSE(Source().Modified());
+    EXPECT_EQ(Recovered(Sample), "loaded\n");
     Source().Redo();
     EXPECT_EQ(Recovered(Sample), "xloaded\n");
 }

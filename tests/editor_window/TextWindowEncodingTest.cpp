@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Files, TextWindowEncodedFile, testing::Values(
     TEncodedFile{"Utf8WithMark", "\xEF\xBB\xBF" "caf\xC3\xA9\n", "Windows-1252", "UTF-8 with BOM", "caf\xC3\xA9\n"},
     TEncodedFile{"Utf16LE", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), "Windows-1252", "UTF-16 LE with BOM", "a\xC3\xA9\r\n"},
     TEncodedFile{"Utf16BE", std::string("\xFE\xFF\0a\0\xE9\0\n", 8), "Windows-1252", "UTF-16 BE with BOM", "a\xC3\xA9\n"},
+    TEncodedFile{"Utf16LEWithoutMark", std::string("a\0\xE9\0\n\0", 6), "Windows-1252", "UTF-16 LE", "a\xC3\xA9\n"},
+    TEncodedFile{"Utf16BEWithoutMark", std::string("\0i\0f\0\r\0\n", 8), "Latin-1", "UTF-16 BE", "if\r\n"},
     TEncodedFile{"Utf32LE", std::string("\xFF\xFE\0\0" "a\0\0\0", 8), "Windows-1252", "UTF-32 LE with BOM", "a"},
     TEncodedFile{"Windows1252AllBytes", EveryByteValue(), "Windows-1252", "Windows-1252", ""},
     TEncodedFile{"Latin1AllBytes", EveryByteValue(), "Latin-1", "Latin-1", ""},
@@ -143,6 +145,66 @@ TEST_F(TextWindowEncoding, SearchFindsAnAccentedWordInALatin1File)
     ASSERT_TRUE(Source().FindFrom(options, found));
     EXPECT_EQ(found.Y, 1);
     EXPECT_EQ(found.X, 3);
+}
+
+// A window of a later session opens the file in the encoding chosen for it before, while its
+// bytes decode in it; bytes that no longer do are detected anew.
+TEST_F(TextWindowEncoding, ALaterWindowKeepsTheChoiceWhileTheBytesDecodeInIt)
+{
+    const struct {
+        const char* Name;
+        text::TEncodingKind Chosen;
+        std::string Later;  // the file's bytes when it is opened again
+        const char* Status;
+    } rows[] = {
+        {"unchanged", text::TEncodingKind::Latin1, "\x80 caf\xE9", "Latin-1"},
+        {"UTF-16 still", text::TEncodingKind::Utf16BE, std::string("\0a\0\xE9", 4), "UTF-16 BE"},
+        {"odd length now", text::TEncodingKind::Utf16BE, std::string("\0a\0\xE9!", 5), "Windows-1252"},
+        {"not UTF-8 now", text::TEncodingKind::Utf8, "caf\xE9", "Windows-1252"},
+        {"marked now", text::TEncodingKind::Utf16LE, std::string("\xFF\xFE" "a\0", 4), "UTF-16 LE with BOM"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string name = std::string(row.Name) + ".txt";
+        WriteFile(name, "\x80 caf\xE9");
+        ASSERT_TRUE(Window->LoadFile(Path(name)));
+        Window->ReopenInEncoding(row.Chosen);
+        WriteFile(name, row.Later);
+        const std::unique_ptr<TTextWindow> later = TTextWindow::Create(nullptr, nullptr);
+        ASSERT_TRUE(later->LoadFile(Path(name)));
+        EXPECT_EQ(later->EncodingText(), row.Status);
+        ASSERT_TRUE(later->SaveFile("", Path(name)));
+        EXPECT_EQ(ReadFile(name), row.Later) << "saved unedited, byte for byte";
+    }
+}
+
+// Saved in another encoding than the one chosen to read it in, the file is read in the one
+// written from then on, in the window and in a later one.
+TEST_F(TextWindowEncoding, AFileSavedInAnotherEncodingIsReadInItAfterwards)
+{
+    WriteFile("doc.txt", "caf\xE9\n");
+    ASSERT_TRUE(Window->LoadFile(Path("doc.txt")));
+    Window->ReopenInEncoding(text::TEncodingKind::Latin1);
+    Window->SaveInEncoding({text::TEncodingKind::Utf8, false});
+    ASSERT_TRUE(Window->SaveFile("", Path("doc.txt")));
+    EXPECT_EQ(ReadFile("doc.txt"), "caf\xC3\xA9\n");
+    ASSERT_TRUE(Window->LoadFile(Path("doc.txt")));
+    EXPECT_EQ(Window->EncodingText(), "UTF-8");
+    const std::unique_ptr<TTextWindow> later = TTextWindow::Create(nullptr, nullptr);
+    ASSERT_TRUE(later->LoadFile(Path("doc.txt")));
+    EXPECT_EQ(later->EncodingText(), "UTF-8");
+    EXPECT_EQ(later->Source().SaveToBytes(), "caf\xC3\xA9\n");
+}
+
+TEST_F(TextWindowEncoding, AChoiceIsForItsFileAlone)
+{
+    WriteFile("chosen.txt", "caf\xE9");
+    WriteFile("other.txt", "caf\xE9");
+    ASSERT_TRUE(Window->LoadFile(Path("chosen.txt")));
+    Window->ReopenInEncoding(text::TEncodingKind::Latin1);
+    const std::unique_ptr<TTextWindow> other = TTextWindow::Create(nullptr, nullptr);
+    ASSERT_TRUE(other->LoadFile(Path("other.txt")));
+    EXPECT_EQ(other->EncodingText(), "Windows-1252");
 }
 
 TEST_F(TextWindowEncoding, StatusBarNamesTheEncoding)

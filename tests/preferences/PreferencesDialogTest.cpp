@@ -1,10 +1,12 @@
 // Tests of the preferences dialog: checks on OK, storing values, defaults, the wrap radios,
-// the font chooser, the background colour, the form's tabs and the key mappings.
+// the font chooser, the fallback encoding and its help, the background colour, the form's
+// tabs and the key mappings.
 #include "PreferencesFixtures.h"
 #include "platform/memo/MemoFonts.h"
 #include "platform/memo/MemoKeys.h"
 #include "platform/os/HelpViewer.h"
 #include "preferences/EditorPreferencesDialog.h"
+#include "preferences/PreferencesStorage.h"
 #include "tests/support/DialogDriving.h"
 
 #include <QApplication>
@@ -12,12 +14,15 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,8 +161,7 @@ TEST(PreferencesDialog, DefaultThenCancelOrOk)
     });
     EXPECT_TRUE(preferences::RunPreferencesDialog(nullptr, edited));
     TTextEditorPreferences defaults;
-    // The print options and the fallback encoding are not the dialog's.
-    defaults.FallbackEncoding = edited.FallbackEncoding;
+    // The print options are not the dialog's.
     defaults.PrintHeader = edited.PrintHeader;
     defaults.PrintLineNumbers = edited.PrintLineNumbers;
     defaults.PrintSyntax = edited.PrintSyntax;
@@ -293,6 +297,49 @@ TEST(PreferencesDialog, FontChooserOpensOnTheFontsOwnFace)
     }
 }
 
+// The encoding of files that are neither marked nor UTF-8 is chosen on the General page and
+// goes to its key in the settings file.
+TEST(PreferencesDialog, FallbackEncodingIsChosenAndSavedToItsKey)
+{
+    const struct {
+        const char* Stored;
+        const char* Shown;
+        const char* Chosen;
+    } rows[] = {
+        {"Windows-1252", "Windows-1252", "Latin-1"},
+        {"Latin-1", "Latin-1", "Windows-1252"},
+        {"latin-1", "Latin-1", "Latin-1"},
+        {"KOI8-R", "Windows-1252", "Windows-1252"},  // read as Windows-1252, so shown as it
+    };
+    const QTemporaryDir folder;
+    ASSERT_TRUE(preferences::SetSettingsFileName(folder.filePath("settings.ini").toStdString()));
+    preferences::CreateSharedPreferences();
+    for (const auto& row : rows) {
+        TTextEditorPreferences& shared = preferences::SharedPreferences();
+        shared.FallbackEncoding = row.Stored;
+        QStringList offered;
+        QString shown;
+        WhenModal([&](QWidget* dialog) {
+            Control<QTabWidget>(dialog, "PageControl1")->setCurrentWidget(Control<QWidget>(dialog, "GeneralPage"));
+            auto* box = Control<QComboBox>(dialog, "FallbackEncodingCombo");
+            EXPECT_TRUE(box->isVisible());
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+            shown = box->currentText();
+            box->setCurrentIndex(box->findText(row.Chosen));
+            Control<QPushButton>(dialog, "OK")->click();
+        });
+        ASSERT_TRUE(preferences::RunPreferencesDialog(nullptr, shared)) << row.Stored;
+        EXPECT_EQ(offered, QStringList({"Windows-1252", "Latin-1"}));
+        EXPECT_EQ(shown, row.Shown) << row.Stored;
+        EXPECT_EQ(shared.FallbackEncoding, row.Chosen) << row.Stored;
+        ASSERT_TRUE(preferences::WritePreferences());
+        EXPECT_EQ(preferences::ReadProfileString(preferences::PreferencesSection, "FallbackEncoding", ""), row.Chosen);
+    }
+    preferences::FreeSharedPreferences();
+    preferences::SetSettingsFileName("");
+}
+
 // The help on the tab stop box gives the shipped setting as its example, with the stops
 // that the editor makes of it.
 TEST(PreferencesHelp, TheTabStopExampleIsTheShippedSetting)
@@ -302,6 +349,21 @@ TEST(PreferencesHelp, TheTabStopExampleIsTheShippedSetting)
     EXPECT_TRUE(topic.contains("setting " + QString::fromStdString(shipped.TabStops) + " ")) << topic.toStdString();
     EXPECT_TRUE(topic.contains("4, 7, 10, 13")) << topic.toStdString();
     EXPECT_EQ(shipped.TabStops, "4,7") << "the example names these stops";
+}
+
+TEST(PreferencesHelp, TheFallbackEncodingBoxHasItsWhatsThisTopic)
+{
+    TTextEditorPreferences edited;
+    TPreferencesDialog dialog(nullptr, edited);
+    dialog.ControlHelpFilePath = QCoreApplication::applicationDirPath() + "/Help/Norvikwth.hlp";
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(1, 1), QPoint(2, 2));
+    QApplication::sendEvent(Control<QComboBox>(&dialog, "FallbackEncodingCombo"), &whatsThis);
+    const os::THelpRequest& help = os::THelpViewer::Instance().LastRequest();
+    EXPECT_EQ(help.Kind, os::THelpRequestKind::Popup);
+    const QString topic = os::THelpViewer::TopicText(help.HelpFile, help.Context);
+    EXPECT_TRUE(topic.startsWith("Fallback Encoding")) << topic.toStdString();
+    EXPECT_TRUE(topic.contains("Windows-1252 or Latin-1")) << topic.toStdString();
+    QWhatsThis::hideText();
 }
 
 TEST(PreferencesDialog, BackgroundWithoutHostKeepsItsColour)

@@ -1,3 +1,5 @@
+#include "tests/support/SystemLibraryLeaks.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -15,10 +17,7 @@
 // Qt keep until exit.
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return SystemLibraryLeaks; }
 
 namespace {
 

@@ -104,6 +104,25 @@ TEST_F(MemoEditing, ColumnsCountAlikeInAnyOrderAndAfterEditsAndNewTabStops)
     EXPECT_EQ(Source.CaretPos(), (TPoint{19, 0}));
 }
 
+// The columns counted last on a line are counted on from after an edit behind them, and
+// counted anew after one before them on the line or on a line above.
+TEST_F(MemoEditing, ColumnsStayRightAfterEditsBehindAndBeforeTheColumnsCounted)
+{
+    Load("ab\tc\xc3\xa9\td\xe2\x82\xac" "f");  // its end at column 10
+    Source.MoveCaret(TMovement::LineEnd);
+    Source.InsertChar("\xc3\xa9");
+    EXPECT_EQ(Source.CaretPos(), (TPoint{11, 0}));
+    Source.SetCaretPos({6, 0});
+    EXPECT_EQ(Source.CaretPos(), (TPoint{6, 0}));
+    Source.MoveCaret(TMovement::LineEnd);
+    Source.ReplaceBytes(0, 0, "xyz");  // the tabs now reach columns 7 and 10
+    Source.MoveCaret(TMovement::LineEnd);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{14, 0}));
+    Source.ReplaceBytes(0, 0, "\n\t");
+    Source.MoveCaret(TMovement::DocumentEnd);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{17, 1}));
+}
+
 TEST_F(MemoEditing, StreamSelectionsExtendFromTheCaret)
 {
     Load("alpha beta\r\ngamma");

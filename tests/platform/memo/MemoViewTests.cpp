@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <functional>
+
 using namespace memo;
 using memo_test::MemoFixture;
 using Sci = QsciScintillaBase;
@@ -267,6 +269,67 @@ TEST_F(MemoView, TwoViewsShowOneText)
     second.SetMemoSource(nullptr);
     EXPECT_EQ(Source.View(), View.get());
     EXPECT_EQ(second.MemoSource()->SaveToBytes(), "");
+}
+
+// The engine's own line moves go to the x it remembers of the caret: after typing and after
+// a load, that is the caret's x once the view has drawn.
+TEST_F(MemoView, TheEngineRemembersTheCaretsXOnceTheViewHasDrawn)
+{
+    Load("abcdef\nabcdef\nabcdef");
+    Source.SetCaretPos({4, 0});
+    Load("abcdef\nabcdef\nabcdef");
+    View->grab();
+    View->Editor()->SendScintilla(Sci::SCI_LINEDOWN);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{0, 1})) << "after the load";
+    Source.InsertChar("a");
+    Source.InsertChar("b");
+    View->grab();
+    View->Editor()->SendScintilla(Sci::SCI_LINEDOWN);
+    EXPECT_EQ(Source.CaretPos(), (TPoint{2, 2})) << "after typing";
+}
+
+// A load, or a replacement of the whole text, shows the text's start from the top left.
+TEST_F(MemoView, ANewTextShowsItsStart)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += std::string(size_t(i), 'x') + "\n";
+    const struct {
+        const char* Name;
+        std::function<void()> Replace;
+    } rows[] = {
+        {"a load", [&] { Load(text); }},
+        {"the whole text replaced", [&] { Source.ReplaceText(text); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Load(text);
+        Source.SetCaretPos({150, 150});
+        View->grab();
+        ASSERT_GT(Ask(Sci::SCI_GETFIRSTVISIBLELINE), 0);
+        ASSERT_GT(Ask(Sci::SCI_GETXOFFSET), 0);
+        row.Replace();
+        EXPECT_EQ(Source.CaretPos(), (TPoint{0, 0}));
+        EXPECT_EQ(Ask(Sci::SCI_GETFIRSTVISIBLELINE), 0);
+        EXPECT_EQ(Ask(Sci::SCI_GETXOFFSET), 0);
+    }
+}
+
+// A text with a very long line of short runs gets a position cache of about its runs,
+// in every view of it; another text gives the default back.
+TEST_F(MemoView, AVeryLongLineGetsAPositionCacheOfItsRuns)
+{
+    std::string longLine;
+    while (longLine.size() < (4u << 20))
+        longLine += "int a=b+c;";
+    const long defaultEntries = Ask(Sci::SCI_GETPOSITIONCACHE);
+    Load("short\n" + longLine + "\nshort");
+    TDCMemo second;
+    second.SetMemoSource(&Source);
+    for (QsciScintillaBase* editor : {View->Editor(), second.Editor()})
+        EXPECT_GE(editor->SendScintilla(Sci::SCI_GETPOSITIONCACHE), long(longLine.size() / 16));
+    Load("short\nlines");
+    EXPECT_EQ(Ask(Sci::SCI_GETPOSITIONCACHE), defaultEntries);
 }
 
 TEST(MemoViewLifetime, ASourceDestroyedFirstLeavesTheViewWorking)

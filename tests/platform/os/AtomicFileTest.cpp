@@ -1,7 +1,7 @@
 // Files written anew without ever being left half written: every byte or the old file, the
-// owner and mode kept, a failure named; then (ReplacedInPlace) files written in place where
-// a temporary file cannot stand for them, their old bytes kept in a copy until the new are
-// safe and put back when a write fails.
+// owner and mode kept, the folder synced after the rename, a failure named; then
+// (ReplacedInPlace) files written in place where a temporary file cannot stand for them,
+// their old bytes kept in a copy until the new are safe and put back when a write fails.
 #include "platform/os/AtomicFile.h"
 #include "platform/os/PrivateProfile.h"
 #include "tests/support/FileSizeLimit.h"
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,68 @@ TEST_F(AtomicFile, AProfileWriteCutShortIsReportedAndLosesNothing)
         EXPECT_FALSE(os::WritePrivateProfileString("S", "long", std::string(200, 'v'), path));
     }
     EXPECT_EQ(Content(), before);
+}
+
+// The events of an inotify watch on the folder, in order: "moved <name>" for a file renamed
+// into it, "folder opened" for the folder itself opened.
+class TFolderEvents {
+public:
+    explicit TFolderEvents(const QString& folder) : FHandle(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(FHandle, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_OPEN);
+    }
+    ~TFolderEvents() { ::close(FHandle); }
+    TFolderEvents(const TFolderEvents&) = delete;
+    TFolderEvents& operator=(const TFolderEvents&) = delete;
+
+    QStringList Read() const
+    {
+        QStringList events;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t count; (count = ::read(FHandle, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_MOVED_TO)
+                    events << QString("moved ") + event->name;
+                else if ((event->mask & IN_ISDIR) && event->len == 0)
+                    events << "folder opened";
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return events;
+    }
+
+private:
+    int FHandle;
+};
+
+// The rename that puts the new file in place is made durable: the folder is opened for its
+// sync once the file stands in it.
+TEST_F(AtomicFile, TheFolderIsSyncedAfterTheRename)
+{
+    ASSERT_TRUE(os::WriteFileAtomically(Path(), "old"));
+    const TFolderEvents events(FFolder.path());
+    ASSERT_TRUE(os::WriteFileAtomically(Path(), "new"));
+    EXPECT_EQ(events.Read(), (QStringList{"moved file.txt", "folder opened"}));
+    EXPECT_EQ(Content(), "new");
+}
+
+// A folder that the user may change but not read cannot be opened for its sync: the file is
+// in place and synced all the same, so the save stands.
+TEST_F(AtomicFile, AFolderThatCannotBeSyncedLeavesTheSaveDone)
+{
+    if (!CanRunAsOtherUser())
+        GTEST_SKIP() << "only the super-user can act as another user here";
+    ASSERT_TRUE(os::WriteFileAtomically(Path(), "old"));
+    const QByteArray file = QFile::encodeName(Path());
+    ASSERT_EQ(::chown(file.constData(), OtherUser, OtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(FFolder.path()).constData(), 0733), 0);
+    const std::string answer = RunAsOtherUser([&] {
+        QString error;
+        return os::WriteFileAtomically(Path(), "new", &error) ? std::string("saved") : error.toStdString();
+    });
+    EXPECT_EQ(answer, "saved");
+    EXPECT_EQ(Content(), "new");
+    EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
 }
 
 } // namespace

@@ -19,6 +19,15 @@ std::string Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
+// The ASCII text in UTF-16, without a mark.
+std::string Utf16(std::string_view ascii, bool bigEndian)
+{
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 struct TRoundTrip {
     const char* Name;
     std::string File;
@@ -62,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::Values(
                "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\r\n"},
     TRoundTrip{"Latin1Letters", "caf\xE9 \x80\r\n", K::Latin1, {K::Latin1, false}, "caf\xC3\xA9 \xC2\x80\r\n"},
     TRoundTrip{"LoneUtf16Mark", Bytes({0xFF, 0xFE}), K::Windows1252, {K::Utf16LE, true}, ""},
-    TRoundTrip{"LoneUtf8Mark", "\xEF\xBB\xBF", K::Windows1252, {K::Utf8, true}, ""}),
+    TRoundTrip{"LoneUtf8Mark", "\xEF\xBB\xBF", K::Windows1252, {K::Utf8, true}, ""},
+    TRoundTrip{"Utf16LEWithoutMark", Utf16("int x;\r\n", false), K::Windows1252, {K::Utf16LE, false}, "int x;\r\n"},
+    TRoundTrip{"Utf16BEWithoutMark", Utf16("a\tb\n", true), K::Windows1252, {K::Utf16BE, false}, "a\tb\n"},
+    TRoundTrip{"Utf16LEWithoutMarkAccentsAndEmoji", Bytes({'c', 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE, 0xAC, 0x20, ' ', 0, '\n', 0}),
+               K::Latin1, {K::Utf16LE, false}, "c\xC3\xA9\xF0\x9F\x98\x80\xE2\x82\xAC \n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TextEncodingTest, Utf16MarkWithoutItsPairDoesNotDecode)
@@ -75,6 +88,31 @@ TEST(TextEncodingTest, Utf16MarkWithoutItsPairDoesNotDecode)
         const TEncoding encoding = text::DetectEncoding(bytes, K::Windows1252);
         EXPECT_FALSE(text::Decode(bytes, encoding.Kind)) << text::EncodingName(encoding);
     }
+}
+
+// Bytes with NULs that are no UTF-16 text keep the detection of before: UTF-8 when they are
+// (NUL is a UTF-8 character), else the fallback.
+TEST(TextEncodingTest, WithoutAMarkOnlyUtf16TextIsTakenForUtf16)
+{
+    const struct {
+        const char* Name;
+        std::string File;
+        TEncoding Detected;
+    } rows[] = {
+        {"Latin-1 text", "na\xEFve caf\xE9\r\n", {K::Latin1, false}},
+        {"Latin-1 with a NUL", std::string("caf\xE9\0\xE9t\xE9\0", 10), {K::Latin1, false}},
+        {"16-bit numbers", Bytes({1, 0, 2, 0, 3, 0, 4, 0, 200, 0, 'A', 0}), {K::Latin1, false}},
+        {"an executable's start", Bytes({0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), {K::Utf8, false}},
+        {"UTF-32 without its mark", Bytes({'a', 0, 0, 0, 'b', 0, 0, 0}), {K::Utf8, false}},
+        {"UTF-16 with a NUL character", Utf16("ab", false) + std::string(2, '\0') + Utf16("cd", false), {K::Utf8, false}},
+        {"UTF-16 with an unpaired surrogate", Utf16("abc", false) + Bytes({0x3D, 0xD8}), {K::Latin1, false}},
+        {"UTF-16 of odd length", Utf16("abcd", false) + "e", {K::Utf8, false}},
+        {"UTF-16 with a C1 control", Utf16("abc", true) + Bytes({0, 0x85}), {K::Latin1, false}},
+        {"half NULs, half letters", std::string("a\0b\0cdef", 8), {K::Utf8, false}},
+        {"a lone NUL", std::string(1, '\0'), {K::Utf8, false}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(text::EncodingName(text::DetectEncoding(row.File, K::Latin1)), text::EncodingName(row.Detected)) << row.Name;
 }
 
 TEST(TextEncodingTest, Utf32BeyondUnicodeOrOfOddLengthDoesNotDecode)
