@@ -68,13 +68,11 @@ std::string Line(const TChoice& choice) { return text::EncodingName({choice.Kind
 std::vector<TChoice> ReadChoices()
 {
     std::vector<TChoice> choices;
-    std::error_code error;
-    if (std::filesystem::file_size(EncodingChoicesFile(), error) > LargestFile || error)
-        return choices;  // not one this program wrote: made anew at the next choice
-    // Read whole, not by a stream: the first stream sets up the C++ library's locales, code
-    // that the program would keep in memory for nothing else.
+    // Read whole through Qt, not by the C++ library's files and streams, whose code the
+    // program would keep in memory for nothing else. A file far too large is not one this
+    // program wrote: it is made anew at the next choice.
     QFile file(QFile::decodeName(EncodingChoicesFile().c_str()));
-    if (!file.open(QIODevice::ReadOnly))
+    if (uintmax_t(file.size()) > LargestFile || !file.open(QIODevice::ReadOnly))
         return choices;
     const QByteArray content = file.readAll();
     const std::string_view text(content.constData(), size_t(content.size()));
@@ -99,8 +97,11 @@ std::string EncodingChoicesFile() { return UserDataFolder() + "/Encodings"; }
 
 std::optional<text::TEncodingKind> ChosenEncoding(const std::string& path)
 {
+    const std::vector<TChoice> choices = ReadChoices();
+    if (choices.empty())
+        return std::nullopt;  // none kept yet: the path need not be resolved
     const std::string key = KeyOf(path);
-    for (const TChoice& choice : ReadChoices())
+    for (const TChoice& choice : choices)
         if (choice.Path == key)
             return choice.Kind;
     return std::nullopt;
