@@ -81,6 +81,8 @@ const std::vector<TSetting>& Settings()
         {"close", [](const W& words, R& rules) { return TakeList(&R::Closers, words, rules); }},
         {"middle", [](const W& words, R& rules) { return TakeList(&R::Middles, words, rules); }},
         {"quiet", [](const W& words, R& rules) { return TakeList(&R::QuietAfter, words, rules); }},
+        {"quiet-before", [](const W& words, R& rules) { return TakeList(&R::QuietBefore, words, rules); }},
+        {"quiet-after-label", [](const W& words, R& rules) { return TakeList(&R::QuietAfterLabel, words, rules); }},
         {"void", [](const W& words, R& rules) { return TakeList(&R::VoidTags, words, rules); }},
         {"comments", [](const W& words, R& rules) -> std::string {
              if (words.empty() || words.size() % 2 != 0)
@@ -128,6 +130,10 @@ std::string_view Trimmed(std::string_view text)
 //   close = end               words that close one
 //   middle = #else #elif      words that close one and open the next
 //   quiet = end exit          a word right after one of these opens nothing ("end if")
+//   quiet-before = ; of       a word of open right before one of these words or marks opens
+//                             nothing ("class;", "class of")
+//   quiet-after-label = entity  these words of open open nothing after a label, a name and
+//                             a colon ("u: entity work.x")
 //   comments = /* */ (* *)    opening and closing marks of multi-line comments, in pairs
 //   tags = yes                markup elements fold, from <name ...> to </name> or />
 //   void = br hr img          elements that are never closed

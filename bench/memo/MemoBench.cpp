@@ -8,8 +8,10 @@
 //   styling: the whole 100 MB text styled after the load, and again with folding on (the
 //            control with the shipped C fold rules, the plain editor with its lexer's);
 //   end:     going to the end (Ctrl+End) and drawing it, from the first screen;
+//   fold:    folding all regions of the 100 MB text and drawing, from the first screen;
 //   typing:  a character and a comment opener typed at the top, and a character at the
-//            end, until drawn again;
+//            end, until drawn again; and a character at the top with folding on against
+//            the control without, taking turns;
 //   marks:   clearing the breakpoint style of every line of the 100 MB text one line at a
 //            time, and setting it on 10,000 lines, against plain markers;
 //   search:  every line holding a word, against grep -n on the file.
@@ -30,6 +32,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -72,6 +75,7 @@ public:
     virtual void Load(const std::string& bytes) = 0;
     virtual void Open(const std::string& file) = 0;  // from the file, as the program reads it
     virtual void StyleAll() = 0;
+    virtual void FoldAll() = 0;
     virtual void TypeAt(TPlace place, const std::string& text) = 0;
     virtual void Undo() = 0;
     virtual void SetMark(int32_t line) = 0;
@@ -112,6 +116,7 @@ public:
         FSource.LoadFromStream(stream);
     }
     void StyleAll() override { FSource.LineState(FSource.LineCount() - 1); }
+    void FoldAll() override { FView.FoldAll(true); }
     void TypeAt(TPlace place, const std::string& text) override
     {
         FSource.SetCaretPos(place == TPlace::Top ? memo::TPoint{0, 0} : memo::TPoint{0, FSource.LineCount() - 1});
@@ -148,6 +153,7 @@ public:
         FPeer.Load(std::string_view(bytes.constData(), std::size_t(bytes.size())), false);
     }
     void StyleAll() override { Editor().SendScintilla(Sci::SCI_COLOURISE, 0ul, -1l); }
+    void FoldAll() override { Editor().SendScintilla(Sci::SCI_FOLDALL, Sci::SC_FOLDACTION_CONTRACT); }
     void TypeAt(TPlace place, const std::string& text) override { FPeer.TypeAt(place, text); }
     void Undo() override { FPeer.Undo(); }
     void SetMark(int32_t line) override { Editor().SendScintilla(Sci::SCI_MARKERADD, line, PlainBreakpointMarker); }
@@ -195,12 +201,13 @@ int RunStyle(TEditor& editor, const std::string& file)
     return 0;
 }
 
-int RunEnd(TEditor& editor, const std::string& file)
+// Seconds of a step taken from the first screen, until drawn again.
+int RunFromFirstScreen(TEditor& editor, const std::string& file, void (TEditor::*step)())
 {
     editor.Load(ReadFile(file));
     editor.Draw();
     const Clock::time_point start = Clock::now();
-    editor.PressCtrlEnd();
+    (editor.*step)();
     editor.Draw();
     std::printf("%f\n", Seconds(start));
     return 0;
@@ -345,7 +352,9 @@ int main(int argc, char** argv)
         if (what == "--styling")
             return RunStyle(*editor, file);
         if (what == "--end")
-            return RunEnd(*editor, file);
+            return RunFromFirstScreen(*editor, file, &TEditor::PressCtrlEnd);
+        if (what == "--fold")
+            return RunFromFirstScreen(*editor, file, &TEditor::FoldAll);
         if (what == "--marks")
             return RunMarks(*editor, file);
         if (what == "--type" && arguments.size() >= 6)
@@ -378,6 +387,8 @@ int main(int argc, char** argv)
     std::printf("styling the whole 100 MB with folding: control %.3f s (%.0f MB/s), speed ratio %.2f to the plain "
                 "editor without folding, %.2f to the plain editor folding (%.3f s)\n",
                 foldMemo, bigMegabytes / foldMemo, stylePlain / foldMemo, foldPlain / foldMemo, foldPlain);
+    PrintRatio("fold all of 100 MB from the first screen and draw", MeasureBest(Arguments("--fold", "memo-folding", big)),
+               MeasureBest(Arguments("--fold", "plain-folding", big)));
     PrintRatio("Ctrl+End on 100 MB and draw", MeasureBest(Arguments("--end", "memo", big)),
                MeasureBest(Arguments("--end", "plain", big)));
     auto measureTyping = [](const std::string& file, const char* place, const std::string& text, const char* row) {
@@ -394,6 +405,20 @@ int main(int argc, char** argv)
         for (const std::string text : {"x", "/*"})
             measureTyping(file, "top", text, file == big ? "100 MB" : "1 MB");
     measureTyping(big, "end", "x", "100 MB");
+    {
+        std::vector<double> folding, plainControl;
+        for (int round = 0; round < 5; ++round)
+            for (const char* kind : {"memo-folding", "memo"}) {
+                double seconds = 0;
+                std::istringstream(RunChild(QStringList{"--type", kind, QString::fromStdString(big), "top", "x"})) >> seconds;
+                (std::string(kind) == "memo" ? plainControl : folding).push_back(seconds);
+            }
+        std::sort(folding.begin(), folding.end());
+        std::sort(plainControl.begin(), plainControl.end());
+        std::printf("typing 'x' at the top of 100 MB with folding (middle of five turns): control folding %.2f ms, "
+                    "without %.2f ms, ratio %.2f\n",
+                    folding[2] * 1e3, plainControl[2] * 1e3, folding[2] / plainControl[2]);
+    }
     double setMemo = 0, clearMemo = 0, setPlain = 0, clearPlain = 0;
     std::istringstream(RunChild(Arguments("--marks", "memo", big))) >> setMemo >> clearMemo;
     std::istringstream(RunChild(Arguments("--marks", "plain", big))) >> setPlain >> clearPlain;

@@ -223,9 +223,11 @@ TDCMemo::TDCMemo(QWidget* parent)
         if (FSource->Editor() == FEditor)
             FSource->ChooseOwedCaretX();  // the caret's line is laid out now
     });
-    QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int) {
+    QObject::connect(FEditor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int modifiers, int margin) {
         // Scintilla names the last line for a click below it too
         const long line = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, position);
+        if (FoldMarginClicked(margin, int32_t(line), modifiers))
+            return;
         const long bottom = FEditor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, position)
                           + FEditor->SendScintilla(Sci::SCI_TEXTHEIGHT, line) * FEditor->SendScintilla(Sci::SCI_WRAPCOUNT, line);
         if (FOnGutterClick && FPressHeight < double(bottom))
@@ -798,8 +800,10 @@ void TDCMemo::RequestStateReport()
 
 void TDCMemo::StyleShownLines()
 {
-    const long last = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
+    const long top = FEditor->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long last = top + FEditor->SendScintilla(Sci::SCI_LINESONSCREEN);
     FSource->LineState(std::min(FSource->LineCount() - 1, int32_t(FEditor->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, last))));
+    ShowFoldLevels(top, last);
 }
 
 // The engine lays out a whole line after each change of it, measuring each run of one

@@ -192,6 +192,7 @@ private:
     void SourceOptionsChanged() override;
     void SourceTabStops(int32_t line, const std::vector<int32_t>& columns) override;
     void SourceStylesChanged() override { ApplyStyles(); }
+    void SourceFoldsQuiet(bool quiet) override;
     void SourceDestroyed(TMemoSource* source) override;
 
     void CreateCommands();
@@ -214,7 +215,15 @@ private:
     void ApplyBracketStyles();
     void HighlightBrackets();
     long BracketAtCaret() const;  // -1: none
+    long MatchingBracket(long at) const;  // -1: none
     void KeepCaretShown();
+    // Scintilla folds a region by the levels it holds: the region's go to it first.
+    void FoldLines(int32_t header, int action);
+    void FoldAllLines(int action);
+    // Answers false for a click in another margin.
+    bool FoldMarginClicked(int margin, int32_t line, int modifiers);
+    // Of the lines on the display lines [top, last] (MemoFoldView.cpp).
+    void ShowFoldLevels(long top, long last);
     void ApplyWrap();
     void ApplyCaret();
     // Reports what changed since the last report, and `also`.
@@ -224,6 +233,7 @@ private:
     void RequestStateReport();
     void TextChanged();
     void FitPositionCache();
+    // The lines shown are styled, and Scintilla is handed their fold levels, before it paints.
     void StyleShownLines();
     void EmitState(TMemoStates states);
     void ApplyBookmarkMarkers();

@@ -24,6 +24,8 @@ struct TFoldRules {
     // Words of code that open, close, or close and open again ("#if": a preprocessor word).
     std::vector<std::string> Openers, Closers, Middles;
     std::vector<std::string> QuietAfter;  // a word right after one of these opens nothing ("end if")
+    std::vector<std::string> QuietBefore;  // an opener right before one of these (a word or a mark) opens nothing ("class;")
+    std::vector<std::string> QuietAfterLabel;  // openers that open nothing after a label ("u: entity work.x")
     std::vector<std::pair<std::string, std::string>> Comments;  // the marks of a multi-line comment
     bool CaseBlind = false;
     bool Indentation = false;            // the lines fold by their indentation alone
@@ -63,11 +65,15 @@ private:
     // Which word list holds the word: 1 openers, 2 closers, 3 middles, 0 none; quiet when
     // it is one of QuietAfter.
     int WordKind(std::string_view word, bool& quiet) const;
+    bool QuietOpener(std::string_view text, size_t from, size_t end) const;
 
     TFoldRules FRules;
     std::array<bool, 256> FOpens{}, FCloses{};  // bracket bytes
-    std::array<bool, 256> FMayStartWord{};      // the first byte of a word of a list
-    bool FHasWords = false;
+    // The first byte of a word of a list, after '#' or not.
+    static constexpr uint8_t PlainWordStart = 1, HashedWordStart = 2;
+    std::array<uint8_t, 256> FWordStarts{};
+    std::array<bool, 256> FMarks{};  // the bytes of code that may begin a mark
+    std::array<bool, 256> FInert{};  // the styles of comments and strings
 };
 
 } // namespace memo

@@ -27,6 +27,7 @@ TMemoSource::TMemoSource(QObject* owner)
     FStyling.OnTabStops = [this](int32_t line, const std::vector<int32_t>& columns) {
         TellViews([&](TMemoSourceListener& view) { view.SourceTabStops(line, columns); });
     };
+    FStyling.OnQuietFolds = [this](bool quiet) { TellViews([quiet](TMemoSourceListener& view) { view.SourceFoldsQuiet(quiet); }); };
     SetDelimeters(DefaultDelimiters);
     SetTabStops(FTabStops.Text());
     for (int32_t number = FirstBookmark; number <= LastBookmark; ++number)
@@ -367,7 +368,7 @@ void TMemoSource::SetFoldRules(const TFoldRules* rules)
     TellViews([](TMemoSourceListener& view) { view.SourceOptionsChanged(); });
 }
 
-int32_t TMemoSource::FoldLevel(int32_t line) const { return int32_t(FDocument.Send(Sci::SCI_GETFOLDLEVEL, line)); }
+int32_t TMemoSource::FoldLevel(int32_t line) const { return FStyling.FoldLevel(line); }
 
 TStyleClass TMemoSource::StyleClassAt(int64_t position)
 {

@@ -146,8 +146,13 @@ public:
     // fold; set again after the parser's styles change, as the style classes follow them).
     void SetFoldRules(const TFoldRules* rules);
     const TFoldRules* FoldRules() const { return FStyling.Folder() ? &FStyling.Folder()->Rules() : nullptr; }
-    // Scintilla's fold level of the line as last styled, with its flags.
+    // The fold level of the line as last styled, with its flags.
     int32_t FoldLevel(int32_t line) const;
+    // Scintilla's views fold by the levels they are handed: those of the lines shown, and of
+    // the lines a fold needs, which go first (MemoStyling.h).
+    void ShowFoldLevels(int32_t first, int32_t last) { FStyling.ShowFoldLevels(first, last); }
+    int32_t FoldRegionEnd(int32_t header) { return FStyling.FoldRegionEnd(header); }
+    int32_t FoldParent(int32_t line) { return FStyling.FoldParent(line); }
     // What the byte at the position is to folding and bracket matching (code without rules).
     TStyleClass StyleClassAt(int64_t position);
     // Scintilla style slot of each style identifier, and identifiers by slot (-1: unused).

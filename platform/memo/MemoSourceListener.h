@@ -55,6 +55,8 @@ public:
     // The line was styled and holds tab characters at these columns (only when the tab
     // stops are not uniform): the view lays out the line's tab stops.
     virtual void SourceTabStops(int32_t line, const std::vector<int32_t>& columns) = 0;
+    // While quiet, the view does not fold or unfold by a change of fold level.
+    virtual void SourceFoldsQuiet(bool quiet) = 0;
     // The parser or its looks changed; the view sets its styles again.
     virtual void SourceStylesChanged() = 0;
     // The text is being destroyed; the view must not use it any more.

@@ -78,19 +78,19 @@ bool TStyledLines::Valid() const
 
 // ---- line states ----------------------------------------------------------------------
 
-void TLineStates::Assign(size_t count)
+template <typename T> void TLineValues<T>::Assign(size_t count)
 {
-    FBody.assign(count, 0u);
+    FBody.assign(count, T(0));
     FGapStart = FGapLength = 0;
 }
 
-size_t TLineStates::Index(size_t line) const
+template <typename T> size_t TLineValues<T>::Index(size_t line) const
 {
     assert(line < Size() && Valid());
     return line < FGapStart ? line : line + FGapLength;
 }
 
-void TLineStates::GapTo(size_t line)
+template <typename T> void TLineValues<T>::GapTo(size_t line)
 {
     assert(line <= Size() && Valid());
     const auto body = FBody.begin();
@@ -102,28 +102,31 @@ void TLineStates::GapTo(size_t line)
     FGapStart = line;
 }
 
-void TLineStates::Insert(size_t line, size_t count)
+template <typename T> void TLineValues<T>::Insert(size_t line, size_t count)
 {
     GapTo(line);
     if (FGapLength < count) {
         // the gap grows with the states, so that a run of added lines moves them rarely
         const size_t grown = count + std::max<size_t>(Size() / 8, 1024);
-        FBody.insert(FBody.begin() + std::ptrdiff_t(FGapStart + FGapLength), grown - FGapLength, 0u);
+        FBody.insert(FBody.begin() + std::ptrdiff_t(FGapStart + FGapLength), grown - FGapLength, T(0));
         FGapLength = grown;
     }
-    std::fill_n(FBody.begin() + std::ptrdiff_t(FGapStart), count, 0u);
+    std::fill_n(FBody.begin() + std::ptrdiff_t(FGapStart), count, T(0));
     FGapStart += count;
     FGapLength -= count;
     assert(Valid());
 }
 
-void TLineStates::Erase(size_t line, size_t count)
+template <typename T> void TLineValues<T>::Erase(size_t line, size_t count)
 {
     assert(line + count <= Size() && "only lines that are there go");
     GapTo(line);
     FGapLength += count;
     assert(Valid());
 }
+
+template class TLineValues<uint32_t>;  // line states and fold carries
+template class TLineValues<uint16_t>;  // fold levels
 
 // ---- web addresses --------------------------------------------------------------------
 
@@ -309,18 +312,24 @@ void TMemoStyling::Loaded()
     FStyledLines.Clear();
     FLineStates.Assign(size_t(FDocument.LineCount()));
     FFoldCarries.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
+    FFoldLevels.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
 }
 
 void TMemoStyling::SetFolder(std::unique_ptr<TLineFolder> folder)
 {
     assert(!FStyledLines.EditPending && "not between the steps of an edit");
-    const bool folded = FFolder != nullptr;
+    // without a folder the lines Scintilla holds levels of fold no more, and the views show
+    // what they folded; new rules' levels take the old ones' place as the lines are styled
+    // again, so that what stays a region stays folded
+    if (FFolder && !folder)
+        for (size_t line = 0; line < FFoldLevels.Size(); ++line)
+            if (FFoldLevels[line] & HandedFlag)
+                ApplyFoldLevel(int32_t(line), TLineFolder::FoldBase);
+    const bool keepsLevels = FFolder && folder;
     FFolder = std::move(folder);
     FFoldCarries.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
-    if (folded && !FFolder) {
-        for (int32_t line = 0, count = FDocument.LineCount(); line < count; ++line)
-            ApplyFoldLevel(line, TLineFolder::FoldBase);
-    }
+    if (!keepsLevels)
+        FFoldLevels.Assign(FFolder ? size_t(FDocument.LineCount()) : 0);
     RestyleAll();
 }
 
@@ -365,8 +374,8 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         // reads them; the parse goes on through a line drawn in a line style
         FParser->SetLinePos(line);
         const bool folds = FFolder != nullptr;
-        if (lineStyle > 0 || folds)
-            FIds.resize(text.size());
+        if ((lineStyle > 0 || folds) && FIds.size() < text.size())
+            FIds.resize(text.size());  // only grows: the parse writes the line's part
         if (lineStyle > 0)
             endState = FParser->ParseLine(text.data(), int32_t(text.size()), startState, FIds.data());
         else
@@ -395,13 +404,89 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
 
 // The fold level from the identifiers just written, before they become slots.
 void TMemoStyling::FoldLine(int32_t line, std::string_view text, const uint8_t* ids, uint32_t& foldCarry,
-                            TStyledPiece& piece) const
+                            TStyledPiece& piece)
 {
     const TLineFold fold = FFolder->Fold(text, ids, foldCarry);
     if (fold.Earlier > 0 && fold.Earlier <= line)
-        piece.FoldLevels.emplace_back(line - fold.Earlier, fold.EarlierLevel);
-    piece.FoldLevels.emplace_back(line, fold.Level);
+        KeepFoldLevel(line - fold.Earlier, fold.EarlierLevel, piece);
+    KeepFoldLevel(line, fold.Level, piece);
     foldCarry = fold.Carry;
+}
+
+void TMemoStyling::KeepFoldLevel(int32_t line, int32_t level, TStyledPiece& piece)
+{
+    assert(level >= 0 && level < HandedFlag && "a level has room for the flag");
+    uint16_t& kept = FFoldLevels[size_t(line)];
+    kept = uint16_t(level | (kept & HandedFlag));
+    if (kept & HandedFlag)
+        piece.FoldLevels.emplace_back(line, level);
+}
+
+int32_t TMemoStyling::FoldLevel(int32_t line) const
+{
+    const int32_t kept = FFolder && line >= 0 && size_t(line) < FFoldLevels.Size() ? FFoldLevels[size_t(line)] & ~HandedFlag : 0;
+    return kept == 0 ? TLineFolder::FoldBase : kept;
+}
+
+void TMemoStyling::ShowFoldLevels(int32_t first, int32_t last)
+{
+    if (!FFolder)
+        return;
+    last = std::min(last, FDocument.LineCount() - 1);
+    first = std::max(first, 0);
+    if (first > last)
+        return;
+    LineState(last);
+    while (first > 0 && (FoldLevel(first) & TLineFolder::WhiteFlag))
+        --first;
+    bool quiet = false;
+    FSettingLevels = true;
+    for (int32_t line = first; line <= last; ++line) {
+        uint16_t& kept = FFoldLevels[size_t(line)];
+        if (kept & HandedFlag)
+            continue;
+        if (!quiet && OnQuietFolds)
+            OnQuietFolds(quiet = true);
+        kept |= HandedFlag;
+        ApplyFoldLevel(line, FoldLevel(line));
+    }
+    FSettingLevels = false;
+    if (quiet)
+        OnQuietFolds(false);
+}
+
+// A region holds the lines behind its first that are blank or deeper than it; the lines
+// are styled a stretch at a time as the scan reaches them.
+int32_t TMemoStyling::FoldRegionEnd(int32_t header)
+{
+    constexpr int32_t stretch = 4096;
+    const int32_t lineCount = FDocument.LineCount();
+    LineState(header);
+    const int32_t depth = FoldLevel(header) & Sci::SC_FOLDLEVELNUMBERMASK;
+    int32_t styledTo = header;
+    int32_t line = header + 1;
+    for (; line < lineCount; ++line) {
+        if (line > styledTo) {
+            styledTo = std::min(lineCount - 1, line + stretch);
+            LineState(styledTo);
+        }
+        const int32_t level = FoldLevel(line);
+        if (!(level & TLineFolder::WhiteFlag) && (level & Sci::SC_FOLDLEVELNUMBERMASK) <= depth)
+            break;
+    }
+    return line;
+}
+
+int32_t TMemoStyling::FoldParent(int32_t line)
+{
+    LineState(line);
+    const int32_t depth = FoldLevel(line) & Sci::SC_FOLDLEVELNUMBERMASK;
+    for (int32_t before = line - 1; before >= 0; --before) {
+        const int32_t level = FoldLevel(before);
+        if ((level & TLineFolder::HeaderFlag) && (level & Sci::SC_FOLDLEVELNUMBERMASK) < depth)
+            return before;
+    }
+    return -1;
 }
 
 // The views fold by themselves what a change of level asks (a region that heads nothing
@@ -662,15 +747,24 @@ void TMemoStyling::AfterEdit(int32_t first, int32_t linesAdded)
 {
     FStyledLines.AfterEdit(linesAdded);
     const size_t behind = size_t(first) + 1;  // the states of the lines behind move with them
-    auto move = [&](TLineStates& states) {
+    auto move = [&](auto& states) {
         if (linesAdded > 0)
             states.Insert(behind, size_t(linesAdded));
         else if (linesAdded < 0)
             states.Erase(behind, size_t(-linesAdded));
     };
     move(FLineStates);
-    if (FFolder)
+    if (FFolder) {
         move(FFoldCarries);
+        move(FFoldLevels);
+        // Scintilla gives new lines the level of a line beside them: they are its to hold
+        // when a line beside them is
+        const size_t after = behind + size_t(std::max(0, linesAdded));
+        const bool held = (FFoldLevels[size_t(first)] & HandedFlag)
+            || (after < FFoldLevels.Size() && (FFoldLevels[after] & HandedFlag));
+        for (size_t line = behind; held && line < after; ++line)
+            FFoldLevels[line] = HandedFlag;
+    }
     for (const auto& lineStyle : LineStylesOf(first, first + std::max(0, linesAdded)))
         RefreshLineStyleIndicator(lineStyle.first);
     assert(FLineStates.Size() == size_t(FDocument.LineCount()));

@@ -17,7 +17,9 @@
 // across the whole line; the columns of the tab characters
 // of lines go to the views, which lay out their tab stops. With a folder, each line styled
 // gets its fold level in the same pass, from the styles just written and a carry kept
-// beside the line states.
+// beside the line states. The levels stay here; Scintilla is handed those of the lines that
+// are shown or that a fold needs, and from then on every new level of such a line, so that
+// a pass over a whole text leaves it a handful of levels.
 namespace memo {
 
 class TMemoDocument;
@@ -43,14 +45,14 @@ struct TStyledLines {
     bool Valid() const;
 };
 
-// The state at the end of each line, kept with a gap at the place of the last change: lines
-// added or removed there move only the states between it and the change before, not every
-// state behind them. Lines are counted without the gap: [0, Size()).
-class TLineStates {
+// A value for each line (the state at its end), kept with a gap at the place of the last
+// change: lines added or removed there move only the values between it and the change
+// before, not every value behind them. Lines are counted without the gap: [0, Size()).
+template <typename T> class TLineValues {
 public:
     size_t Size() const { return FBody.size() - FGapLength; }
-    uint32_t operator[](size_t line) const { return FBody[Index(line)]; }
-    uint32_t& operator[](size_t line) { return FBody[Index(line)]; }
+    T operator[](size_t line) const { return FBody[Index(line)]; }
+    T& operator[](size_t line) { return FBody[Index(line)]; }
     void Assign(size_t count);  // all 0
     void Insert(size_t line, size_t count);  // before the line (at most Size()), 0
     void Erase(size_t line, size_t count);   // lines [line, line + count) of the Size()
@@ -60,9 +62,11 @@ private:
     size_t Index(size_t line) const;
     void GapTo(size_t line);
 
-    std::vector<uint32_t> FBody;
+    std::vector<T> FBody;
     size_t FGapStart = 0, FGapLength = 0;
 };
+
+using TLineStates = TLineValues<uint32_t>;
 
 // Marks web addresses ("http://", "https://", "ftp://", "www.", any letter case, at a word
 // start) in ids with the style.
@@ -84,6 +88,19 @@ public:
     // Lines fold as the folder says (none: no fold levels); every line is styled again.
     const TLineFolder* Folder() const { return FFolder.get(); }
     void SetFolder(std::unique_ptr<TLineFolder> folder);
+    // The line's fold level as last styled (FoldBase before), with its flags.
+    int32_t FoldLevel(int32_t line) const;
+    // Styles the lines [first, last] and hands Scintilla their levels, and those of the
+    // blank lines before them up to one with text, which its margin reads back to.
+    void ShowFoldLevels(int32_t first, int32_t last);
+    // The first line behind the region that the line heads, styling up to it (the line
+    // count when the region reaches the end).
+    int32_t FoldRegionEnd(int32_t header);
+    // The line that heads the innermost region holding the line (-1: none), styled first.
+    int32_t FoldParent(int32_t line);
+    // Told true before levels go to Scintilla for lines it never held, false after: those
+    // lines head no region a view folded, and the views must not fold by their change.
+    std::function<void(bool quiet)> OnQuietFolds;
     // Looks that are alike share one Scintilla style; slots skip Scintilla's own styles.
     void RebuildStyleMap();
     uint8_t SlotOfStyle(int32_t styleId) const { return FSlotOfStyle[uint8_t(styleId)]; }
@@ -140,7 +157,9 @@ private:
     // Answers the line's end state; the fold carry goes from the line before to this one.
     uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle, TStyledPiece& piece,
                        uint32_t& foldCarry);
-    void FoldLine(int32_t line, std::string_view text, const uint8_t* ids, uint32_t& foldCarry, TStyledPiece& piece) const;
+    void FoldLine(int32_t line, std::string_view text, const uint8_t* ids, uint32_t& foldCarry, TStyledPiece& piece);
+    // Keeps the line's level, queued for Scintilla when it holds the line's level.
+    void KeepFoldLevel(int32_t line, int32_t level, TStyledPiece& piece);
     void ApplyFoldLevel(int32_t line, int32_t level);
     std::vector<int32_t> TabColumns(std::string_view text) const;
     // Parses the plan's lines into pieces, each passed on when full (answering the piece to
@@ -159,6 +178,9 @@ private:
     TLineStates FLineStates;  // as last parsed
     std::unique_ptr<TLineFolder> FFolder;
     TLineStates FFoldCarries;  // at the end of each line, beside the states while there is a folder
+    // The level of each line, with HandedFlag when Scintilla holds it.
+    static constexpr uint16_t HandedFlag = 1u << 15;
+    TLineValues<uint16_t> FFoldLevels;
     std::array<uint8_t, 256> FSlotOfStyle{};
     std::array<int16_t, 256> FStyleOfSlot{};
     std::vector<uint8_t> FIds;  // style identifiers of a line drawn in a line style

@@ -1,11 +1,12 @@
 // Folding and bracket matching with the shipped schemes and fold rules: the fold levels of
 // small texts line by line, folded regions through edits and jumps, the bracket match,
 // and the reader of rules files.
+#include "tests/languages/FoldedText.h"
+#include "tests/support/EditorClicks.h"
 #include "tests/support/TestSupport.h"
 
 #include "languages/FoldRulesFile.h"
 #include "languages/dcSyntaxFile.h"
-#include "languages/dcSyntaxParser.h"
 #include "platform/memo/DCMemo.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -21,49 +22,6 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-std::string LanguageFile(const std::string& language, const char* extension)
-{
-    return (sourceDir() + "/data/System/Languages/").toStdString() + language + extension;
-}
-
-// A text of a shipped language, parsed and folded by its shipped files.
-class TFoldedText {
-public:
-    TFoldedText(const std::string& language, const std::string& text)
-    {
-        dcsyntax::LoadSchemeFile(FScheme, LanguageFile(language, ".syn"));
-        FParser.SetSyntaxScheme(FScheme);
-        FSource.LoadFromBytes(text);
-        FSource.SetSyntaxParser(&FParser);
-        std::string error;
-        const memo::TFoldRules rules = languages::LoadFoldRules(LanguageFile(language, ".fold"), FScheme, &error);
-        EXPECT_EQ(error, "");
-        FSource.SetFoldRules(&rules);
-    }
-    memo::TMemoSource& Source() { return FSource; }
-    // Each line's level as depth, "+" on a line that heads a region, "." on a blank one.
-    std::vector<std::string> Levels()
-    {
-        FSource.LineState(FSource.LineCount() - 1);
-        std::vector<std::string> levels;
-        for (int32_t line = 0; line < FSource.LineCount(); ++line) {
-            const int32_t level = FSource.FoldLevel(line);
-            std::string shown = std::to_string((level & Sci::SC_FOLDLEVELNUMBERMASK) - Sci::SC_FOLDLEVELBASE);
-            if (level & Sci::SC_FOLDLEVELHEADERFLAG)
-                shown += "+";
-            if (level & Sci::SC_FOLDLEVELWHITEFLAG)
-                shown += ".";
-            levels.push_back(shown);
-        }
-        return levels;
-    }
-
-private:
-    dcsyntax::TSyntaxScheme FScheme;
-    dcsyntax::TSyntaxParser FParser;
-    memo::TMemoSource FSource;
-};
 
 struct TLevelsRow {
     const char* Pins;
@@ -98,6 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "  p: process (a)\n  begin\n    if a = '1' then\n      null; -- end if\n    end if;\n"
                    "  end process;\nend architecture;",
                    {"0+", "1", "1", "0+", "1", "1+", "2", "2+", "3", "3", "2", "1"}},
+        TLevelsRow{"VHDL: a labelled entity instance opens nothing, a labelled process does", "VHDL",
+                   "architecture a of e is\nbegin\n  u: entity work.x\n    port map (a => b);\n"
+                   "  p: process\n  begin\n  end process;\nend architecture;\nentity f is\nend;",
+                   {"0+", "1", "1", "1", "1+", "2", "2", "1", "0+", "1"}},
+        TLevelsRow{"Pascal classes fold to their end; one declared ahead and class members open nothing", "Pascal",
+                   "type\n  TFoo = class(TBase)\n    procedure P;\n    class function F: Integer;\n  end;\n"
+                   "  TBar = class;\n  TRef = class of TFoo;\nbegin\nend.",
+                   {"0", "0+", "1", "1", "1", "0", "0", "0+", "1"}},
+        TLevelsRow{"Shell parentheses that span lines fold; a case pattern's parenthesis closes nothing", "Shell",
+                   "case $x in\n  a) echo a ;;\nesac\nf() {\n  (\n    cd x\n  )\n}",
+                   {"0+", "1", "1", "0+", "1+", "2", "2", "1"}},
         TLevelsRow{"Python by indentation; a comment line is as blank", "Python",
                    "def f(x):\n    if x:\n        return 1\n    # note\n    return 2\n\ny = 1",
                    {"0+", "4+", "8", "8.", "4", "4.", "0"}},
@@ -125,8 +94,8 @@ protected:
     {
         FView.SetMemoSource(&FText.Source());
         FView.resize(400, 300);
-        FText.Source().LineState(FText.Source().LineCount() - 1);
-        Send(Sci::SCI_FOLDLINE, Header, Sci::SC_FOLDACTION_CONTRACT);
+        FText.Source().SetCaretPos({0, Header});
+        FView.FoldRegion(true);
     }
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0)
     {
@@ -185,6 +154,15 @@ TEST_F(FoldedView, ABookmarkInAFoldedRegionUnfoldsIt)
     EXPECT_TRUE(Send(Sci::SCI_GETLINEVISIBLE, Body));
 }
 
+TEST_F(FoldedView, TheRulesSetAgainKeepTheRegionFoldedAndNoRulesShowIt)
+{
+    FText.ApplyRules("C");
+    FText.Source().LineState(FText.Source().LineCount() - 1);
+    EXPECT_TRUE(Folded(Header));
+    FText.Source().SetFoldRules(nullptr);
+    EXPECT_TRUE(Send(Sci::SCI_GETLINEVISIBLE, Body));
+}
+
 TEST_F(FoldedView, FoldingTheRegionOfTheCaretKeepsTheCaretShown)
 {
     FView.FoldAll(false);
@@ -208,6 +186,98 @@ TEST(FoldLevelCommand, FoldsTheRegionsOfOneDepthAndShowsThoseAround)
     EXPECT_FALSE(expanded(4));
     view.FoldLevel(1);
     EXPECT_FALSE(expanded(0));
+}
+
+// ---- levels that Scintilla is handed late ------------------------------------------------
+
+// A long C text in a small view, of which only the top is ever drawn unless a test scrolls:
+// functions of three body lines, the middle one inside "#if Y" .. "#endif", all inside
+// "#if X" .. "#endif".
+class LongFoldedText : public testing::Test {
+protected:
+    static constexpr int32_t Functions = 400, Inner = 300;
+    static int32_t HeaderOf(int32_t function) { return 1 + 5 * function + (function > Inner ? 2 : function == Inner ? 1 : 0); }
+    static std::string Text()
+    {
+        std::string text = "#if X\n";
+        for (int32_t function = 0; function < Functions; ++function) {
+            if (function == Inner)
+                text += "#if Y\n";
+            text += "void f" + std::to_string(function) + "(void) {\n  a();\n  b();\n  c();\n}\n";
+            if (function == Inner)
+                text += "#endif\n";
+        }
+        return text + "#endif\n";
+    }
+    LongFoldedText() : FText("C", Text())
+    {
+        FView.SetMemoSource(&FText.Source());
+        FView.resize(400, 200);
+        FView.show();
+        FView.grab();
+    }
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0)
+    {
+        return FView.Editor()->SendScintilla(message, wParam, lParam);
+    }
+    bool Shown(int32_t line) { return Send(Sci::SCI_GETLINEVISIBLE, line) != 0; }
+    void ShowFrom(int32_t line)
+    {
+        Send(Sci::SCI_SETFIRSTVISIBLELINE, Send(Sci::SCI_VISIBLEFROMDOCLINE, line));
+        FView.grab();
+    }
+
+    TFoldedText FText;
+    memo::TDCMemo FView;
+};
+
+TEST_F(LongFoldedText, FoldAllAndFoldLevelReachLinesNeverShown)
+{
+    const int32_t last = HeaderOf(Functions - 1);
+    ASSERT_EQ(FText.Source().GetLineText(last), "void f399(void) {");
+    FView.FoldAll(true);
+    EXPECT_FALSE(Shown(last));
+    EXPECT_FALSE(Shown(last + 5));  // the closing "#endif"
+    FView.FoldAll(false);
+    FView.FoldLevel(2);
+    EXPECT_TRUE(Shown(last));
+    EXPECT_FALSE(Shown(last + 1));
+    EXPECT_TRUE(Shown(last + 5));
+}
+
+TEST(FoldMargin, AClickFoldsARegionLongerThanTheScreenWhole)
+{
+    std::string text = "void f(void) {\n";
+    for (int line = 0; line < 200; ++line)
+        text += "  x();\n";
+    TFoldedText folded("C", text + "}\nint y;\n");
+    memo::TDCMemo view;
+    view.SetMemoSource(&folded.Source());
+    view.resize(400, 200);
+    view.show();
+    view.grab();
+    auto shown = [&](int line) { return view.Editor()->SendScintilla(Sci::SCI_GETLINEVISIBLE, line) != 0; };
+    ClickMargin(view.Editor(), 2, 0);
+    EXPECT_FALSE(shown(201));  // the closing brace
+    EXPECT_TRUE(shown(202));
+    ClickMargin(view.Editor(), 2, 0);
+    EXPECT_TRUE(shown(201));
+}
+
+// The "#if Y" above a folded function comes into view after the function's lines were
+// handed: it heads a region around the folded one, which stays folded.
+TEST_F(LongFoldedText, ARegionFoldedBeforeTheLineAboveIsShownStaysFolded)
+{
+    const int32_t header = HeaderOf(Inner);
+    ASSERT_EQ(FText.Source().GetLineText(header - 1), "#if Y");
+    ShowFrom(header);
+    FText.Source().SetCaretPos({0, header});
+    FView.FoldRegion(true);
+    ASSERT_FALSE(Shown(header + 1));
+    ShowFrom(header - 1);
+    EXPECT_TRUE(Shown(header));
+    EXPECT_FALSE(Shown(header + 1));
+    EXPECT_FALSE(Send(Sci::SCI_GETFOLDEXPANDED, header));
 }
 
 // ---- brackets -------------------------------------------------------------------------
@@ -241,6 +311,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TBracketRow{"a bracket in a string has no match", {10, 0}, false, {}},
                     TBracketRow{"no bracket at the caret", {6, 0}, false, {}}));
 
+// The match of a bracket is looked for a bounded distance (a megabyte) away, either way.
+class FarBracket : public testing::TestWithParam<std::pair<size_t, bool>> {};
+
+TEST_P(FarBracket, MatchesWithinTheBoundOnly)
+{
+    const auto [lines, matches] = GetParam();
+    std::string text = "void f(void) {\n";
+    for (size_t line = 0; line < lines; ++line)
+        text += "  x = 1;\n";
+    TFoldedText folded("C", text + "}\n");
+    memo::TDCMemo view;
+    view.SetMemoSource(&folded.Source());
+    const int32_t closing = folded.Source().LineCount() - 2;
+    folded.Source().SetCaretPos({13, 0});
+    EXPECT_EQ(view.GotoMatchingBracket(), matches) << lines;
+    folded.Source().SetCaretPos({1, closing});
+    EXPECT_EQ(view.GotoMatchingBracket(), matches) << lines;
+    if (matches) {
+        EXPECT_EQ(folded.Source().CaretPos(), (memo::TPoint{13, 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FarBracket,
+                         testing::Values(std::pair<size_t, bool>{100000, true}, std::pair<size_t, bool>{120000, false}));
+
 // ---- rules files ----------------------------------------------------------------------
 
 struct TRulesRow {
@@ -267,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TRulesRow{"brackets = {} () []", ""}, TRulesRow{"  open = begin case  ", ""},
                     TRulesRow{"OPEN=begin", ""}, TRulesRow{"comments = (* *) { }", ""},
                     TRulesRow{"indentation = yes\r", ""}, TRulesRow{"case = blind", ""}, TRulesRow{"section = [", ""},
-                    TRulesRow{"tags = no", ""}, TRulesRow{"", ""}, TRulesRow{"brackets = {", "two different characters"},
+                    TRulesRow{"tags = no", ""}, TRulesRow{"quiet-before = ; of", ""},
+                    TRulesRow{"quiet-after-label = entity", ""}, TRulesRow{"", ""}, TRulesRow{"brackets = {", "two different characters"},
                     TRulesRow{"brackets = ((", "two different characters"}, TRulesRow{"open begin", "expected name = values"},
                     TRulesRow{"colour = red", "unknown setting \"colour\""}, TRulesRow{"= x", "unknown setting"},
                     TRulesRow{"comments = /*", "in pairs"}, TRulesRow{"indentation = maybe", "yes or no"},
