@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -140,6 +142,7 @@ TEST_F(RecoveryJournal, RefusesDamageBeforeTheLastRecordAndWhatIsNoJournal)
     EXPECT_FALSE(os::ReadJournal(other, error));
     EXPECT_FALSE(os::ReadJournalHeader(other));
     EXPECT_FALSE(os::ReadJournal(Folder.filePath("missing").toStdString(), error));
+    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
 }
 
 // A journal read back is outside input: edits beyond the text change nothing.
