@@ -152,6 +152,15 @@ void WaitUntilQuiet(pid_t process)
     }
 }
 
+// The programs' data folder emptied: an editor killed after typing leaves a recovery
+// journal, whose question would hold up the next run on the same file.
+void EmptyDataFolder()
+{
+    const fs::path data = std::getenv("XDG_DATA_HOME");
+    fs::remove_all(data);
+    fs::create_directories(data);
+}
+
 constexpr int TypedKeys = 200;
 
 // The visible top-level windows of the process: the module's views have native windows of their own.
@@ -172,19 +181,10 @@ void Abandon(pid_t editor, const std::string& why)
     std::exit(1);
 }
 
-void EmptyFolder(const fs::path& folder)
-{
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-}
-
 // The program on the file, its window given the focus once it is drawn; the CPU time its
-// process spends on 200 characters typed at the top, in milliseconds a key. The program's
-// data folder starts empty and is left empty: a recovery journal left by the unsaved end of
-// a run would ask the next run whether to recover, and that question would take the keys.
-double TypingMilliseconds(const std::string& program, const std::string& file, const fs::path& dataFolder)
+// process spends on 200 characters typed at the top, in milliseconds a key.
+double TypingMilliseconds(const std::string& program, const std::string& file)
 {
-    EmptyFolder(dataFolder);
     const pid_t editor = StartProcess({program, file});
     std::vector<std::string> windows;
     for (int tries = 0; windows.empty() && tries < 600; ++tries) {
@@ -194,7 +194,7 @@ double TypingMilliseconds(const std::string& program, const std::string& file, c
     if (windows.empty())
         Abandon(editor, "no window of " + program + " found (host_bench types through xdotool)");
     WaitUntilQuiet(editor);
-    // a question shown at start would take the keys
+    // a question shown at start (a modal one blocks the window) would take the keys
     if (TopLevelWindows(editor).size() != 1)
         Abandon(editor, program + " shows more than its window before typing");
     Output({"xdotool", "windowfocus", "--sync", windows.front()});
@@ -209,7 +209,7 @@ double TypingMilliseconds(const std::string& program, const std::string& file, c
     const double spent = CpuNanoseconds(editor) - before;
     kill(editor, SIGKILL);
     waitpid(editor, nullptr, 0);
-    EmptyFolder(dataFolder);
+    EmptyDataFolder();
     return spent / 1e6 / TypedKeys;
 }
 
@@ -227,15 +227,14 @@ std::string FirstMegabyte(const std::string& source, const fs::path& folder)
 }
 
 // Both programs typing on each file, three times each, taking turns.
-void CompareTyping(const std::string& host, const std::string& peer, const std::vector<std::string>& files,
-                   const fs::path& dataFolder)
+void CompareTyping(const std::string& host, const std::string& peer, const std::vector<std::string>& files)
 {
     std::printf("Typing %d characters at the top: CPU time of the process a key\n", TypedKeys);
     for (const std::string& file : files) {
         std::vector<double> hostRuns, peerRuns;
         for (int i = 0; i < 3; ++i) {
-            hostRuns.push_back(TypingMilliseconds(host, file, dataFolder));
-            peerRuns.push_back(TypingMilliseconds(peer, file, dataFolder));
+            hostRuns.push_back(TypingMilliseconds(host, file));
+            peerRuns.push_back(TypingMilliseconds(peer, file));
         }
         const double h = Middle(hostRuns), p = Middle(peerRuns);
         std::printf("  %4.0f MB  orvanta-host %6.3f ms  plain-editor %6.3f ms  ratio %.2f\n",
@@ -297,11 +296,12 @@ int main(int argc, char** argv)
     fs::create_directories(folder / "config");
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    EmptyDataFolder();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const std::string host = NORVIK_BIN_DIR "/orvanta-host", peer = NORVIK_BIN_DIR "/plain-editor";
 
     const std::string hundred = Concatenate(source, 11, folder), megabyte = FirstMegabyte(source, folder);
-    CompareTyping(host, peer, {megabyte, hundred}, folder / "data");
+    CompareTyping(host, peer, {megabyte, hundred});
     if (typingOnly)
         return 0;
     Compare("Open and draw, first megabyte", host, peer, megabyte, {}, folder);
