@@ -876,7 +876,6 @@ uint32_t TLineScanner::Run(const uint8_t* text, size_t length, uint8_t* colours,
     const bool openRule = FTokenState == tsMultiLineComment || FTokenState == tsSingleLineString ||
                           FTokenState == tsMultiLineString;
     end.Item = openRule ? FItem : 0;
-    FItem = end.Item;  // as the next line takes it up from the end state
     return end.Pack();
 }
 
