@@ -2,24 +2,45 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
+#include <QSocketNotifier>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
 
 QString FolderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
-// The one watch on the file system for every TDiskWatch of the process: the files that
-// they follow and their folders, each watched while one of them follows it. An event on a
-// path checks every watch that follows it or a file in it.
+// What a watch on a file and on a folder tells of.
+constexpr uint32_t FileEvents = IN_ATTRIB | IN_MODIFY | IN_MOVE | IN_MOVE_SELF | IN_DELETE_SELF;
+constexpr uint32_t FolderEvents = IN_ATTRIB | IN_MOVE | IN_CREATE | IN_DELETE | IN_DELETE_SELF;
+// A watch that ends with these: its file or folder is gone from its path.
+constexpr uint32_t GoneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+
+// The one watch on the file system for every TDiskWatch of the process, on the system's
+// change notices read in the event loop: the files that they follow and their folders, each
+// watched while one of them follows it. An event on a path checks every watch that follows
+// it or a file in it. Without notices from the system (none left to the user) nothing is
+// watched, and the window's checks when it gets the focus still find changes.
 class TSharedWatcher {
 public:
-    TSharedWatcher()
+    TSharedWatcher() : FHandle(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        QObject::connect(&FWatcher, &QFileSystemWatcher::fileChanged, [this](const QString& path) { Tell(path); });
-        QObject::connect(&FWatcher, &QFileSystemWatcher::directoryChanged, [this](const QString& path) { Tell(path); });
+        if (FHandle < 0)
+            return;
+        FNotifier = std::make_unique<QSocketNotifier>(FHandle, QSocketNotifier::Read);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { ReadEvents(); });
+    }
+    ~TSharedWatcher()
+    {
+        FNotifier.reset();
+        if (FHandle >= 0)
+            ::close(FHandle);
     }
 
     // The watch follows the file from now on (nothing for an empty name).
@@ -41,15 +62,61 @@ public:
     // (renamed over it, or deleted and made again), it is made anew.
     void Arm(const QString& file, bool anotherFile)
     {
-        if (const QString folder = FolderOf(file); !FWatcher.directories().contains(folder) && QFileInfo(folder).isDir())
-            FWatcher.addPath(folder);
-        if (anotherFile && FWatcher.files().contains(file))
-            FWatcher.removePath(file);
-        if (!FWatcher.files().contains(file) && QFileInfo(file).isFile())
-            FWatcher.addPath(file);
+        if (const QString folder = FolderOf(file); !FWatches.count(folder) && QFileInfo(folder).isDir())
+            Watch(folder, FolderEvents);
+        if (anotherFile && FWatches.count(file))
+            RemoveWatch(file);
+        if (!FWatches.count(file) && QFileInfo(file).isFile())
+            Watch(file, FileEvents);
     }
 
 private:
+    void Watch(const QString& path, uint32_t events)
+    {
+        if (FHandle < 0)
+            return;
+        const int id = inotify_add_watch(FHandle, QFile::encodeName(path).constData(), events);
+        if (id >= 0)
+            FWatches[path] = id;
+    }
+    // Two paths of one file (hard links) share the system's watch: it ends with the last.
+    void RemoveWatch(const QString& path)
+    {
+        const int id = FWatches.at(path);
+        FWatches.erase(path);
+        if (PathsOf(id).empty())
+            inotify_rm_watch(FHandle, id);
+    }
+    // The paths of the system's watch; every path for -1, the watch of a full queue's notice
+    // (notices were lost: every path may have changed).
+    std::vector<QString> PathsOf(int id) const
+    {
+        std::vector<QString> paths;
+        for (const auto& [path, watched] : FWatches)
+            if (id == -1 || watched == id)
+                paths.push_back(path);
+        return paths;
+    }
+    // Every notice waiting; each path told once, once its watches are up to date.
+    void ReadEvents()
+    {
+        alignas(inotify_event) char buffer[4096];
+        std::set<QString> changed;
+        for (ssize_t got; (got = ::read(FHandle, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                for (const QString& path : PathsOf(event->wd)) {
+                    changed.insert(path);
+                    if (event->mask & GoneEvents)
+                        FWatches.erase(path);
+                }
+                if (event->mask & GoneEvents && !(event->mask & IN_IGNORED))
+                    inotify_rm_watch(FHandle, event->wd);
+            }
+        for (const QString& path : changed)
+            Tell(path);
+    }
     void Tell(const QString& path)
     {
         std::vector<TDiskWatch*> concerned;
@@ -66,11 +133,13 @@ private:
         for (const auto& [watch, file] : FFollowed)
             if (pathOf(file) == path)
                 return;
-        if (FWatcher.files().contains(path) || FWatcher.directories().contains(path))
-            FWatcher.removePath(path);
+        if (FWatches.count(path))
+            RemoveWatch(path);
     }
 
-    QFileSystemWatcher FWatcher;
+    int FHandle;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    std::map<QString, int> FWatches;  // the paths watched, and their watch on the system
     std::map<TDiskWatch*, QString> FFollowed;
 };
 

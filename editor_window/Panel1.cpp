@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStyledItemDelegate>
 
 #include <cstdio>
 
@@ -20,6 +21,27 @@ namespace {
 
 // An entry, like every text of the panel that the protocol may carry, is a short text.
 constexpr std::size_t MaxEntryLength = 255;
+
+// The lists' rows keep the height the panel was designed with, whatever the font.
+constexpr int ListRowHeight = 16;
+
+class TFixedRowHeight : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ListRowHeight};
+    }
+};
+
+// A list of the panel on a white ground, its rows of the designed height.
+void StyleList(QAbstractItemView* list)
+{
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    list->setPalette(palette);
+    list->setItemDelegate(new TFixedRowHeight(list));
+}
 
 } // namespace
 
@@ -124,6 +146,8 @@ TTextPanel::TTextPanel(QWidget* owner)
     ui->setupUi(this);
     FDesignedSize = size();
     ui->lbFoundInstanceList->setModel(FFoundInstances);
+    StyleList(ui->lbSearchHistoryList);
+    StyleList(ui->lbFoundInstanceList);
     ui->Image1->setPixmap(PanelPicture());
     setFocusProxy(ui->ebSearchText);  // the panel given the focus takes the text to search
     ui->ebSearchText->installEventFilter(this);

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,13 +69,22 @@ std::string DirectoryPath(const std::string& relative)
 }
 
 // The names of the folder's files with the extension, ordered by name without letter case.
-// Compared here, not by a name filter: a filter is a regular expression, and the engine's
-// code and compiled pattern would stay in memory for this one listing.
+// Listed by an iterator without name filters and compared here: a QDir lists through name
+// filters ("*" when it is given none), each a regular expression, and the engine's code and
+// compiled pattern would stay in memory for this one listing.
 QStringList FilesWithExtension(const std::string& directory, const std::string& extension)
 {
-    QStringList files = QDir(PathName(directory)).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     const QString suffix = QStringLiteral(".") + PathName(extension);
-    files.removeIf([&suffix](const QString& file) { return !file.endsWith(suffix, Qt::CaseInsensitive); });
+    QStringList files;
+    for (QDirIterator entry(PathName(directory), QDir::Files | QDir::Hidden); entry.hasNext();) {
+        entry.next();
+        if (entry.fileName().endsWith(suffix, Qt::CaseInsensitive))
+            files.append(entry.fileName());
+    }
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
     return files;
 }
 

@@ -152,6 +152,15 @@ void WaitUntilQuiet(pid_t process)
     }
 }
 
+// The programs' data folder emptied: an editor killed after typing leaves a recovery
+// journal, whose question would hold up the next run on the same file.
+void EmptyDataFolder()
+{
+    const fs::path data = std::getenv("XDG_DATA_HOME");
+    fs::remove_all(data);
+    fs::create_directories(data);
+}
+
 constexpr int TypedKeys = 200;
 
 // The program on the file, its window given the focus once it is drawn; the CPU time its
@@ -187,6 +196,7 @@ double TypingMilliseconds(const std::string& program, const std::string& file)
     const double spent = CpuNanoseconds(editor) - before;
     kill(editor, SIGKILL);
     waitpid(editor, nullptr, 0);
+    EmptyDataFolder();
     return spent / 1e6 / TypedKeys;
 }
 
@@ -272,10 +282,8 @@ int main(int argc, char** argv)
     const fs::path folder = fs::path(NORVIK_BIN_DIR) / "bench-host";
     fs::create_directories(folder / "config");
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    // The runs end the programs unsaved: their recovery journals must not ask the next run.
-    fs::remove_all(folder / "data");
-    fs::create_directories(folder / "data");
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    EmptyDataFolder();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const std::string host = NORVIK_BIN_DIR "/orvanta-host", peer = NORVIK_BIN_DIR "/plain-editor";
 

@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <array>
 #include <cerrno>
@@ -122,9 +123,15 @@ bool IsWordWrapMode(ITextEditorCommands* Commands, const char* Parameters)
 } // namespace
 
 TMainWindow::TMainWindow(THost& Host)
-    : FHost(Host), FStack(new QStackedWidget(this)), FModulesLabel(new QLabel(FStack)),
-      FTabs(new QTabWidget(FStack))
+    : FHost(Host), FMenuBar(new QMenuBar(this)), FStatusBar(new QStatusBar(this)),
+      FStack(new QStackedWidget(this)), FModulesLabel(new QLabel(FStack)), FTabs(new QTabWidget(FStack))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(FMenuBar);
+    layout->addWidget(FStack);
+    layout->addWidget(FStatusBar);
     setObjectName("MainWindow");
     setWindowTitle("Orvanta");
     resize(QSize(1100, 720).boundedTo(screen()->availableGeometry().size() * 0.95));
@@ -139,7 +146,6 @@ TMainWindow::TMainWindow(THost& Host)
     FTabs->setMovable(true);
     FStack->addWidget(FModulesLabel);
     FStack->addWidget(FTabs);
-    setCentralWidget(FStack);
 
     for (int32_t i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(this);
@@ -599,7 +605,7 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event)
             FocusCurrentDocument();
         });
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return QMainWindow::eventFilter(Watched, Event);
+        return QWidget::eventFilter(Watched, Event);
     auto* widget = qobject_cast<QWidget*>(Watched);
     if (!widget || widget->window() != this)
         return false;

@@ -5,7 +5,8 @@
 #include "host/core/Host.h"
 
 #include <QLabel>
-#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -19,7 +20,7 @@ class TDocumentPage;
 // The host's main window, a small editor around the modules: a tab per open document (its
 // main view with its panels beside it), the menus, the status bar panels that modules write
 // into, and files dropped on it open.
-class TMainWindow : public QMainWindow, public THostWindow {
+class TMainWindow : public QWidget, public THostWindow {
 public:
     explicit TMainWindow(THost& Host);
     ~TMainWindow() override;
@@ -37,6 +38,8 @@ public:
     void ShowDocument(IServerDocument* Document) override;
     void ShowHelpTopic(const std::string& Topic) override;
     QWidget* DialogParent() override { return this; }
+    QMenuBar* menuBar() const { return FMenuBar; }
+    QStatusBar* statusBar() const { return FStatusBar; }
 
     // The document in the current tab, or null.
     IServerDocument* CurrentDocument() const;
@@ -84,6 +87,8 @@ private:
     void UpdateActions();
 
     THost& FHost;
+    QMenuBar* FMenuBar;
+    QStatusBar* FStatusBar;
     QStackedWidget* FStack;
     QLabel* FModulesLabel;
     QTabWidget* FTabs;

@@ -5,8 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace os {
@@ -68,16 +68,23 @@ std::string Line(const TChoice& choice) { return text::EncodingName({choice.Kind
 std::vector<TChoice> ReadChoices()
 {
     std::vector<TChoice> choices;
-    std::error_code error;
-    if (std::filesystem::file_size(EncodingChoicesFile(), error) > LargestFile || error)
-        return choices;  // not one this program wrote: made anew at the next choice
-    std::ifstream in(EncodingChoicesFile(), std::ios::binary);
-    for (std::string line; choices.size() < MaxEncodingChoices && std::getline(in, line);) {
+    // Read whole through Qt, not by the C++ library's files and streams, whose code the
+    // program would keep in memory for nothing else. A file far too large is not one this
+    // program wrote: it is made anew at the next choice.
+    QFile file(QFile::decodeName(EncodingChoicesFile().c_str()));
+    if (uintmax_t(file.size()) > LargestFile || !file.open(QIODevice::ReadOnly))
+        return choices;
+    const QByteArray content = file.readAll();
+    const std::string_view text(content.constData(), size_t(content.size()));
+    for (size_t at = 0; choices.size() < MaxEncodingChoices && at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
         const size_t tab = line.find('\t');
         if (tab == std::string::npos)
             continue;
-        const std::optional<text::TEncoding> encoding = text::EncodingNamed(std::string_view(line).substr(0, tab));
-        const std::optional<std::string> path = Unescaped(std::string_view(line).substr(tab + 1));
+        const std::optional<text::TEncoding> encoding = text::EncodingNamed(line.substr(0, tab));
+        const std::optional<std::string> path = Unescaped(line.substr(tab + 1));
         if (encoding && !encoding->Mark && path && !path->empty())
             choices.push_back({*path, encoding->Kind});
     }
@@ -90,8 +97,11 @@ std::string EncodingChoicesFile() { return UserDataFolder() + "/Encodings"; }
 
 std::optional<text::TEncodingKind> ChosenEncoding(const std::string& path)
 {
+    const std::vector<TChoice> choices = ReadChoices();
+    if (choices.empty())
+        return std::nullopt;  // none kept yet: the path need not be resolved
     const std::string key = KeyOf(path);
-    for (const TChoice& choice : ReadChoices())
+    for (const TChoice& choice : choices)
         if (choice.Path == key)
             return choice.Kind;
     return std::nullopt;

@@ -20,8 +20,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace os {
 
@@ -180,12 +178,52 @@ TFrames ForEachFrame(std::string_view data, Take take)
     return TFrames::Whole;
 }
 
+// A file opened for reading by the system calls. No stream reads a journal or a system
+// file: the first stream sets up the C++ library's locales, code that the program would
+// keep in memory for nothing else.
+class TFileReader {
+public:
+    explicit TFileReader(const std::string& path) : FHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~TFileReader()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    bool IsOpen() const { return FHandle >= 0; }
+    int64_t Size() const
+    {
+        struct stat status {};
+        return ::fstat(FHandle, &status) == 0 ? int64_t(status.st_size) : -1;
+    }
+    // Up to `count` bytes from where the last read ended: fewer where the file ends.
+    size_t Read(char* into, size_t count)
+    {
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::read(FHandle, into + done, count - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        return done;
+    }
+
+private:
+    int FHandle;
+};
+
+// The first line of a short system file (under /proc); empty when it cannot be read.
 std::string ReadLine(const std::string& path)
 {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
+    TFileReader file(path);
+    std::string text(4096, '\0');
+    text.resize(file.IsOpen() ? file.Read(text.data(), text.size()) : 0);
+    return text.substr(0, text.find('\n'));
 }
 
 // The start of the process in clock ticks since boot (field 22 of its stat); 0 when it
@@ -196,12 +234,11 @@ uint64_t StartTicksOf(uint32_t pid)
     const size_t name = stat.rfind(')');
     if (name == std::string::npos)
         return 0;
-    std::istringstream fields(stat.substr(name + 1));
-    std::string field;
-    for (int number = 3; number <= 22 && fields >> field; ++number)
-        if (number == 22)
-            return std::strtoull(field.c_str(), nullptr, 10);
-    return 0;
+    // Fields 3 to 22 follow the name, each after one space.
+    size_t at = name + 1;
+    for (int number = 3; number < 22 && at != std::string::npos; ++number)
+        at = stat.find(' ', at + 1);
+    return at == std::string::npos ? 0 : std::strtoull(stat.c_str() + at + 1, nullptr, 10);
 }
 
 std::string HexOf(uint64_t value)
@@ -348,20 +385,18 @@ std::optional<TJournal> ReadJournal(const std::string& path, std::string& error)
 {
     std::string data;
     {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
+        TFileReader file(path);
+        const int64_t size = file.IsOpen() ? file.Size() : -1;
+        if (size < 0) {
             error = "cannot read the journal " + path + ": " + std::strerror(errno);
             return std::nullopt;
         }
-        file.seekg(0, std::ios::end);
-        if (file.tellg() > LargestJournal) {
+        if (size > LargestJournal) {
             error = "the journal " + path + " is larger than 4 GiB";
             return std::nullopt;
         }
-        file.seekg(0);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        data = std::move(bytes).str();
+        data.resize(size_t(size));
+        data.resize(file.Read(data.data(), data.size()));
     }
     auto journal = ParseJournal(std::move(data), error);
     if (!journal) {
@@ -407,16 +442,17 @@ std::optional<TJournal> ParseJournal(std::string data, std::string& error)
 
 std::optional<TJournalHeader> ReadJournalHeader(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    TFileReader file(path);
     std::string start(Magic.size() + 4, '\0');
-    if (!file.read(start.data(), std::streamsize(start.size())) || std::string_view(start).substr(0, Magic.size()) != Magic)
+    if (!file.IsOpen() || file.Read(start.data(), start.size()) != start.size() ||
+        std::string_view(start).substr(0, Magic.size()) != Magic)
         return std::nullopt;
     TFieldReader length(std::string_view(start).substr(Magic.size()));
     const uint32_t size = length.Get<uint32_t>();
     if (size > 1 << 20)
         return std::nullopt;
     std::string frame(size_t(size) + 8, '\0');
-    if (!file.read(frame.data(), std::streamsize(frame.size())))
+    if (file.Read(frame.data(), frame.size()) != frame.size())
         return std::nullopt;
     const std::string_view payload = std::string_view(frame).substr(0, size);
     TFieldReader hash(std::string_view(frame).substr(size));

@@ -181,6 +181,22 @@ TEST_F(TextPanel, FormHoldsEveryControlWithItsCaptionAndTag)
     EXPECT_LT(top("chkRegularExpression"), top("chkDoAllTextDocument"));
 }
 
+TEST_F(TextPanel, BothListsShowRowsOfTheDesignedHeightOnWhite)
+{
+    Attach();
+    Search("one");
+    Search("two");
+    FillWith({2, 10});
+    for (const char* name : {"lbFoundInstanceList", "lbSearchHistoryList"}) {
+        QAbstractItemView* list = Control<QAbstractItemView>(name);
+        ASSERT_EQ(list->model()->rowCount(), 2) << name;
+        EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), 16) << name;
+        EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).top(), 16) << name;
+        EXPECT_EQ(list->viewport()->grab().toImage().pixelColor(list->viewport()->width() - 2, 40), QColor(Qt::white))
+            << name;
+    }
+}
+
 TEST_F(TextPanel, SearchKeepsOneHistoryEntryPerTextWrittenAsFirstTyped)
 {
     Attach();

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
 using window_test::WindowTest;
 
 namespace {
@@ -269,6 +271,21 @@ TEST_F(TextWindowDisk, TheFocusFindsAChangeBeforeTheWatchTellsOfIt)
     ASSERT_FALSE(BarShown());
     Window->View().setFocus();  // before the loop runs again, so before any watch event
     EXPECT_TRUE(BarShown());
+}
+
+// Two names of one file (hard links) share the system's watch of it: the window left on
+// the other name is still told of a change after one window lets go of its name.
+TEST_F(TextWindowDisk, AWindowOnAnotherNameOfTheFileStillSeesItsChanges)
+{
+    ASSERT_EQ(::link(File().c_str(), Path("link.c").c_str()), 0);
+    auto other = TTextWindow::Create(nullptr, nullptr);
+    ASSERT_TRUE(other->LoadFile(Path("link.c")));
+    Window.reset();
+    Shell("echo more >> \"$1\"");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const TDiskChangeBar* bar = other->findChild<TDiskChangeBar*>("DiskChangeBar");
+        return bar && !bar->isHidden();
+    }, Bound));
 }
 
 namespace {

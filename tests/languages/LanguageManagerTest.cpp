@@ -81,6 +81,15 @@ TEST_F(LanguageTable, ReloadFindsLanguagesOnDiskAndKeepsAssociationsOfExistingOn
     EXPECT_EQ(*FManager.Association(2), (TLanguageAssociation{"pas", "Pascal"}));
 }
 
+TEST_F(LanguageTable, SchemesAreListedByNameWithoutLetterCase)
+{
+    for (const char* name : {"zeta.syn", "Beta.SYN", "alpha.syn", "Gamma.Syn", "delta.synx", "syn", "x.txt"})
+        Put(name);
+    Put("Languages.ini", "");
+    FManager.RefreshLanguages();
+    EXPECT_EQ(Names(FManager), (std::vector<std::string>{"alpha", "Beta", "Gamma", "zeta"}));
+}
+
 TEST_F(LanguageTable, LookupsIgnoreLetterCaseAndBlanksButNotWildcards)
 {
     PutUsualFolder();

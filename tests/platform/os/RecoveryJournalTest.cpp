@@ -9,18 +9,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -140,6 +133,7 @@ TEST_F(RecoveryJournal, RefusesDamageBeforeTheLastRecordAndWhatIsNoJournal)
     EXPECT_FALSE(os::ReadJournal(other, error));
     EXPECT_FALSE(os::ReadJournalHeader(other));
     EXPECT_FALSE(os::ReadJournal(Folder.filePath("missing").toStdString(), error));
+    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
 }
 
 // A journal read back is outside input: edits beyond the text change nothing.
