@@ -1,6 +1,7 @@
 // Random schemes built through the model and random lines: every colour byte is written,
 // kinds stay within 0..12, the same line with the same start state gives the same result
-// (as colours and as slots), and the root outside any token is always state 0.
+// (as colours and as slots, line by line and as a block of lines), and the root outside
+// any token is always state 0.
 #include "languages/dcSyntaxParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -85,7 +86,7 @@ TSyntaxBlock Block(FuzzedDataProvider& in)
 
 std::string Text(FuzzedDataProvider& in)
 {
-    static const char alphabet[] = "ab/*\"'#\\<>x0159eEfF.+-_ \t\xE9,;()";
+    static const char alphabet[] = "ab/*\"'#\\<>x0159eEfF.+-_ \t\xE9,;()\0";  // NUL ends the text read
     std::string line;
     // now and then a line beyond the parser's stack buffer
     const size_t length = in.ConsumeIntegralInRange<size_t>(0, in.ConsumeIntegralInRange(0, 15) == 0 ? 2000 : 40);
@@ -109,6 +110,40 @@ uint32_t Parse(TSyntaxParser& parser, const std::string& line, uint32_t state,
 {
     colours.assign(line.size(), sentinel);
     return parser.ParseLine(line.data(), int32_t(line.size()), state, colours.data());
+}
+
+// Lines parsed one by one, each in the state in which the one before ended, with their
+// slots laid out as in one text (a separator byte between lines) and their end states.
+struct TChain {
+    uint32_t Start = 0;
+    std::string Text;
+    std::vector<memo::TLineSpan> Lines;
+    std::vector<uint8_t> Slots;
+    std::vector<uint32_t> Ends;
+
+    void Add(const std::string& line, bool hasNul, const std::vector<uint8_t>& slots, uint32_t end)
+    {
+        Lines.push_back({Text.size(), line.size(), hasNul});
+        Text += line;
+        Text += '\n';
+        Slots.insert(Slots.end(), slots.begin(), slots.end());
+        Slots.push_back(0xEE);
+        Ends.push_back(end);
+    }
+};
+
+// The chain parsed again as one block gives the same slots and end states and leaves the
+// separators alone.
+void CheckChain(TSyntaxParser& parser, const TChain& chain)
+{
+    if (chain.Lines.empty())
+        return;
+    std::vector<uint8_t> cells(chain.Text.size(), 0xEE);
+    std::vector<uint32_t> ends(chain.Lines.size());
+    if (parser.ParseLinesToSlots(chain.Text.data(), chain.Lines.data(), chain.Lines.size(), 0, chain.Start, SlotOf,
+                                 cells.data(), ends.data()) != chain.Ends.back() ||
+        ends != chain.Ends || cells != chain.Slots)
+        std::abort();
 }
 
 } // namespace
@@ -146,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     uint32_t state = 0;
     std::vector<uint8_t> first, second, kinds;
+    TChain chain;
     while (in.remaining_bytes() > 0) {
         if (in.ConsumeIntegralInRange(0, 15) == 0)
             state = in.ConsumeIntegral<uint32_t>();
@@ -154,6 +190,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // parsing creates that entry, the same state means it. Only states of known entries
         // are parsed twice, so that both parsers' tables grow alike.
         const bool known = (state >> 24) < byStyle.BlockStackTable().size();
+        if (!known || (!chain.Ends.empty() && chain.Ends.back() != state)) {
+            CheckChain(byStyle, chain);
+            chain = TChain();
+        }
+        if (chain.Ends.empty())
+            chain.Start = state;
         const uint32_t end = Parse(byStyle, line, state, first, 0x00);
         if (known && (Parse(byStyle, line, state, second, 0xFF) != end || first != second))
             std::abort();
@@ -175,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (size_t i = 0; i < line.size(); ++i)
                 if (slots[i] != SlotOf[first[i]])
                     std::abort();
+            chain.Add(line, hasNul, slots, end);
         }
         for (uint8_t kind : kinds)
             if (kind > tkSymbol)
@@ -187,5 +230,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         state = end;
     }
+    CheckChain(byStyle, chain);
     return 0;
 }

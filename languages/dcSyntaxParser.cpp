@@ -95,9 +95,8 @@ inline uint32_t TSyntaxParser::Parse(const char* text, int32_t length, uint32_t 
     if (length <= 0 || !text || !out.Colours)
         return startState;
     // A NUL ends the text read.
-    const void* nul = mayHoldNul ? std::memchr(text, 0, size_t(length)) : nullptr;
-    const size_t end = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(length);
-    if (nul) {
+    const size_t end = LengthBeforeNul(text, size_t(length), mayHoldNul);
+    if (end < size_t(length)) {
         std::memset(out.Colours + end, out.SlotOf ? out.SlotOf[0] : 0, size_t(length) - end);
         if (out.SlotOf && out.Ids)
             std::memset(out.Ids + end, 0, size_t(length) - end);
@@ -121,6 +120,20 @@ uint32_t TSyntaxParser::ParseLineToSlots(const char* text, int32_t length, uint3
     if (typeid(*this) != typeid(TSyntaxParser))
         return TMemoParser::ParseLineToSlots(text, length, startState, slotOf, cells, ids, mayHoldNul);
     return Parse(text, length, startState, {cells, slotOf.data(), ids}, mayHoldNul);
+}
+
+uint32_t TSyntaxParser::ParseLinesToSlots(const char* text, const memo::TLineSpan* lines, size_t count,
+                                          int32_t firstLine, uint32_t startState,
+                                          const std::array<uint8_t, 256>& slotOf, uint8_t* cells,
+                                          uint32_t* endStates)
+{
+    if (typeid(*this) != typeid(TSyntaxParser))
+        return TMemoParser::ParseLinesToSlots(text, lines, count, firstLine, startState, slotOf, cells, endStates);
+    if (count == 0)
+        return startState;
+    SetLinePos(firstLine + int32_t(count - 1));  // where parsing line by line leaves it
+    return ScanLines(*FCompiled, FStack, reinterpret_cast<const uint8_t*>(text), lines, count, startState,
+                     slotOf.data(), cells, endStates, OnGetToken ? this : nullptr, FTokenText, FLongLineColours);
 }
 
 } // namespace dcsyntax

@@ -137,6 +137,9 @@ public:
     uint32_t ParseLineToSlots(const char* text, int32_t length, uint32_t startState,
                               const std::array<uint8_t, 256>& slotOf, uint8_t* cells, uint8_t* ids,
                               bool mayHoldNul) override;
+    uint32_t ParseLinesToSlots(const char* text, const memo::TLineSpan* lines, size_t count, int32_t firstLine,
+                               uint32_t startState, const std::array<uint8_t, 256>& slotOf, uint8_t* cells,
+                               uint32_t* endStates) override;
     TFont GetStyleFont(int32_t styleId) const override;
     bool GetStyleBackground(int32_t styleId, TColor& colour) const override;
 

@@ -34,15 +34,18 @@ inline void FillColours(uint8_t* colours, size_t start, size_t end, uint8_t styl
 
 class TLineScanner {
 public:
-    // Colours go to a buffer of the line's length and ColourSlack bytes, each colour byte c
-    // as colourOf[c].
-    TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
-                 const uint8_t* text, size_t length, uint8_t* colours, const uint8_t* colourOf)
-        : FScheme(scheme), FStack(stack), s(text), n(length), FColours(colours), FColourOf(colourOf)
+    // Each colour byte c is written as colourOf[c].
+    TLineScanner(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* colourOf)
+        : FScheme(scheme), FStack(stack), FColourOf(colourOf)
     {
     }
 
-    uint32_t Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText);
+    // Takes up the context of a state.
+    void Enter(uint32_t state);
+    // Scans a line in the context taken up or left by the line before, colouring a buffer of
+    // its length and ColourSlack bytes; answers the end state, whose context it is left in.
+    uint32_t Run(const uint8_t* text, size_t length, uint8_t* colours, TSyntaxParser* tokenSink,
+                 std::string& tokenText);
 
 private:
     // Block nesting
@@ -140,10 +143,10 @@ private:
 
     const TCompiledScheme& FScheme;
     std::vector<TBlockInfo>& FStack;
-    const uint8_t* const s;
-    const size_t n;
-    uint8_t* const FColours;
     const uint8_t* const FColourOf;
+    const uint8_t* s = nullptr;
+    size_t n = 0;
+    uint8_t* FColours = nullptr;
 
     const TBlockTables* B = nullptr;
     uint32_t FBlockIndex = 0;
@@ -795,9 +798,8 @@ void TLineScanner::ReadToken()
     TakeKind(FPos + 1, (cls & cPunct) ? uint8_t(tkSymbol) : FKind);
 }
 
-uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::string& tokenText)
+void TLineScanner::Enter(uint32_t startState)
 {
-    tokenText.clear();  // gathered on this line only
     // The block's fields come from the stack entry, which also holds delimiter indices
     // beyond the state's six bits; the state's copies of them are not read.
     const TLineState state = TLineState::Unpack(startState);
@@ -811,6 +813,19 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
         FTokenState == tsDirective || FTokenState == tsNone;
     if (!valid)
         FTokenState = tsNone;
+}
+
+uint32_t TLineScanner::Run(const uint8_t* text, size_t length, uint8_t* colours, TSyntaxParser* tokenSink,
+                           std::string& tokenText)
+{
+    s = text;
+    n = length;
+    FColours = colours;
+    FPos = 0;
+    FKind = tkText;
+    FStyle = 0;
+    FDirectiveAllowed = FFullLineAllowed = true;
+    tokenText.clear();  // gathered on this line only
     // A directive continued from the line before goes on after a comment in it.
     FDirectiveSeen = FTokenState == tsDirective;
 
@@ -864,28 +879,33 @@ uint32_t TLineScanner::Run(uint32_t startState, TSyntaxParser* tokenSink, std::s
     return end.Pack();
 }
 
+// A line is coloured in a buffer of its own, with room for wide stores beyond its end and
+// apart from where the text lies (colour stores at the text's own offsets within a page
+// would hold up the reading of the text that follows them): on the stack for a line of
+// common length.
+constexpr size_t LineBufferSize = 1024;
+uint8_t* LineBuffer(uint8_t* onStack, size_t length, std::vector<uint8_t>& longLineColours)
+{
+    if (length + ColourSlack <= LineBufferSize)
+        return onStack;
+    if (longLineColours.size() < length + ColourSlack)
+        longLineColours.resize(length + ColourSlack);
+    return longLineColours.data();
+}
+
 } // namespace
 
 uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
                   size_t length, uint32_t startState, const TColourOutput& out, TSyntaxParser* tokenSink,
                   std::string& tokenText, std::vector<uint8_t>& longLineColours)
 {
-    // A line is coloured in a buffer of its own, with room for wide stores beyond its end and
-    // apart from where the text lies (colour stores at the text's own offsets within a page
-    // would hold up the reading of the text that follows them): on the stack for a line of
-    // common length.
-    constexpr size_t BufferSize = 1024;
-    uint8_t buffer[BufferSize];
-    uint8_t* to = buffer;
-    if (length + ColourSlack > BufferSize) {
-        if (longLineColours.size() < length + ColourSlack)
-            longLineColours.resize(length + ColourSlack);
-        to = longLineColours.data();
-    }
+    uint8_t buffer[LineBufferSize];
+    uint8_t* const to = LineBuffer(buffer, length, longLineColours);
     // The slots are written at once unless the identifiers are asked for too.
     const bool slotsAlone = out.SlotOf && !out.Ids;
-    TLineScanner scanner(scheme, stack, text, length, to, slotsAlone ? out.SlotOf : IdentityTable.data());
-    const uint32_t end = scanner.Run(startState, tokenSink, tokenText);
+    TLineScanner scanner(scheme, stack, slotsAlone ? out.SlotOf : IdentityTable.data());
+    scanner.Enter(startState);
+    const uint32_t end = scanner.Run(text, length, to, tokenSink, tokenText);
     if (!out.SlotOf || slotsAlone) {
         std::memcpy(out.Colours, to, length);
         return end;
@@ -896,6 +916,35 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
     for (size_t i = 0; i < length; ++i)
         cells[i] = slotOf[to[i]];
     return end;
+}
+
+uint32_t ScanLines(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
+                   const memo::TLineSpan* lines, size_t count, uint32_t startState, const uint8_t* slotOf,
+                   uint8_t* cells, uint32_t* endStates, TSyntaxParser* tokenSink, std::string& tokenText,
+                   std::vector<uint8_t>& longLineColours)
+{
+    uint8_t buffer[LineBufferSize];
+    // Each line ends in the context in which the next one starts: the scanner stays in it.
+    TLineScanner scanner(scheme, stack, slotOf);
+    scanner.Enter(startState);
+    uint32_t state = startState;
+    for (size_t i = 0; i < count; ++i) {
+        const memo::TLineSpan& line = lines[i];
+        if (line.Length != 0) {
+            const uint8_t* const at = text + line.Start;
+            uint8_t* const out = cells + line.Start;
+            const size_t length =
+                LengthBeforeNul(reinterpret_cast<const char*>(at), line.Length, line.HasNul);
+            if (length < line.Length)
+                std::memset(out + length, slotOf[0], line.Length - length);
+            uint8_t* const to = LineBuffer(buffer, length, longLineColours);
+            state = scanner.Run(at, length, to, tokenSink, tokenText);
+            std::memcpy(out, to, length);
+        }
+        if (endStates)
+            endStates[i] = state;
+    }
+    return state;
 }
 
 } // namespace dcsyntax

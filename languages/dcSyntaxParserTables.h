@@ -178,4 +178,21 @@ uint32_t ScanLine(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack,
                   size_t length, uint32_t startState, const TColourOutput& out, TSyntaxParser* tokenSink,
                   std::string& tokenText, std::vector<uint8_t>& longLineColours);
 
+// As ScanLine for lines[0..count) of text in order, each starting in the state in which the
+// one before ended, the first in startState: the cells of a line go to cells at its start as
+// slotOf[colour], the part from a NUL byte on as slotOf[0]. Writes each end state into
+// endStates unless it is null and answers the last one.
+uint32_t ScanLines(const TCompiledScheme& scheme, std::vector<TBlockInfo>& stack, const uint8_t* text,
+                   const memo::TLineSpan* lines, size_t count, uint32_t startState, const uint8_t* slotOf,
+                   uint8_t* cells, uint32_t* endStates, TSyntaxParser* tokenSink, std::string& tokenText,
+                   std::vector<uint8_t>& longLineColours);
+
+// The length of text[0..length) before its first NUL byte, searched for only when
+// mayHoldNul.
+inline size_t LengthBeforeNul(const char* text, size_t length, bool mayHoldNul)
+{
+    const void* nul = mayHoldNul ? std::memchr(text, 0, length) : nullptr;
+    return nul ? size_t(static_cast<const char*>(nul) - text) : length;
+}
+
 } // namespace dcsyntax

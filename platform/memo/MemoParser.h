@@ -13,6 +13,14 @@ namespace memo {
 
 class TMemoParser;
 
+// A line of a block of text: where it starts in the block, its length without the line
+// break, and whether a NUL byte may lie in it.
+struct TLineSpan {
+    size_t Start = 0;
+    size_t Length = 0;
+    bool HasNul = false;
+};
+
 // Told after every style resolution; the control then parses all lines again from the
 // first line, starting with state 0.
 class TMemoParserListener {
@@ -58,6 +66,27 @@ public:
             cells[i] = slotOf[cells[i]];
         }
         return end;
+    }
+
+    // Parses lines[0..count) of text in order as ParseLineToSlots without ids, line i
+    // (line firstLine + i of the control) starting in the state in which line i - 1 ended
+    // and the first in startState; the cells of a line go to cells at the line's start.
+    // Writes the end state of line i into endStates[i] unless endStates is null, and
+    // answers the last one.
+    virtual uint32_t ParseLinesToSlots(const char* text, const TLineSpan* lines, size_t count, int32_t firstLine,
+                                       uint32_t startState, const std::array<uint8_t, 256>& slotOf, uint8_t* cells,
+                                       uint32_t* endStates)
+    {
+        uint32_t state = startState;
+        for (size_t i = 0; i < count; ++i) {
+            const TLineSpan& line = lines[i];
+            SetLinePos(firstLine + int32_t(i));
+            state = ParseLineToSlots(text + line.Start, int32_t(line.Length), state, slotOf, cells + line.Start,
+                                     nullptr, line.HasNul);
+            if (endStates)
+                endStates[i] = state;
+        }
+        return state;
     }
 
     // The effective font and background of a style; an identifier below 0 or without a

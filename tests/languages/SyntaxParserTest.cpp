@@ -528,6 +528,55 @@ TEST(SyntaxParser, SlotsAreTheMappedColoursOfEveryLine)
     }
 }
 
+TEST(SyntaxParser, ABlockOfLinesParsesAsItsLinesInTurn)
+{
+    // Lines that open and close comments, strings and child blocks, an empty line, a NUL and
+    // a line beyond the stack buffer, parsed in one call: the slots and end states of the
+    // lines parsed one by one, the line breaks between them untouched.
+    std::array<uint8_t, 256> slotOf{};
+    for (size_t i = 0; i < slotOf.size(); ++i)
+        slotOf[i] = uint8_t(i * 5 + 1);
+    std::string longLine;
+    for (int i = 0; i < 80; ++i)
+        longLine += "select <<a 'b' /* c */>> 12 ";
+    const std::vector<std::string> texts = {
+        "x<<select", "/* open", "", "still */ select>>y 'a", std::string("ab\0 /* c", 8), "x<?select",
+        "select?>select", longLine, "\"s\" 0x1F /* tail",
+    };
+    for (size_t first = 0; first < 2; ++first) {  // from the first line, and from a state within
+        Highlighter byLine(Nested()), byBlock(Nested());
+        std::string text;
+        std::vector<memo::TLineSpan> lines;
+        std::vector<uint8_t> expected;
+        std::vector<uint32_t> states;
+        uint32_t state = 0, startState = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string& line = texts[i];
+            std::vector<uint8_t> cells(line.size());
+            state = byLine.parser.ParseLineToSlots(line.data(), int32_t(line.size()), state, slotOf, cells.data(),
+                                                   nullptr, true);
+            if (i < first) {
+                startState = state;
+                byBlock.parser.ParseLine(line.data(), int32_t(line.size()), 0, cells.data());
+                continue;
+            }
+            lines.push_back({text.size(), line.size(), line.find('\0') != std::string::npos});
+            text += line + "\n";
+            expected.insert(expected.end(), cells.begin(), cells.end());
+            expected.push_back(0xEE);
+            states.push_back(state);
+        }
+        std::vector<uint8_t> cells(text.size(), 0xEE);
+        std::vector<uint32_t> ends(lines.size());
+        EXPECT_EQ(byBlock.parser.ParseLinesToSlots(text.data(), lines.data(), lines.size(), int32_t(first),
+                                                   startState, slotOf, cells.data(), ends.data()),
+                  state);
+        EXPECT_EQ(ends, states);
+        EXPECT_EQ(cells, expected);
+        EXPECT_EQ(byBlock.parser.LinePos(), int32_t(texts.size() - 1));
+    }
+}
+
 TEST(SyntaxParser, AnyStartStateIsSafe)
 {
     Highlighter h(Nested());

@@ -46,19 +46,14 @@ std::vector<TTextLine> SplitLines(std::string_view text)
 uint32_t HighlightLines(dcsyntax::TSyntaxParser& parser, std::string_view text,
                         const std::vector<TTextLine>& lines, uint8_t* colours)
 {
-    uint32_t state = 0;
     size_t previousEnd = 0;  // line breaks get 0
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TTextLine& line = lines[i];
+    for (const TTextLine& line : lines) {
         for (size_t b = previousEnd; b < line.Start; ++b)
             colours[b] = 0;
         previousEnd = line.Start + line.Length;
-        parser.SetLinePos(int32_t(i));
-        state = parser.ParseLineToSlots(text.data() + line.Start, int32_t(line.Length), state, IdentitySlots,
-                                        colours + line.Start, nullptr, line.HasNul);
     }
     std::memset(colours + previousEnd, 0, text.size() - previousEnd);
-    return state;
+    return parser.ParseLinesToSlots(text.data(), lines.data(), lines.size(), 0, 0, IdentitySlots, colours, nullptr);
 }
 
 std::string KindsText(const std::vector<TTextLine>& lines, const uint8_t* colours)

@@ -11,11 +11,7 @@
 namespace highlight {
 
 // A line of a text without its line break (CR LF, LF or CR), and whether a NUL lies in it.
-struct TTextLine {
-    size_t Start = 0;
-    size_t Length = 0;
-    bool HasNul = false;
-};
+using TTextLine = memo::TLineSpan;
 
 std::vector<TTextLine> SplitLines(std::string_view text);
 
