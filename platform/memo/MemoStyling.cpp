@@ -388,22 +388,61 @@ uint32_t TMemoStyling::StyleLine(int32_t line, const TLineScan& scan, uint32_t s
         if (folds)
             FoldLine(line, text, FIds.data(), foldCarry, piece);
     }
-    if (lineStyle > 0) {
-        std::fill(cells, breakCells + scan.BreakLength, uint8_t(FirstTextStyleSlot + lineStyle - 1));
-    } else if (!FParser) {
-        std::fill(cells, breakCells + scan.BreakLength, FSlotOfStyle[0]);
+    if (lineStyle > 0 || !FParser) {
+        const uint8_t slot = lineStyle > 0 ? uint8_t(FirstTextStyleSlot + lineStyle - 1) : FSlotOfStyle[0];
+        std::fill(cells, breakCells + scan.BreakLength, slot);
+        KeepTabStops(line, scan, piece);
     } else {
-        if (scan.MayHoldAddress)
-            MarkWebAddresses(text, cells, FSlotOfStyle[UrlStyle]);
-        const uint8_t breakSlot = text.empty() ? FSlotOfStyle[0] : breakCells[-1];
-        if (scan.BreakLength > 0)  // one or two bytes: no call
-            breakCells[0] = breakSlot;
-        if (scan.BreakLength > 1)
-            breakCells[1] = breakSlot;
+        FinishParsedLine(line, scan, cells, piece);
     }
-    if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
-        piece.TabStops.emplace_back(line, TabColumns(text));
     return endState;
+}
+
+int32_t TMemoStyling::StyleBlock(int32_t line, int32_t lastLine, const char* text, const char* limit, uint32_t& state,
+                                 TStyledPiece& piece)
+{
+    constexpr int32_t blockLines = 256;
+    constexpr size_t blockBytes = 64 << 10;  // a longer line makes a block of its own
+    std::array<TLineScan, blockLines> scans;
+    std::array<TLineSpan, blockLines> spans;
+    std::array<uint32_t, blockLines> endStates;
+    const int32_t most = std::min(blockLines, lastLine - line + 1);
+    int32_t count = 0;
+    size_t size = 0;
+    for (; count < most && size < blockBytes; ++count) {
+        const size_t i = size_t(count);
+        scans[i] = ScanLine(text + size, limit);
+        spans[i] = {size, scans[i].Text.size(), scans[i].HasNul};
+        size += scans[i].Text.size() + scans[i].BreakLength;
+    }
+    auto* cells = reinterpret_cast<uint8_t*>(piece.Styles.Extend(size));
+    state = FParser->ParseLinesToSlots(text, spans.data(), size_t(count), line, state, FSlotOfStyle, cells,
+                                       endStates.data());
+    for (int32_t i = 0; i < count; ++i) {
+        FinishParsedLine(line + i, scans[size_t(i)], cells + spans[size_t(i)].Start, piece);
+        FLineStates[size_t(line + i)] = endStates[size_t(i)];
+    }
+    return count;
+}
+
+void TMemoStyling::FinishParsedLine(int32_t line, const TLineScan& scan, uint8_t* cells, TStyledPiece& piece)
+{
+    const std::string_view text = scan.Text;
+    uint8_t* const breakCells = cells + text.size();
+    if (scan.MayHoldAddress)
+        MarkWebAddresses(text, cells, FSlotOfStyle[UrlStyle]);
+    const uint8_t breakSlot = text.empty() ? FSlotOfStyle[0] : breakCells[-1];
+    if (scan.BreakLength > 0)  // one or two bytes: no call
+        breakCells[0] = breakSlot;
+    if (scan.BreakLength > 1)
+        breakCells[1] = breakSlot;
+    KeepTabStops(line, scan, piece);
+}
+
+void TMemoStyling::KeepTabStops(int32_t line, const TLineScan& scan, TStyledPiece& piece)
+{
+    if (scan.HasTab && OnTabStops && !FTabStops.Uniform())
+        piece.TabStops.emplace_back(line, TabColumns(scan.Text));
 }
 
 // The fold level from the identifiers just written, before they become slots.
@@ -647,9 +686,23 @@ TMemoStyling::TStyledPiece* TMemoStyling::ParseRun(const TRunPlan& plan, TStyled
     TStyledLines& styled = FStyledLines;
     uint32_t oldState = 0, oldCarry = 0;
     while (line <= plan.LastLine) {
-        const TLineScan scan = ScanLine(plan.Text + (position - plan.Position), plan.Text + (plan.End - plan.Position));
         while (nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first < line)
             ++nextStyled;
+        // with no styled lines waiting behind, no fold rules and no line style, a block of lines
+        // parses in one call, up to the next line in a line style
+        if (FParser && !folds && styled.TailFrom >= styled.TailTo
+            && (nextStyled == plan.LineStyles.size() || plan.LineStyles[nextStyled].first > line)) {
+            const int32_t blockLast =
+                nextStyled < plan.LineStyles.size() ? plan.LineStyles[nextStyled].first - 1 : plan.LastLine;
+            const size_t before = piece->Styles.Size;
+            line += StyleBlock(line, blockLast, plan.Text + (position - plan.Position), plan.Text + (plan.End - plan.Position),
+                               state, *piece);
+            position += int64_t(piece->Styles.Size - before);
+            if (piece->Styles.Size >= pieceSize)
+                piece = pass(piece);
+            continue;
+        }
+        const TLineScan scan = ScanLine(plan.Text + (position - plan.Position), plan.Text + (plan.End - plan.Position));
         const int32_t lineStyle =
             nextStyled < plan.LineStyles.size() && plan.LineStyles[nextStyled].first == line ? plan.LineStyles[nextStyled].second : 0;
         oldState = FLineStates[size_t(line)];

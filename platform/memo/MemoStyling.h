@@ -157,6 +157,13 @@ private:
     // Answers the line's end state; the fold carry goes from the line before to this one.
     uint32_t StyleLine(int32_t line, const TLineScan& scan, uint32_t startState, int32_t lineStyle, TStyledPiece& piece,
                        uint32_t& foldCarry);
+    // Lines from the given one up to lastLine (at most a block's count) parsed in one call,
+    // for lines with no line style and no fold rules; answers the lines styled.
+    int32_t StyleBlock(int32_t line, int32_t lastLine, const char* text, const char* limit, uint32_t& state,
+                       TStyledPiece& piece);
+    // A parsed line's web addresses, its break's cells and its tab stops.
+    void FinishParsedLine(int32_t line, const TLineScan& scan, uint8_t* cells, TStyledPiece& piece);
+    void KeepTabStops(int32_t line, const TLineScan& scan, TStyledPiece& piece);
     void FoldLine(int32_t line, std::string_view text, const uint8_t* ids, uint32_t& foldCarry, TStyledPiece& piece);
     // Keeps the line's level, queued for Scintilla when it holds the line's level.
     void KeepFoldLevel(int32_t line, int32_t level, TStyledPiece& piece);

@@ -426,3 +426,39 @@ TEST(RulesFile, EveryShippedSchemeHasRulesThatRead)
 }
 
 } // namespace
+
+// Without fold rules, lines are parsed a block at a time; with them, one at a time. Both
+// give every byte the same style and every line the same state: over hundreds of lines,
+// a line longer than a block, tabs and web addresses.
+TEST(FoldRules, LeaveTheStylesAsTheyAre)
+{
+    const struct {
+        const char* Language;
+        const char* Sample;
+    } rows[] = {{"C", "sample.c"}, {"C++", "sample.cpp"}, {"Python", "sample.py"}, {"VHDL", "sample.vhd"},
+                {"HTML", "sample.html"}, {"Tcl", "sample.tcl"}, {"Pascal", "sample.pas"}};
+    for (const auto& row : rows) {
+        QFile file(sourceDir() + "/tests/languages/samples/" + row.Sample);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << row.Sample;
+        const std::string sample = file.readAll().toStdString();
+        std::string text;
+        for (int copy = 0; copy < 12; ++copy)
+            text += sample + (copy == 6 ? std::string(100 << 10, 'x') + " \"a\" \t/* b */ www.c.d\n" : "\tx\n");
+        TFoldedText folded(row.Language, text);
+        TFoldedText plain(row.Language, text);
+        plain.Source().SetFoldRules(nullptr);
+        memo::TMemoSource& withRules = folded.Source();
+        memo::TMemoSource& without = plain.Source();
+        ASSERT_EQ(withRules.LineCount(), without.LineCount());
+        const int32_t last = without.LineCount() - 1;
+        withRules.LineState(last);
+        without.LineState(last);
+        for (int32_t line = 0; line <= last; ++line) {
+            ASSERT_EQ(without.LineState(line), withRules.LineState(line)) << row.Language << " line " << line;
+            const int32_t length = int32_t(without.GetLineText(line).size());
+            for (int32_t column = 0; column < length; ++column)
+                ASSERT_EQ(without.StyleIdAt(line, column), withRules.StyleIdAt(line, column))
+                    << row.Language << " line " << line << " column " << column;
+        }
+    }
+}
