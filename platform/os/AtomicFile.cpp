@@ -4,11 +4,11 @@
 // the old bytes put back), then the message of a failed save and WriteFileAtomically.
 #include "platform/os/AtomicFile.h"
 
-#include <QDir>
+#include "platform/os/UserData.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -89,14 +89,10 @@ void SyncFolderOf(const QString& path)
 // empty when it cannot be.
 QString CopiesFolder()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString folder = data + "/Corvane/Old copies";
-    const bool made = !QFileInfo(folder).isDir();
-    if (data.isEmpty() || !QDir().mkpath(folder))
-        return {};
-    if (made)
-        ::chmod(Name(folder).constData(), 0700);
-    return folder;
+    const std::string folder = UserDataFolder() + "/Old copies";
+    MakeUserFolder(folder);
+    const QString name = QFile::decodeName(folder.c_str());
+    return QFileInfo(name).isDir() ? name : QString();
 }
 
 } // namespace
